@@ -1,0 +1,15 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::codec {
+
+// Standard Base64 (RFC 4648 section 4) with '=' padding.
+std::string Base64Encode(std::string_view bytes);
+
+// Strict decoding: the standard alphabet, correct padding, no whitespace. Anything else
+// gives no value, so a corrupted text is never mistaken for data.
+std::optional<std::string> Base64Decode(std::string_view text);
+
+}  // namespace platform::codec

@@ -1,0 +1,47 @@
+#include "platform/codec/Zlib.h"
+
+#include <zlib.h>
+
+namespace platform::codec {
+
+std::string ZlibDeflate(std::string_view bytes, int level) {
+    uLongf size = compressBound(uLong(bytes.size()));
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                  reinterpret_cast<const Bytef*>(bytes.data()), uLong(bytes.size()), level) != Z_OK) {
+        return {};
+    }
+    out.resize(size);
+    return out;
+}
+
+std::optional<std::string> ZlibInflate(std::string_view stream, size_t maxOutput) {
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK) return std::nullopt;
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
+    zs.avail_in = uInt(stream.size());
+    std::string out;
+    char buffer[16384];
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        zs.next_out = reinterpret_cast<Bytef*>(buffer);
+        zs.avail_out = sizeof buffer;
+        rc = inflate(&zs, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END) break;
+        out.append(buffer, sizeof buffer - zs.avail_out);
+        if (out.size() > maxOutput) {
+            rc = Z_MEM_ERROR;
+            break;
+        }
+        if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) {
+            rc = Z_BUF_ERROR;  // input ended before the stream did
+            break;
+        }
+    }
+    bool complete = rc == Z_STREAM_END && zs.avail_in == 0;
+    inflateEnd(&zs);
+    if (!complete) return std::nullopt;
+    return out;
+}
+
+}  // namespace platform::codec

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::codec {
+
+// A zlib (RFC 1950) stream of the bytes; level 9 gives a stream that starts 0x78 0xDA.
+std::string ZlibDeflate(std::string_view bytes, int level = 9);
+
+// Inflates one complete zlib stream. No value when the stream is damaged, truncated, followed
+// by extra bytes, or would inflate to more than maxOutput bytes.
+std::optional<std::string> ZlibInflate(std::string_view stream, size_t maxOutput = 64u << 20);
+
+}  // namespace platform::codec
