@@ -11,10 +11,11 @@ std::string Util::ZipString(std::string_view text) {
 }
 
 std::string Util::UnzipString(std::string_view packed) {
+    if (packed.empty()) return {};
     if (auto bytes = platform::codec::Base64Decode(packed)) {
         if (auto text = platform::codec::ZlibInflate(*bytes)) return *text;
     }
-    engine::LogError("String decompressing is been failed");
+    engine::LogWarning("String decompressing is been failed");
     return std::string(packed);
 }
 
