@@ -1,0 +1,169 @@
+#include "JwtVerifier.h"
+
+#include <openssl/decoder.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/codec/Base64.h"
+
+namespace server {
+
+namespace {
+struct PkeyFree {
+    void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
+};
+using Pkey = std::unique_ptr<EVP_PKEY, PkeyFree>;
+
+// Tokens are short; anything longer is not one of ours and is not worth decoding.
+constexpr size_t kMaxTokenBytes = 8192;
+}  // namespace
+
+struct JwtVerifier::Keys {
+    std::vector<Pkey> list;
+};
+
+JwtVerifier::JwtVerifier() : keys_(std::make_unique<Keys>()) {}
+JwtVerifier::~JwtVerifier() = default;
+JwtVerifier::JwtVerifier(JwtVerifier&&) noexcept = default;
+JwtVerifier& JwtVerifier::operator=(JwtVerifier&&) noexcept = default;
+
+std::string Base64UrlEncode(std::string_view bytes) {
+    std::string s = platform::codec::Base64Encode(bytes);
+    while (!s.empty() && s.back() == '=') s.pop_back();
+    for (char& c : s) {
+        if (c == '+') c = '-';
+        if (c == '/') c = '_';
+    }
+    return s;
+}
+
+bool Base64UrlDecode(std::string_view text, std::string& out) {
+    if (text.size() % 4 == 1) return false;
+    std::string s;
+    s.reserve(text.size() + 3);
+    for (char c : text) {
+        if (c == '+' || c == '/' || c == '=') return false;  // not the url alphabet
+        s += c == '-' ? '+' : c == '_' ? '/' : c;
+    }
+    while (s.size() % 4) s += '=';
+    auto decoded = platform::codec::Base64Decode(s);
+    if (!decoded) return false;
+    out = std::move(*decoded);
+    return true;
+}
+
+void JwtVerifier::AddPublicKeyPem(const std::string& pem) {
+    EVP_PKEY* raw = nullptr;
+    OSSL_DECODER_CTX* dctx = OSSL_DECODER_CTX_new_for_pkey(
+        &raw, "PEM", nullptr, "RSA", EVP_PKEY_PUBLIC_KEY, nullptr, nullptr);
+    if (!dctx) throw std::runtime_error("OpenSSL has no RSA key decoder");
+    auto* data = reinterpret_cast<const unsigned char*>(pem.data());
+    size_t len = pem.size();
+    int ok = OSSL_DECODER_from_data(dctx, &data, &len);
+    OSSL_DECODER_CTX_free(dctx);
+    Pkey key(raw);
+    if (!ok || !key) throw std::runtime_error("not a PEM RSA public key");
+    if (EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_RSA) {
+        throw std::runtime_error("token key is not an RSA key");
+    }
+    if (EVP_PKEY_get_bits(key.get()) < 2048) {
+        throw std::runtime_error("token key is shorter than 2048 bits");
+    }
+    keys_->list.push_back(std::move(key));
+}
+
+void JwtVerifier::AddPublicKeyFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read token public key " + path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        AddPublicKeyPem(ss.str());
+    } catch (const std::exception& e) {
+        throw std::runtime_error(path + ": " + e.what());
+    }
+}
+
+size_t JwtVerifier::KeyCount() const { return keys_->list.size(); }
+
+JwtVerifier::Outcome JwtVerifier::Verify(std::string_view token, int64_t now) const {
+    auto fail = [](std::string why) { return Outcome{false, {}, std::move(why)}; };
+    if (token.empty()) return fail("missing token");
+    if (token.size() > kMaxTokenBytes) return fail("token too long");
+
+    auto dot1 = token.find('.');
+    auto dot2 = dot1 == std::string_view::npos ? dot1 : token.find('.', dot1 + 1);
+    if (dot2 == std::string_view::npos || token.find('.', dot2 + 1) != std::string_view::npos) {
+        return fail("token is not a compact JWT");
+    }
+    std::string_view headerPart = token.substr(0, dot1);
+    std::string_view payloadPart = token.substr(dot1 + 1, dot2 - dot1 - 1);
+    std::string_view signaturePart = token.substr(dot2 + 1);
+
+    std::string headerText, payloadText, signature;
+    if (!Base64UrlDecode(headerPart, headerText) || !Base64UrlDecode(payloadPart, payloadText) ||
+        !Base64UrlDecode(signaturePart, signature)) {
+        return fail("token is not base64url");
+    }
+    auto header = nlohmann::json::parse(headerText, nullptr, false);
+    if (!header.is_object()) return fail("token header is not a JSON object");
+    auto alg = header.find("alg");
+    if (alg == header.end() || !alg->is_string() || *alg != "RS256") {
+        return fail("token algorithm is not RS256");
+    }
+    if (auto typ = header.find("typ"); typ != header.end() && (!typ->is_string() || *typ != "JWT")) {
+        return fail("token type is not JWT");
+    }
+    if (header.contains("crit")) return fail("token has critical header extensions");
+
+    // The signature is checked before any claim is trusted.
+    std::string_view signingInput = token.substr(0, dot2);
+    bool verified = false;
+    for (const auto& key : keys_->list) {
+        EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+        if (!ctx) break;
+        if (EVP_DigestVerifyInit(ctx, nullptr, EVP_sha256(), nullptr, key.get()) == 1 &&
+            EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(signature.data()),
+                             signature.size(),
+                             reinterpret_cast<const unsigned char*>(signingInput.data()),
+                             signingInput.size()) == 1) {
+            verified = true;
+        }
+        EVP_MD_CTX_free(ctx);
+        if (verified) break;
+    }
+    if (!verified) return fail("token signature does not verify");
+
+    auto claims = nlohmann::json::parse(payloadText, nullptr, false);
+    if (!claims.is_object()) return fail("token claims are not a JSON object");
+    auto aud = claims.find("aud");
+    bool audienceOk = false;
+    if (aud != claims.end()) {
+        if (aud->is_string()) {
+            audienceOk = *aud == kAudience;
+        } else if (aud->is_array()) {
+            for (const auto& a : *aud) audienceOk = audienceOk || (a.is_string() && a == kAudience);
+        }
+    }
+    if (!audienceOk) return fail("token audience is not comboclimb-save");
+    auto exp = claims.find("exp");
+    if (exp == claims.end() || !exp->is_number()) return fail("token has no expiry");
+    if (exp->get<double>() <= static_cast<double>(now)) return fail("token has expired");
+    if (auto nbf = claims.find("nbf"); nbf != claims.end()) {
+        if (!nbf->is_number() || nbf->get<double>() > static_cast<double>(now)) {
+            return fail("token is not yet valid");
+        }
+    }
+    auto sub = claims.find("sub");
+    if (sub == claims.end() || !sub->is_string() || sub->get<std::string>().empty()) {
+        return fail("token has no subject");
+    }
+    return Outcome{true, sub->get<std::string>(), {}};
+}
+
+}  // namespace server

@@ -1,0 +1,181 @@
+#include "SaveService.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "NlDate.h"
+#include "PackedRecord.h"
+
+namespace server {
+
+using nlohmann::json;
+
+namespace {
+
+// Thrown inside a request to end it with an error answer.
+struct Failure {
+    int status;
+    std::string message;
+    int retryAfter = 0;
+};
+
+constexpr int kMaxJsonDepth = 8;
+
+ServiceReply Error(int status, const std::string& message, const std::string& service,
+                   int retryAfter = 0) {
+    return ServiceReply{status, json{{"error", message}}.dump(), service, retryAfter};
+}
+
+const json& Member(const json& param, const char* name) {
+    static const json kNull;
+    auto it = param.find(name);
+    return it == param.end() ? kNull : *it;
+}
+
+const std::string& Text(const json& param, const char* name, size_t maxBytes, bool allowEmpty) {
+    const json& v = Member(param, name);
+    if (!v.is_string()) {
+        throw Failure{400, std::string("\"") + name + "\" must be a string"};
+    }
+    const std::string& s = v.get_ref<const std::string&>();
+    if (s.size() > maxBytes) {
+        throw Failure{413, std::string("\"") + name + "\" is too long"};
+    }
+    if (!allowEmpty && s.empty()) {
+        throw Failure{400, std::string("\"") + name + "\" must not be empty"};
+    }
+    if (s.find('\0') != std::string::npos) {
+        throw Failure{400, std::string("\"") + name + "\" holds a NUL character"};
+    }
+    return s;
+}
+
+}  // namespace
+
+SaveService::SaveService(Storage& storage, const JwtVerifier& tokens, const Limits& limits,
+                         Clock clock)
+    : storage_(storage),
+      tokens_(tokens),
+      limits_(limits),
+      clock_(std::move(clock)),
+      saves_(limits.savesPerSecond, limits.saveBurst) {}
+
+ServiceReply SaveService::Handle(std::string_view body, std::string_view authorization) {
+    // Deeply nested input is cut off while parsing and then refused.
+    bool tooDeep = false;
+    json request = json::parse(
+        body.begin(), body.end(),
+        [&tooDeep](int depth, json::parse_event_t, json&) {
+            if (depth > kMaxJsonDepth) tooDeep = true;
+            return !tooDeep;
+        },
+        false);
+    if (tooDeep || !request.is_object()) {
+        return Error(400, "request body is not a JSON object", "");
+    }
+    const json& service = Member(request, "service");
+    if (!service.is_string()) return Error(400, "\"service\" must be a string", "");
+    if (!request.contains("param")) return Error(400, "\"param\" is missing", "");
+    return Dispatch(service.get_ref<const std::string&>(), request["param"], authorization);
+}
+
+ServiceReply SaveService::Dispatch(const std::string& name, const json& param,
+                                   std::string_view authorization) {
+    using Handler = ServiceReply (SaveService::*)(const json&, std::string_view);
+    static const std::pair<const char*, Handler> kServices[] = {
+        {"LoadByGooglePlay", &SaveService::Load},
+        {"SaveByGooglePlay", &SaveService::Save},
+        {"SlackLogger", &SaveService::Slack},
+    };
+    try {
+        for (const auto& [service, handler] : kServices) {
+            if (name == service) return (this->*handler)(param, authorization);
+        }
+        if (name == "nldate") return Date(param);
+    } catch (const Failure& f) {
+        return Error(f.status, f.message, name, f.retryAfter);
+    } catch (const StorageError& e) {
+        // The cause is for the operator; the client learns only that it failed.
+        std::fprintf(stderr, "%s\n", json{{"error", "storage"}, {"service", name},
+                                          {"detail", e.what()}}.dump().c_str());
+        return Error(500, "storage failure", name);
+    }
+    return Error(404, "unknown service", "");
+}
+
+std::string SaveService::Account(const json& param) const {
+    if (!param.is_object()) throw Failure{400, "\"param\" must be an object"};
+    const std::string& id = Text(param, "googleplayid", limits_.maxAccountIdBytes, false);
+    for (unsigned char c : id) {
+        if (c < 0x20 || c == 0x7f) throw Failure{400, "\"googleplayid\" holds a control character"};
+    }
+    return id;
+}
+
+void SaveService::Authorize(std::string_view header, const std::string& account) const {
+    constexpr std::string_view kScheme = "bearer ";
+    if (header.size() <= kScheme.size()) throw Failure{401, "a bearer token is required"};
+    for (size_t i = 0; i < kScheme.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(header[i])) != kScheme[i]) {
+            throw Failure{401, "a bearer token is required"};
+        }
+    }
+    std::string_view token = header.substr(kScheme.size());
+    while (!token.empty() && token.front() == ' ') token.remove_prefix(1);
+    while (!token.empty() && token.back() == ' ') token.remove_suffix(1);
+    auto outcome = tokens_.Verify(token, static_cast<int64_t>(clock_()));
+    if (!outcome.ok) throw Failure{401, outcome.error};
+    if (outcome.subject != account) throw Failure{403, "the token is for another account"};
+}
+
+ServiceReply SaveService::Load(const json& param, std::string_view authorization) {
+    std::string account = Account(param);
+    if (account != kSharedAccount) Authorize(authorization, account);
+    auto record = storage_.Load(account);
+    json message = json::object();
+    if (record) message["data"] = record->data;
+    return ServiceReply{200, json{{"message", message}}.dump(), "LoadByGooglePlay"};
+}
+
+ServiceReply SaveService::Save(const json& param, std::string_view authorization) {
+    std::string account = Account(param);
+    if (account == kSharedAccount) throw Failure{403, "the shared record is set by the operator"};
+    Authorize(authorization, account);
+    const std::string& data = Text(param, "data", limits_.maxBodyBytes, false);
+    PackedCheck check = CheckPackedRecord(data, limits_.maxRecordBytes);
+    if (check != PackedCheck::Ok) {
+        throw Failure{check == PackedCheck::TooLarge ? 413 : 400, Describe(check)};
+    }
+    if (int wait = saves_.Acquire(account, clock_())) {
+        throw Failure{429, "too many saves for this account", wait};
+    }
+    storage_.Save(account, data, static_cast<int64_t>(clock_()));
+    return ServiceReply{200, R"({"message":{"saved":true}})", "SaveByGooglePlay"};
+}
+
+ServiceReply SaveService::Slack(const json& param, std::string_view authorization) {
+    std::string account = Account(param);
+    Authorize(authorization, account);
+    LogEntry entry;
+    entry.account = account;
+    entry.message = Text(param, "message", limits_.maxMessageBytes, true);
+    entry.savedata = Text(param, "savedata", limits_.maxBodyBytes, true);
+    if (int wait = saves_.Acquire(account, clock_())) {
+        throw Failure{429, "too many messages for this account", wait};
+    }
+    entry.loggedAt = static_cast<int64_t>(clock_());
+    storage_.AppendLog(entry, static_cast<int64_t>(limits_.messageLogEntries));
+    return ServiceReply{200, R"({"message":{"logged":true}})", "SlackLogger"};
+}
+
+ServiceReply SaveService::Date(const json& param) {
+    if (!param.is_string()) throw Failure{400, "\"param\" of nldate must be a string"};
+    auto text = NaturalDate(param.get_ref<const std::string&>(), static_cast<int64_t>(clock_()));
+    if (!text) {
+        throw Failure{400, "unknown date phrase (use \"\", today, tomorrow, yesterday, "
+                           "in N days, N days ago or YYYY-MM-DD)"};
+    }
+    return ServiceReply{200, json{{"message", *text}}.dump(), "nldate"};
+}
+
+}  // namespace server

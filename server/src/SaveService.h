@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+
+#include "JwtVerifier.h"
+#include "RateLimiter.h"
+#include "Settings.h"
+#include "Storage.h"
+
+namespace server {
+
+// What one request gets back, before it is put on the wire.
+struct ServiceReply {
+    int status = 200;
+    std::string body;     // a JSON object
+    std::string service;  // a known service name, or "" (for the request log)
+    int retryAfter = 0;   // seconds, for 429
+};
+
+// The game's services. Knows nothing of HTTP: the body and the Authorization header in, a
+// status and a JSON answer out, so it reads the same whatever carries it.
+class SaveService {
+public:
+    // The account id of the shared record every client may load and none may save.
+    static constexpr std::string_view kSharedAccount = "vibe_length";
+
+    using Clock = std::function<double()>;  // seconds since the epoch
+
+    SaveService(Storage& storage, const JwtVerifier& tokens, const Limits& limits, Clock clock);
+
+    ServiceReply Handle(std::string_view body, std::string_view authorization);
+
+private:
+    using Json = nlohmann::json;
+    ServiceReply Dispatch(const std::string& name, const Json& param,
+                          std::string_view authorization);
+    std::string Account(const Json& param) const;
+    void Authorize(std::string_view authorization, const std::string& account) const;
+
+    ServiceReply Load(const Json& param, std::string_view authorization);
+    ServiceReply Save(const Json& param, std::string_view authorization);
+    ServiceReply Slack(const Json& param, std::string_view authorization);
+    ServiceReply Date(const Json& param);
+
+    Storage& storage_;
+    const JwtVerifier& tokens_;
+    Limits limits_;
+    Clock clock_;
+    RateLimiter saves_;
+};
+
+}  // namespace server

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace server {
+
+struct Limits {
+    size_t maxBodyBytes = 8192;      // whole request body
+    size_t maxRecordBytes = 65536;   // a record's JSON text once inflated
+    size_t maxAccountIdBytes = 256;
+    size_t maxMessageBytes = 4096;   // SlackLogger message
+    int readTimeoutSeconds = 10;
+    int writeTimeoutSeconds = 10;
+    int keepAliveSeconds = 5;
+    size_t maxConnections = 256;     // connections served at once; more wait their turn
+    double savesPerSecond = 1.0;     // per account, refilled continuously
+    double saveBurst = 10.0;         // per account
+    size_t messageLogEntries = 1000;
+    int storagePoolSize = 8;
+};
+
+struct ServerSettings {
+    std::string listen;   // HOST:PORT
+    std::string storage;  // sqlite:///abs/path.db or postgresql://...
+    std::string tlsCert;
+    std::string tlsKey;
+    std::vector<std::string> tokenPublicKeys;
+    bool plainHttp = false;
+    Limits limits;
+};
+
+// Reads a TOML settings file over `s` (keys: listen, storage, tls_cert, tls_key,
+// token_public_keys, plain_http, and a [limits] table). Throws std::runtime_error.
+void ApplyTomlFile(const std::string& path, ServerSettings& s);
+// COMBOCLIMB_LISTEN, COMBOCLIMB_STORAGE, COMBOCLIMB_TLS_CERT, COMBOCLIMB_TLS_KEY,
+// COMBOCLIMB_TOKEN_PUBLIC_KEYS (comma-separated), COMBOCLIMB_PLAIN_HTTP (1/true).
+void ApplyEnvironment(ServerSettings& s);
+
+struct HostPort {
+    std::string host;
+    int port = 0;
+};
+// "127.0.0.1:8443", "[::1]:8443", "localhost:8443". Throws std::runtime_error.
+HostPort ParseListen(const std::string& listen);
+bool IsLoopbackHost(const std::string& host);
+
+// Everything a server needs, checked together so the operator sees one clear message.
+// Throws std::runtime_error.
+void Validate(const ServerSettings& s);
+
+}  // namespace server

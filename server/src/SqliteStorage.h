@@ -1,0 +1,57 @@
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Storage.h"
+
+struct sqlite3;
+
+namespace server {
+
+// SQLite in WAL mode with synchronous=FULL: a save is answered only after its commit is on
+// disk. Saves are handed to one writer thread that commits whatever has queued up in a single
+// transaction (group commit), so the fsync rate does not cap the save rate. Reads use a small
+// pool of their own connections, which WAL lets run beside the writer.
+class SqliteStorage final : public Storage {
+public:
+    SqliteStorage(const std::string& path, int readers);
+    ~SqliteStorage() override;
+
+    std::optional<StoredRecord> Load(const std::string& account) override;
+    int64_t Save(const std::string& account, const std::string& data, int64_t now) override;
+    std::vector<StoredRecord> History(const std::string& account) override;
+    bool Delete(const std::string& account) override;
+    void AppendLog(const LogEntry& entry, int64_t keep) override;
+    std::vector<LogEntry> ListLog(int64_t limit) override;
+    bool Healthy() override;
+
+private:
+    struct Connection;
+    struct Job;
+
+    std::unique_ptr<Connection> Open(bool writer);
+    std::unique_ptr<Connection> TakeReader();
+    void ReturnReader(std::unique_ptr<Connection> c);
+    // Runs `work` on the writer connection inside the next group transaction.
+    void Submit(const std::shared_ptr<Job>& job);
+    void WriterLoop();
+
+    std::string path_;
+    std::mutex readersMutex_;
+    std::condition_variable readersFree_;
+    std::vector<std::unique_ptr<Connection>> readers_;
+
+    std::unique_ptr<Connection> writer_;
+    std::mutex queueMutex_;
+    std::condition_variable queueChanged_;
+    std::deque<std::shared_ptr<Job>> queue_;
+    bool stopping_ = false;
+    std::thread writerThread_;
+};
+
+}  // namespace server

@@ -1,0 +1,177 @@
+// comboclimb-server: the save server of Combo Climb and its operator's commands.
+#include <pthread.h>
+#include <signal.h>
+
+#include <CLI/CLI.hpp>
+#include <atomic>
+#include <chrono>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "AdminCommands.h"
+#include "DevCert.h"
+#include "HttpFrontend.h"
+#include "JwtVerifier.h"
+#include "SaveService.h"
+#include "Settings.h"
+#include "Storage.h"
+
+namespace {
+
+using namespace server;
+
+void Event(const nlohmann::json& j) { std::cout << j.dump() << std::endl; }
+
+int Serve(ServerSettings settings) {
+    Validate(settings);
+    JwtVerifier tokens;
+    for (const auto& file : settings.tokenPublicKeys) tokens.AddPublicKeyFile(file);
+
+    // SIGTERM/SIGINT are taken by one thread with sigwait, so they must be blocked before any
+    // other thread (the storage's, the HTTP pool's) exists.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    auto storage = OpenStorage(settings.storage, settings.limits.storagePoolSize);
+    SaveService service(*storage, tokens, settings.limits, [] {
+        using namespace std::chrono;
+        return duration<double>(system_clock::now().time_since_epoch()).count();
+    });
+    HttpFrontend frontend(settings, service, *storage);
+    int port = frontend.Bind();
+
+    std::atomic<bool> finished{false};
+    std::thread stopper([&] {
+        int sig = 0;
+        sigwait(&stopSignals, &sig);
+        if (finished) return;
+        Event({{"event", "stopping"}, {"signal", sig == SIGTERM ? "SIGTERM" : "SIGINT"}});
+        // Stop() does nothing until the server has started running, so keep asking.
+        while (!finished) {
+            frontend.Stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+
+    Event({{"event", "listening"},
+           {"host", ParseListen(settings.listen).host},
+           {"port", port},
+           {"tls", !settings.plainHttp},
+           {"storage", RedactUrl(settings.storage)},
+           {"token_keys", tokens.KeyCount()}});
+    frontend.Run();  // returns once every request in flight has been answered
+    finished = true;
+    kill(getpid(), SIGTERM);  // wakes the stopper if the server ended on its own
+    stopper.join();
+    storage.reset();
+    Event({{"event", "stopped"}});
+    return 0;
+}
+
+std::unique_ptr<Storage> AdminStorage(const std::string& url) {
+    std::string u = url;
+    if (u.empty()) {
+        ServerSettings s;
+        ApplyEnvironment(s);
+        u = s.storage;
+    }
+    if (u.empty()) throw std::runtime_error("--storage URL is required");
+    return OpenStorage(u, 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Combo Climb save server"};
+    app.require_subcommand(1);
+
+    // serve
+    auto* serve = app.add_subcommand("serve", "serve the game's save services over HTTPS");
+    std::string listen, storageUrl, tlsCert, tlsKey, config;
+    std::vector<std::string> keys;
+    bool plainHttp = false;
+    serve->add_option("--listen", listen, "HOST:PORT to listen on");
+    serve->add_option("--storage", storageUrl, "sqlite:///absolute/path.db or postgresql://...");
+    serve->add_option("--tls-cert", tlsCert, "PEM certificate (chain) file");
+    serve->add_option("--tls-key", tlsKey, "PEM private key file");
+    serve->add_option("--token-public-key", keys, "PEM RSA public key of the identity tokens")
+        ->take_all();
+    serve->add_option("--config", config, "TOML settings file")->check(CLI::ExistingFile);
+    serve->add_flag("--plain-http", plainHttp, "serve without TLS (loopback addresses only)");
+
+    // dev-cert
+    auto* devCert = app.add_subcommand("dev-cert", "write a local CA and a localhost certificate");
+    std::string certDir;
+    devCert->add_option("DIR", certDir, "folder for ca.crt, server.crt, server.key")->required();
+
+    // shared set-vibe-length
+    auto* shared = app.add_subcommand("shared", "the shared records");
+    shared->require_subcommand(1);
+    auto* setVibe = shared->add_subcommand("set-vibe-length", "set the shared vibration length");
+    int32_t vibeMs = 0;
+    std::string adminStorage;
+    setVibe->add_option("MS", vibeMs, "vibration length in milliseconds")->required();
+    setVibe->add_option("--storage", adminStorage, "storage URL");
+
+    // account history|restore|export|delete
+    auto* account = app.add_subcommand("account", "one player's records");
+    account->require_subcommand(1);
+    std::string accountId;
+    int64_t version = 0;
+    auto* history = account->add_subcommand("history", "list the last saved versions");
+    auto* restore = account->add_subcommand("restore", "make version N the current record");
+    auto* exportCmd = account->add_subcommand("export", "print the account as JSON");
+    auto* deleteCmd = account->add_subcommand("delete", "delete the account and its history");
+    for (auto* c : {history, restore, exportCmd, deleteCmd}) {
+        c->add_option("ID", accountId, "account id (googleplayid)")->required();
+        if (c == restore) c->add_option("N", version, "version number from history")->required();
+        c->add_option("--storage", adminStorage, "storage URL");
+    }
+
+    // log list
+    auto* log = app.add_subcommand("log", "the SlackLogger message log");
+    log->require_subcommand(1);
+    auto* logList = log->add_subcommand("list", "print the newest messages");
+    int64_t logLimit = 100;
+    logList->add_option("--limit", logLimit, "how many")->check(CLI::PositiveNumber);
+    logList->add_option("--storage", adminStorage, "storage URL");
+
+    CLI11_PARSE(app, argc, argv);
+
+    try {
+        if (*serve) {
+            ServerSettings s;
+            if (!config.empty()) ApplyTomlFile(config, s);
+            ApplyEnvironment(s);
+            if (!listen.empty()) s.listen = listen;
+            if (!storageUrl.empty()) s.storage = storageUrl;
+            if (!tlsCert.empty()) s.tlsCert = tlsCert;
+            if (!tlsKey.empty()) s.tlsKey = tlsKey;
+            if (!keys.empty()) s.tokenPublicKeys = keys;
+            if (plainHttp) s.plainHttp = true;
+            return Serve(s);
+        }
+        if (*devCert) {
+            WriteDevCertificates(certDir);
+            std::cout << "wrote " << certDir << "/ca.crt, server.crt, server.key\n";
+            return 0;
+        }
+        if (*setVibe) return SetVibeLength(*AdminStorage(adminStorage), vibeMs, std::cout);
+        if (*history) return PrintHistory(*AdminStorage(adminStorage), accountId, std::cout);
+        if (*restore) {
+            return RestoreVersion(*AdminStorage(adminStorage), accountId, version, std::cout);
+        }
+        if (*exportCmd) return ExportAccount(*AdminStorage(adminStorage), accountId, std::cout);
+        if (*deleteCmd) return DeleteAccount(*AdminStorage(adminStorage), accountId, std::cout);
+        if (*logList) return PrintMessageLog(*AdminStorage(adminStorage), logLimit, std::cout);
+    } catch (const std::exception& e) {
+        std::cerr << "comboclimb-server: " << e.what() << "\n";
+        return 2;
+    }
+    return 0;
+}
