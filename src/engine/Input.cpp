@@ -1,0 +1,257 @@
+#include "engine/Input.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+
+namespace engine {
+namespace {
+
+struct FingerState {
+    Vector2 position;
+    Vector2 lastPosition;
+    TouchPhase phase = TouchPhase::Ended;
+    bool down = false;      // held after this frame
+    bool changed = false;   // began or ended this frame
+};
+
+struct InputState {
+    std::deque<InputEvent> queue;
+    std::map<int, FingerState> fingers;
+    std::set<std::string, std::less<>> held, pressed, released;
+    Input::PressResolver resolver;
+};
+
+InputState& S() {
+    static InputState state;
+    return state;
+}
+
+}  // namespace
+
+void Input::Queue(InputEvent event) { S().queue.push_back(std::move(event)); }
+
+bool Input::HasPendingEvents() { return !S().queue.empty(); }
+
+void Input::SetPressResolver(PressResolver resolver) { S().resolver = std::move(resolver); }
+
+void Input::Reset() {
+    auto resolver = std::move(S().resolver);
+    S() = InputState{};
+    S().resolver = std::move(resolver);
+}
+
+void Input::BeginFrame() {
+    InputState& s = S();
+    // Fingers that ended last frame are gone; the others start the frame stationary.
+    for (auto it = s.fingers.begin(); it != s.fingers.end();) {
+        FingerState& f = it->second;
+        if (!f.down) {
+            it = s.fingers.erase(it);
+            continue;
+        }
+        f.lastPosition = f.position;
+        f.phase = TouchPhase::Stationary;
+        f.changed = false;
+        ++it;
+    }
+    s.pressed.clear();
+    s.released.clear();
+    std::set<std::string, std::less<>> keysChanged;
+
+    while (!s.queue.empty()) {
+        InputEvent& e = s.queue.front();
+        if (e.type == InputEvent::Type::PressNamed) {
+            std::optional<Vector2> at = s.resolver ? s.resolver(e.name) : std::nullopt;
+            if (!at) {
+                LogWarning("Input script: no active, visible object named '" + e.name + "' to press");
+                s.queue.pop_front();
+                continue;
+            }
+            // Becomes a tap at the object's centre: down now, up next frame.
+            InputEvent down{InputEvent::Type::Down, e.finger, *at, {}};
+            InputEvent up{InputEvent::Type::Up, e.finger, *at, {}};
+            s.queue.pop_front();
+            s.queue.push_front(up);
+            s.queue.push_front(down);
+            continue;
+        }
+        switch (e.type) {
+            case InputEvent::Type::Down:
+            case InputEvent::Type::Up: {
+                FingerState& f = s.fingers[e.finger];
+                if (f.changed) goto done;  // second change of this finger: next frame
+                bool isDown = e.type == InputEvent::Type::Down;
+                if (f.down == isDown) break;  // repeated press/release: nothing changes
+                if (isDown) f.lastPosition = e.position;
+                f.position = e.position;
+                f.down = isDown;
+                f.phase = isDown ? TouchPhase::Began : TouchPhase::Ended;
+                f.changed = true;
+                break;
+            }
+            case InputEvent::Type::Move: {
+                auto it = s.fingers.find(e.finger);
+                if (it == s.fingers.end() || !it->second.down) break;
+                it->second.position = e.position;
+                if (it->second.phase == TouchPhase::Stationary) it->second.phase = TouchPhase::Moved;
+                break;
+            }
+            case InputEvent::Type::KeyDown:
+            case InputEvent::Type::KeyUp: {
+                if (keysChanged.contains(e.name)) goto done;
+                bool isDown = e.type == InputEvent::Type::KeyDown;
+                if (s.held.contains(e.name) == isDown) break;
+                keysChanged.insert(e.name);
+                if (isDown) {
+                    s.held.insert(e.name);
+                    s.pressed.insert(e.name);
+                } else {
+                    s.held.erase(e.name);
+                    s.released.insert(e.name);
+                }
+                break;
+            }
+            case InputEvent::Type::FocusLost:
+            case InputEvent::Type::FocusGained:
+                World::Get().NotifyApplicationPause(e.type == InputEvent::Type::FocusLost);
+                break;
+            case InputEvent::Type::PressNamed: break;
+        }
+        s.queue.pop_front();
+    }
+done:;
+}
+
+int Input::TouchCount() { return int(S().fingers.size()); }
+
+Touch Input::GetTouch(int index) {
+    auto& fingers = S().fingers;
+    if (index < 0 || size_t(index) >= fingers.size()) return {};
+    auto it = std::next(fingers.begin(), index);
+    const FingerState& f = it->second;
+    return {it->first, f.position, f.position - f.lastPosition, f.phase};
+}
+
+bool Input::GetMouseButtonDown(int button) {
+    auto& fingers = S().fingers;
+    auto it = fingers.find(button);
+    return it != fingers.end() && it->second.phase == TouchPhase::Began;
+}
+
+bool Input::GetMouseButton(int button) {
+    auto& fingers = S().fingers;
+    auto it = fingers.find(button);
+    return it != fingers.end() && it->second.down;
+}
+
+bool Input::GetMouseButtonUp(int button) {
+    auto& fingers = S().fingers;
+    auto it = fingers.find(button);
+    return it != fingers.end() && it->second.phase == TouchPhase::Ended;
+}
+
+Vector2 Input::MousePosition() {
+    auto& fingers = S().fingers;
+    auto it = fingers.find(0);
+    return it != fingers.end() ? it->second.position : Vector2{};
+}
+
+bool Input::GetKeyDown(std::string_view key) { return S().pressed.contains(key); }
+bool Input::GetKey(std::string_view key) { return S().held.contains(key); }
+bool Input::GetKeyUp(std::string_view key) { return S().released.contains(key); }
+bool Input::AnyKeyDown() { return !S().pressed.empty() || GetMouseButtonDown(0); }
+
+// ---------------------------------------------------------------- scripts
+
+namespace {
+
+bool ParseNumber(std::string_view word, float& out) {
+    auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    return ec == std::errc() && p == word.data() + word.size();
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(std::string_view text, std::string* error) {
+    InputScript script;
+    std::istringstream lines{std::string(text)};
+    std::string line;
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) -> std::optional<InputScript> {
+        if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
+        return std::nullopt;
+    };
+    while (std::getline(lines, line)) {
+        ++lineNo;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.empty()) continue;
+        int64_t frame = 0;
+        auto [p, ec] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), frame);
+        if (ec != std::errc() || p != w[0].data() + w[0].size() || frame < 0) return fail("bad frame '" + w[0] + "'");
+        if (w.size() < 2) return fail("missing event");
+        const std::string& kind = w[1];
+        auto add = [&](int64_t f, InputEvent e) { script.events_.push_back({f, std::move(e)}); };
+        auto point = [&](Vector2& out) {
+            return w.size() == 4 && ParseNumber(w[2], out.x) && ParseNumber(w[3], out.y);
+        };
+        using T = InputEvent::Type;
+        Vector2 at;
+        if (kind == "down" || kind == "move" || kind == "up" || kind == "tap") {
+            if (!point(at)) return fail(kind + " needs X Y");
+            if (kind == "tap") {
+                add(frame, {T::Down, 0, at, {}});
+                add(frame + 1, {T::Up, 0, at, {}});
+            } else {
+                add(frame, {kind == "down" ? T::Down : kind == "move" ? T::Move : T::Up, 0, at, {}});
+            }
+        } else if (kind == "key-down" || kind == "key-up" || kind == "key") {
+            if (w.size() != 3) return fail(kind + " needs a key name");
+            if (kind == "key") {
+                add(frame, {T::KeyDown, 0, {}, w[2]});
+                add(frame + 1, {T::KeyUp, 0, {}, w[2]});
+            } else {
+                add(frame, {kind == "key-down" ? T::KeyDown : T::KeyUp, 0, {}, w[2]});
+            }
+        } else if (kind == "press") {
+            if (w.size() != 3) return fail("press needs an object name");
+            add(frame, {T::PressNamed, 0, {}, w[2]});
+        } else if (kind == "focus-lost" || kind == "focus-gained") {
+            add(frame, {kind == "focus-lost" ? T::FocusLost : T::FocusGained, 0, {}, {}});
+        } else {
+            return fail("unknown event '" + kind + "'");
+        }
+    }
+    std::stable_sort(script.events_.begin(), script.events_.end(),
+                     [](const Stamped& a, const Stamped& b) { return a.frame < b.frame; });
+    script.lastFrame_ = script.events_.empty() ? -1 : script.events_.back().frame;
+    return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
+    std::ifstream in(path);
+    if (!in) {
+        if (error) *error = "cannot open " + path;
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), error);
+}
+
+void InputScript::Feed(int64_t frame) const {
+    auto lo = std::lower_bound(events_.begin(), events_.end(), frame,
+                               [](const Stamped& s, int64_t f) { return s.frame < f; });
+    for (auto it = lo; it != events_.end() && it->frame == frame; ++it) Input::Queue(it->event);
+}
+
+}  // namespace engine

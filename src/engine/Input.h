@@ -1,0 +1,87 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// Positions are in screen space: the 720 x 1280 reference, origin top-left, y down.
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;
+    Vector2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+struct InputEvent {
+    enum class Type { Down, Move, Up, KeyDown, KeyUp, FocusLost, FocusGained, PressNamed };
+    Type type = Type::Down;
+    int finger = 0;
+    Vector2 position;
+    std::string name;  // key name ("space", "escape", "a") or object name for PressNamed
+};
+
+// Touch and key state of the current logic frame. Backends and input scripts queue events;
+// BeginFrame hands them to the frame. A finger or key changes state at most once per frame,
+// so a tap shorter than a frame arrives as a press on one frame and a release on the next.
+// The mouse acts as finger 0.
+class Input {
+public:
+    static void Queue(InputEvent event);
+    static void BeginFrame();
+    static void Reset();
+
+    static int TouchCount();
+    static Touch GetTouch(int index);
+    static bool GetMouseButtonDown(int button = 0);
+    static bool GetMouseButton(int button = 0);
+    static bool GetMouseButtonUp(int button = 0);
+    static Vector2 MousePosition();
+
+    static bool GetKeyDown(std::string_view key);
+    static bool GetKey(std::string_view key);
+    static bool GetKeyUp(std::string_view key);
+    static bool AnyKeyDown();
+
+    // "press NAME" needs to know where a UI object is; the UI layer answers.
+    using PressResolver = std::function<std::optional<Vector2>(std::string_view name)>;
+    static void SetPressResolver(PressResolver resolver);
+
+    static bool HasPendingEvents();
+};
+
+// An input script: one event per line, "FRAME EVENT ARGS", '#' starts a comment.
+//   12 tap 360 1100        down on frame 12, up on frame 13
+//   20 down 100 200 / move X Y / up X Y
+//   30 key space           key-down then key-up on the next frame; also key-down / key-up
+//   40 press StartButton   taps the centre of the first active, visible UI object named so
+//   50 focus-lost / focus-gained
+// Frames count logic frames from 0 (the first frame stepped).
+class InputScript {
+public:
+    // Parses the text; on a bad line returns no value and sets error to "line N: why".
+    static std::optional<InputScript> Parse(std::string_view text, std::string* error = nullptr);
+    static std::optional<InputScript> Load(const std::string& path, std::string* error = nullptr);
+
+    // Queues the events stamped for this frame.
+    void Feed(int64_t frame) const;
+    int64_t LastFrame() const { return lastFrame_; }
+    size_t EventCount() const { return events_.size(); }
+
+private:
+    struct Stamped {
+        int64_t frame;
+        InputEvent event;
+    };
+    std::vector<Stamped> events_;  // sorted by frame, stable
+    int64_t lastFrame_ = -1;
+};
+
+}  // namespace engine
