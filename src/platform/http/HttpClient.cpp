@@ -1,0 +1,159 @@
+#include "platform/http/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <mutex>
+
+namespace platform::http {
+
+namespace {
+
+void GlobalInit() {
+    // curl_global_init is not thread-safe on every libcurl build: run it once, first.
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct CurlDeleter {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct SlistDeleter {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+size_t Collect(char* data, size_t size, size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+struct UrlDeleter {
+    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
+
+// Scheme and host as libcurl itself reads them, so the check and the transfer agree.
+std::optional<std::pair<std::string, std::string>> SchemeAndHost(const std::string& url) {
+    std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+        return std::nullopt;
+    }
+    char* scheme = nullptr;
+    char* host = nullptr;
+    std::optional<std::pair<std::string, std::string>> out;
+    if (curl_url_get(u.get(), CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(u.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+        out.emplace(Lower(scheme), host);
+    }
+    curl_free(scheme);
+    curl_free(host);
+    return out;
+}
+
+}  // namespace
+
+bool HttpClient::IsLoopbackHost(const std::string& host) {
+    std::string h = Lower(host);
+    if (h == "localhost" || h == "[::1]" || h == "::1") return true;
+    // 127.0.0.0/8 written as a dotted quad.
+    if (h.rfind("127.", 0) != 0) return false;
+    int parts = 0;
+    size_t i = 0;
+    while (i <= h.size()) {
+        size_t dot = h.find('.', i);
+        std::string part = h.substr(i, dot == std::string::npos ? std::string::npos : dot - i);
+        if (part.empty() || part.size() > 3 ||
+            !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+            std::stoi(part) > 255) {
+            return false;
+        }
+        ++parts;
+        if (dot == std::string::npos) break;
+        i = dot + 1;
+    }
+    return parts == 4;
+}
+
+std::optional<std::string> HttpClient::CheckUrl(const std::string& url) {
+    // Only absolute URLs: libcurl would otherwise guess a scheme.
+    if (url.find("://") == std::string::npos) return "the address " + url + " is not absolute";
+    auto parts = SchemeAndHost(url);
+    if (!parts || parts->second.empty()) return "the address " + url + " has no host";
+    const auto& [scheme, host] = *parts;
+    if (scheme == "https") return std::nullopt;
+    if (scheme == "http") {
+        if (IsLoopbackHost(host)) return std::nullopt;
+        return "plain http is allowed only for loopback hosts (" + host + ")";
+    }
+    return "the address " + url + " is not an https:// address";
+}
+
+HttpResponse HttpClient::Post(const HttpRequest& request) {
+    HttpResponse out;
+    if (auto refused = CheckUrl(request.url)) {
+        out.error = *refused;
+        return out;
+    }
+    GlobalInit();
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl) {
+        out.error = "the HTTP client could not be created";
+        return out;
+    }
+    std::unique_ptr<curl_slist, SlistDeleter> headers;
+    auto addHeader = [&headers](const std::string& line) {
+        curl_slist* next = curl_slist_append(headers.get(), line.c_str());
+        if (next) {
+            (void)headers.release();
+            headers.reset(next);
+        }
+    };
+    addHeader("Content-Type: " + request.contentType);
+    // No "Expect: 100-continue" round trip for small bodies.
+    addHeader("Expect:");
+    for (const auto& [name, value] : request.headers) addHeader(name + ": " + value);
+
+    std::string body;
+    char errorText[CURL_ERROR_SIZE] = {};
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // time-outs without signals: worker threads
+    curl_easy_setopt(c, CURLOPT_POST, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    std::string caFile = request.caFile.string();
+    if (!caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile.c_str());
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeout.count()));
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Collect);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+
+    CURLcode code = curl_easy_perform(c);
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &out.status);
+    if (code != CURLE_OK) {
+        out.error = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
+        return out;
+    }
+    if (out.status >= 400) {
+        out.error = "the server answered with status " + std::to_string(out.status);
+        return out;
+    }
+    out.ok = true;
+    out.body = std::move(body);
+    return out;
+}
+
+}  // namespace platform::http
