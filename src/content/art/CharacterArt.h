@@ -1,0 +1,53 @@
+#pragma once
+#include <string>
+
+#include "engine/Image.h"
+
+namespace content::art {
+
+// The 26 playable characters, numbered as the game's character type.
+enum class CharacterArtId : int {
+    Cat_01 = 0,
+    Cat,
+    Cat_02,
+    Dog,
+    Dog_01,
+    Pig,
+    Pig_01,
+    Pig_02,
+    Mouse,
+    Mouse_01,
+    Mouse_02,
+    Maid,
+    Maid_01,
+    Box,
+    Box_01,
+    Box_02,
+    Dad,
+    Dad_01,
+    Frog,
+    Frog_01,
+    Chick,
+    Chick_01,
+    Chick_02,
+    Snow,
+    Snow_01,
+    Cat_03,
+};
+constexpr int kCharacterCount = 26;
+
+// One picture per animator key pose: "Run" alternates Run1 (legs apart) and Run2 (legs
+// together, body up); "JumpUp" goes JumpStretch then JumpTuck; "Fever" is bright with a glow;
+// "Dead" is squashed with dizzy eyes. Idle is the lobby preview and the fever face.
+enum class CharacterPose { Idle, Run1, Run2, JumpStretch, JumpTuck, Fever, Dead };
+constexpr int kCharacterPoseCount = 7;
+
+// The character type's name ("Cat_01" ... "Cat_03"); "" outside 0..25.
+std::string CharacterArtName(int type);
+const char* CharacterPoseName(CharacterPose pose);
+
+// A size × size picture of the character facing right (the walking direction), feet on the
+// bottom edge's margin (about 5 % of the size). A type outside 0..25 gives a transparent image.
+engine::Image DrawCharacter(int type, CharacterPose pose, int size);
+
+}  // namespace content::art

@@ -1,0 +1,7 @@
+#include <gtest/gtest.h>
+
+#include "content/art/CharacterArt.h"
+
+TEST(ContentArt, Placeholder) {
+    SUCCEED();
+}
