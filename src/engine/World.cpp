@@ -28,7 +28,6 @@ std::map<std::string, TemplateBuilder, std::less<>>& World::Templates() {
 // ---------------------------------------------------------------- frame
 
 void World::Step() {
-    LoadPendingScene();  // a load asked for between frames
     Time::Advance(Time::kFixedStep);
     RunStarts();
     for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {

@@ -36,8 +36,8 @@ public:
     // --- scenes ---
     static void RegisterScene(std::string name, SceneBuilder builder);
     static bool HasScene(std::string_view name);
-    // Takes effect at the end of the current frame (or at the next Step when called between
-    // frames). Unknown names are logged and ignored.
+    // Takes effect at the end of the current frame (asked between frames: at the end of the
+    // next one). Unknown names are logged and ignored.
     void LoadScene(std::string_view name);
     // Loads now (start-up and tests): destroys every root not kept, builds the scene.
     bool LoadSceneImmediate(std::string_view name);
