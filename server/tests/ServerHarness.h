@@ -1,0 +1,94 @@
+#pragma once
+// Runs the real server program (and a throwaway PostgreSQL) for the process tests.
+#include <sys/types.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+
+namespace httplib {
+class SSLClient;
+}
+
+namespace server::test {
+
+// A folder under /tmp, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+struct CommandResult {
+    int exitCode = -1;
+    std::string out;
+};
+// Runs a program (no shell) to its end; stdout and stderr together.
+CommandResult RunProgram(const std::vector<std::string>& argv);
+CommandResult RunServerCommand(const std::vector<std::string>& args);
+
+// One throwaway cluster per test process, started on first use and stopped at exit. Each
+// caller gets a database of its own.
+std::string FreshPostgresUrl();
+
+enum class Backend { Sqlite, Postgres };
+std::string BackendName(Backend b);
+
+struct Reply {
+    int status = 0;  // 0: no answer (connection failed)
+    std::string body;
+    std::map<std::string, std::string> headers;
+    nlohmann::json Json() const { return nlohmann::json::parse(body, nullptr, false); }
+};
+
+// The server program with its certificates, token key and settings, on a free loopback port.
+class ServerProcess {
+public:
+    struct Options {
+        std::string storageUrl;
+        std::string configToml;  // written to a file and given with --config
+        bool plainHttp = false;
+    };
+
+    ServerProcess(const TempDir& dir, const RsaKey& tokenKey, Options options);
+    ~ServerProcess();  // SIGKILL if still running
+
+    void Start();  // waits until it listens
+    int Terminate();  // SIGTERM; the exit code
+    void Kill();      // SIGKILL
+    bool Running();
+
+    int Port() const { return port_; }
+    const std::string& CaFile() const { return ca_; }
+    std::string Log() const;
+
+    // A new client each call: it owns its own connection.
+    std::unique_ptr<httplib::SSLClient> Client() const;
+    Reply Post(const std::string& body, const std::string& token = "") const;
+    Reply Post(httplib::SSLClient& client, const std::string& body, const std::string& token = "") const;
+    Reply Get(const std::string& path) const;
+
+private:
+    const TempDir& dir_;
+    Options options_;
+    std::string ca_, cert_, key_, tokenPub_, logFile_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+    int starts_ = 0;
+};
+
+// Request bodies the game sends.
+std::string LoadBody(const std::string& account);
+std::string SaveBody(const std::string& account, const std::string& data);
+
+}  // namespace server::test
