@@ -4,6 +4,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Bounds.h"
 #include "engine/DrawList.h"
+#include "engine/Transform.h"
 
 namespace engine {
 
