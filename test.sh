@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 ./scripts/install-deps.sh
+# Cache hits across clones in other folders.
+export CCACHE_BASEDIR="$PWD"
 cmake --preset debug-asan >/dev/null
 cmake --build --preset debug-asan -j "$(nproc)"
 ctest --preset debug-asan -j "$(nproc)" "$@"
