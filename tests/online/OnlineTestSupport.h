@@ -1,0 +1,21 @@
+#pragma once
+#include <filesystem>
+
+#include "engine/PreferenceStore.h"
+#include "platform/OnlineSettings.h"
+
+namespace onlinetest {
+
+// Installs the default settings file's online values (the protection password among them) and
+// a fresh in-memory preference store for one test.
+class OnlineFixtureBase {
+protected:
+    OnlineFixtureBase() {
+        std::vector<std::string> problems;
+        auto file = std::filesystem::path(CC_SOURCE_DIR) / "config/comboclimb.toml";
+        platform::OnlineSettings::Install(platform::OnlineSettings::FromFile(file, &problems));
+    }
+    engine::ScopedPreferenceStore prefs_{std::make_shared<engine::PreferenceStore>()};
+};
+
+}  // namespace onlinetest
