@@ -9,6 +9,8 @@
 #include "content/art/BlockArt.h"
 #include "content/art/Canvas.h"
 #include "content/art/CharacterArt.h"
+#include "content/art/ItemArt.h"
+#include "content/art/UiArt.h"
 
 using namespace content::art;
 
@@ -67,5 +69,88 @@ int main(int argc, char** argv) {
         Composite(mock, DrawCharacter((t * 5) % kCharacterCount, CharacterPose::Run1, 64), 40, 540);
         save(mock, "mock_run_" + std::to_string(t));
     }
+
+    // Run objects and effects.
+    Image items(900, 560, Color::Hex(0xEAF3FF));
+    for (int f = 0; f < 8; ++f) {
+        Image coin = DrawCoin(96, f / 8.0f);
+        Composite(items, coin, 10 + f * 100, 10);
+        if (f == 0) save(coin, "coin");
+    }
+    for (int v = 0; v < kMacaronVariantCount; ++v) {
+        Image m = DrawMacaron(v, 96);
+        Composite(items, m, 10 + v * 100, 115);
+        save(m, "macaron_" + std::to_string(v));
+    }
+    Composite(items, DrawFireItem(96), 620, 115);
+    Composite(items, DrawFireBall(120, 180, 0), 10, 220);
+    Composite(items, DrawFireBall(120, 180, 1), 140, 220);
+    Composite(items, DrawFireBall(360, 90, 0), 270, 220);
+    Composite(items, DrawUfo(200, 120, 0, true), 270, 320);
+    Composite(items, DrawUfo(200, 120, 1), 480, 320);
+    Composite(items, DrawWall(48, 256), 700, 220);
+    Composite(items, DrawWall(48, 256), 750, 220);
+    Composite(items, DrawSparkleEffect(64), 10, 440);
+    Composite(items, DrawGlow(64, Color::Hex(0xFFE27A)), 80, 440);
+    Composite(items, DrawTrailPuff(64), 150, 440);
+    Composite(items, DrawTrailPuff(64, Color::Hex(0xFF9EC4)), 220, 440);
+    save(items, "items");
+    save(DrawFireItem(128), "fire_item");
+    save(DrawFireBall(160, 240), "fire_ball");
+    save(DrawFireBall(720, 160), "fire_wall");
+    save(DrawUfo(300, 180, 0, true), "ufo");
+    save(DrawWall(64, 512), "wall");
+    save(DrawSparkleEffect(64), "fx_sparkle");
+    save(DrawGlow(128, Color::Hex(0xFFE27A)), "fx_glow");
+    save(DrawTrailPuff(64), "fx_puff");
+
+    // Icons and present boxes on a coral, a sky and a panel strip.
+    Image icons(90 * kIconCount + 20, 290, Color::Hex(0xEAF3FF));
+    Composite(icons, DrawButton(90 * kIconCount + 20, 100, ButtonStyle::Primary), 0, 0);
+    Composite(icons, DrawPanel(90 * kIconCount + 20, 110), 0, 100);
+    for (int i = 0; i < kIconCount; ++i) {
+        Image ic = DrawIcon(Icon(i), 72);
+        Composite(icons, ic, 14 + 90 * i, 10);
+        Composite(icons, ic, 14 + 90 * i, 112);
+        save(ic, std::string("icon_") + IconName(Icon(i)));
+    }
+    for (int b = 0; b < 4; ++b) {
+        Image box = DrawPresentBox(PresentLook(b), 80);
+        Composite(icons, box, 14 + 90 * b, 205);
+        save(DrawPresentBox(PresentLook(b), 160), "present_" + std::to_string(b));
+    }
+    save(icons, "icons");
+
+    // Screens' pieces, and a mock retry panel.
+    Image ui(720, 900, Color::Hex(0xEAF3FF));
+    Composite(ui, Resize(DrawBackground(0, 720, 1280), 720, 900), 0, 0);
+    Composite(ui, DrawPanel(600, 520), 60, 60);
+    Composite(ui, DrawButton(260, 110, ButtonStyle::Primary), 90, 440);
+    Composite(ui, DrawButton(260, 110, ButtonStyle::Secondary), 370, 440);
+    Composite(ui, DrawButton(260, 110, ButtonStyle::Disabled), 90, 600);
+    Composite(ui, DrawButton(260, 110, ButtonStyle::Primary, true), 370, 600);
+    Composite(ui, DrawRoundButton(100, ui_palette::kSecondary), 90, 740);
+    Composite(ui, DrawIcon(Icon::Pause, 64), 108, 752);
+    Composite(ui, DrawRoundButton(100, ui_palette::kPrimary), 210, 740);
+    Composite(ui, DrawIcon(Icon::Retry, 64), 228, 752);
+    Composite(ui, DrawFaceFrame(120), 340, 730);
+    Composite(ui, DrawCharacter(1, CharacterPose::Fever, 100), 350, 740);
+    Composite(ui, DrawBadge(48), 480, 740);
+    for (int b = 0; b < 4; ++b)
+        Composite(ui, DrawPresentBox(PresentLook(b), 110), 110 + b * 130, 120);
+    Composite(ui, DrawGaugeBack(480, 44), 120, 300);
+    Image fill = DrawGaugeFill(480, 44);
+    Image part(300, 44);
+    Composite(part, fill, 0, 0);
+    Composite(ui, part, 120, 300);
+    Composite(ui, DrawGaugeBack(480, 44), 120, 360);
+    Composite(ui, DrawGaugeFill(480, 44, ui_palette::kFever, true), 120, 360);
+    save(ui, "ui");
+    save(DrawPanel(600, 400), "ui_panel");
+    save(DrawButton(300, 110, ButtonStyle::Primary), "ui_button_primary");
+    save(DrawButton(300, 110, ButtonStyle::Secondary), "ui_button_secondary");
+    save(DrawButton(300, 110, ButtonStyle::Disabled), "ui_button_disabled");
+    save(DrawGaugeBack(400, 40), "ui_gauge_back");
+    save(DrawGaugeFill(400, 40), "ui_gauge_fill");
     return failures == 0 ? 0 : 1;
 }
