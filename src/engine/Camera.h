@@ -25,6 +25,13 @@ public:
     void SetOrthographicSize(float s) { orthographicSize_ = s; }
     float FieldOfView() const { return fieldOfView_; }
     void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
+    // Distances along the view. Perspective cameras draw what lies between them; orthographic
+    // ones ignore the near plane (2D scenes often put the camera in the sprites' plane) and
+    // stop at the far one.
+    float NearClipPlane() const { return nearClip_; }
+    void SetNearClipPlane(float d) { nearClip_ = d; }
+    float FarClipPlane() const { return farClip_; }
+    void SetFarClipPlane(float d) { farClip_ = d; }
     float Depth() const { return depth_; }
     void SetDepth(float d) { depth_ = d; }
     uint32_t CullingMask() const { return cullingMask_; }
@@ -57,6 +64,8 @@ private:
     bool orthographic_ = true;
     float orthographicSize_ = 5;
     float fieldOfView_ = 60;
+    float nearClip_ = 0.3f;
+    float farClip_ = 1000;
     float depth_ = 0;
     uint32_t cullingMask_ = 0xFFFFFFFFu;
     CameraClear clear_ = CameraClear::SolidColor;

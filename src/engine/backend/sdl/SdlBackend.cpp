@@ -1,0 +1,196 @@
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/backend/headless/HeadlessScreen.h"
+
+namespace engine::sdl {
+
+namespace {
+
+class RasterizerMeasurer final : public ITextMeasurer {
+public:
+    explicit RasterizerMeasurer(std::shared_ptr<TextRasterizer> text) : text_(std::move(text)) {}
+    Vector2 Measure(const std::string& text, float fontSize, float wrapWidth, bool bold) override {
+        return text_->Measure(text, std::max(1, int(std::lround(fontSize))), wrapWidth, bold);
+    }
+
+private:
+    std::shared_ptr<TextRasterizer> text_;
+};
+
+std::string KeyName(SDL_Keycode key) {
+    std::string name = SDL_GetKeyName(key);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return name;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, std::string* error) {
+    std::unique_ptr<SdlBackend> b(new SdlBackend(options));
+    if (!options.headless) {
+        // Touches are fingers and the mouse is finger 0; neither pretends to be the other.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            if (error) *error = std::string("cannot start SDL video: ") + SDL_GetError();
+            return nullptr;
+        }
+    }
+    if (TTF_Init() != 0) {
+        if (error) *error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+        return nullptr;
+    }
+    b->ttfStarted_ = true;
+    b->text_ = std::make_shared<TextRasterizer>(LocateFonts(options.fonts));
+    if (b->text_->Usable()) {
+        TextMetrics::Use(std::make_shared<RasterizerMeasurer>(b->text_));
+    } else {
+        LogWarning("Text: no usable font; text is not drawn");
+    }
+    if (!options.headless) {
+        int w = std::max(90, options.windowWidth), h = std::max(160, options.windowHeight);
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0 && h > mode.h * 9 / 10) {
+            // Keep the first window on the screen; the reference still fits by letterboxing.
+            h = mode.h * 9 / 10;
+            w = h * 9 / 16;
+        }
+        b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!b->window_) {
+            if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+            return nullptr;
+        }
+        SDL_SetWindowMinimumSize(b->window_, 90, 160);
+        auto device = SdlGraphicsDevice::CreateForWindow(b->window_, options.vsync, b->text_, error);
+        if (!device) return nullptr;
+        b->device_ = std::move(device);
+    }
+    return b;
+}
+
+SdlBackend::~SdlBackend() {
+    device_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    if (text_) TextMetrics::Use(nullptr);  // the measurer holds fonts that TTF_Quit frees
+    text_.reset();
+    if (ttfStarted_) TTF_Quit();
+    SDL_Quit();
+}
+
+std::shared_ptr<SdlGraphicsDevice> SdlBackend::Device(std::string* error) {
+    if (!device_ && options_.headless) device_ = headless::CreateScreenDevice(text_, error);
+    return device_;
+}
+
+Vector2 SdlBackend::ToReference(float x, float y) const {
+    if (!window_ || !device_) return {x, y};
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    auto box = device_->CurrentLetterbox();
+    float rx = ww > 0 ? float(box.outputW) / ww : 1, ry = wh > 0 ? float(box.outputH) / wh : 1;
+    return {(x * rx - box.offsetX) / box.scale, (y * ry - box.offsetY) / box.scale};
+}
+
+int SdlBackend::FingerSlot(SDL_FingerID id, bool create) {
+    if (auto it = fingers_.find(id); it != fingers_.end()) return it->second;
+    if (!create) return -1;
+    int slot = 0;
+    for (bool taken = true; taken; ++slot) {
+        taken = std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == slot; });
+        if (!taken) break;
+    }
+    fingers_[id] = slot;
+    return slot;
+}
+
+void SdlBackend::PumpEvents() {
+    SDL_Event e;
+    using T = InputEvent::Type;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                closeRequested_ = true;
+                break;
+            case SDL_APP_TERMINATING:
+                PlayerPrefs::Save();
+                closeRequested_ = true;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                Input::Queue({T::FocusLost, 0, {}, {}});
+                PlayerPrefs::Save();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                Input::Queue({T::FocusGained, 0, {}, {}});
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    Input::Queue({T::FocusLost, 0, {}, {}});
+                    PlayerPrefs::Save();
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    Input::Queue({T::FocusGained, 0, {}, {}});
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                    mouseDown_ = true;
+                    Input::Queue({T::Down, 0, ToReference(float(e.button.x), float(e.button.y)), {}});
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID) {
+                    Input::Queue({T::Move, 0, ToReference(float(e.motion.x), float(e.motion.y)), {}});
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                    mouseDown_ = false;
+                    Input::Queue({T::Up, 0, ToReference(float(e.button.x), float(e.button.y)), {}});
+                }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int ww = 0, wh = 0;
+                if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+                Vector2 p = ToReference(e.tfinger.x * ww, e.tfinger.y * wh);
+                int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+                if (slot < 0) break;
+                T type = e.type == SDL_FINGERDOWN ? T::Down : e.type == SDL_FINGERUP ? T::Up : T::Move;
+                Input::Queue({type, slot, p, {}});
+                if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_F11 && window_) {
+                    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    break;
+                }
+                if (e.key.keysym.sym == SDLK_F12) {
+                    screenshotRequested_ = true;
+                    break;
+                }
+                Input::Queue({T::KeyDown, 0, {}, KeyName(e.key.keysym.sym)});
+                break;
+            case SDL_KEYUP:
+                if (e.key.keysym.sym == SDLK_F11 || e.key.keysym.sym == SDLK_F12) break;
+                Input::Queue({T::KeyUp, 0, {}, KeyName(e.key.keysym.sym)});
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace engine::sdl

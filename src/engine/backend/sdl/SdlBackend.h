@@ -1,0 +1,68 @@
+#pragma once
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/DrawList.h"
+#include "engine/backend/sdl/FontLocator.h"
+#include "engine/backend/sdl/SdlGraphicsDevice.h"
+#include "engine/backend/sdl/TextRasterizer.h"
+
+namespace engine::sdl {
+
+struct BackendOptions {
+    bool headless = false;
+    int windowWidth = 540;  // a window's first size, in screen points
+    int windowHeight = 960;
+    bool vsync = true;
+    std::string title = "Combo Climb";
+    FontPaths fonts;  // empty entries: found through fontconfig
+};
+
+// SDL for the app: start-up and shutdown of SDL and SDL2_ttf, the text system (installed as
+// the engine's ITextMeasurer in both modes, so layouts are identical with and without a
+// window), the window with its graphics device, and the event pump feeding engine::Input.
+//
+// Window behaviour: resizable; the reference screen is letterboxed; F11 toggles fullscreen;
+// F12 asks for a screenshot (ScreenshotRequested); the close button asks to quit; losing
+// focus or going to the background queues FocusLost and commits the preference store.
+class SdlBackend {
+public:
+    static std::unique_ptr<SdlBackend> Create(const BackendOptions& options, std::string* error);
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    bool Headless() const { return options_.headless; }
+
+    // Reads pending window events into engine::Input (windowed runs only).
+    void PumpEvents();
+    bool CloseRequested() const { return closeRequested_; }
+    // True once per F12 press.
+    bool TakeScreenshotRequest() { return std::exchange(screenshotRequested_, false); }
+
+    // The graphics device; headless it is made on first call (null with error on failure).
+    std::shared_ptr<SdlGraphicsDevice> Device(std::string* error = nullptr);
+    const std::shared_ptr<TextRasterizer>& Text() const { return text_; }
+
+    // Window output pixel -> reference screen (undoes the letterbox).
+    Vector2 ToReference(float windowX, float windowY) const;
+
+private:
+    explicit SdlBackend(BackendOptions options) : options_(std::move(options)) {}
+    int FingerSlot(SDL_FingerID id, bool create);
+
+    BackendOptions options_;
+    SDL_Window* window_ = nullptr;
+    std::shared_ptr<TextRasterizer> text_;
+    std::shared_ptr<SdlGraphicsDevice> device_;
+    bool ttfStarted_ = false;
+    bool closeRequested_ = false;
+    bool screenshotRequested_ = false;
+    bool mouseDown_ = false;
+    std::map<SDL_FingerID, int> fingers_;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,395 @@
+#include "engine/backend/sdl/SdlGraphicsDevice.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Camera.h"
+#include "engine/Log.h"
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr int kRefW = int(Camera::kReferenceWidth);
+constexpr int kRefH = int(Camera::kReferenceHeight);
+// Text blocks not drawn for this many frames are dropped from the cache.
+constexpr uint64_t kTextKeepFrames = 300;
+const SDL_Color kBarColor{16, 16, 24, 255};
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color ToSdl(Color c, float alphaScale = 1) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a * alphaScale)};
+}
+
+void AppendKey(std::string& key, uint32_t v) {
+    key.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlGraphicsDevice> SdlGraphicsDevice::CreateForWindow(SDL_Window* window, bool vsync,
+                                                                      std::shared_ptr<TextRasterizer> text,
+                                                                      std::string* error) {
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!r) {
+        if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlGraphicsDevice> d(new SdlGraphicsDevice());
+    d->renderer_ = r;
+    d->text_ = std::move(text);
+    return d;
+}
+
+std::unique_ptr<SdlGraphicsDevice> SdlGraphicsDevice::CreateOffscreen(std::shared_ptr<TextRasterizer> text,
+                                                                      std::string* error) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kRefW, kRefH, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        if (error) *error = std::string("cannot create the screen surface: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    if (!r) {
+        if (error) *error = std::string("cannot create the software renderer: ") + SDL_GetError();
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    std::unique_ptr<SdlGraphicsDevice> d(new SdlGraphicsDevice());
+    d->renderer_ = r;
+    d->surface_ = surface;
+    d->offscreen_ = true;
+    d->text_ = std::move(text);
+    return d;
+}
+
+SdlGraphicsDevice::~SdlGraphicsDevice() {
+    // Textures belong to the renderer: free them first.
+    textures_.clear();
+    textCache_.clear();
+    captureTarget_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+SdlGraphicsDevice::Letterbox SdlGraphicsDevice::CurrentLetterbox() const {
+    Letterbox box;
+    if (offscreen_) {
+        box.outputW = kRefW;
+        box.outputH = kRefH;
+        return box;
+    }
+    SDL_GetRendererOutputSize(renderer_, &box.outputW, &box.outputH);
+    if (box.outputW <= 0 || box.outputH <= 0) return box;
+    box.scale = std::min(box.outputW / float(kRefW), box.outputH / float(kRefH));
+    box.offsetX = std::floor((box.outputW - kRefW * box.scale) * 0.5f);
+    box.offsetY = std::floor((box.outputH - kRefH * box.scale) * 0.5f);
+    return box;
+}
+
+void SdlGraphicsDevice::BeginFrame() {
+    ++frame_;
+    capturing_ = captureRequested_;
+    captureRequested_ = false;
+    if (capturing_ && !offscreen_ && !captureTarget_) {
+        captureTarget_.reset(
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kRefW, kRefH));
+        if (!captureTarget_) {
+            LogWarning(std::string("Screenshot: cannot make a capture target: ") + SDL_GetError());
+            capturing_ = false;
+        }
+    }
+    if (!offscreen_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, kBarColor.r, kBarColor.g, kBarColor.b, 255);
+        SDL_RenderClear(renderer_);
+    }
+}
+
+void SdlGraphicsDevice::EndFrame() {
+    if (capturing_) {
+        capture_ = Image(kRefW, kRefH);
+        SDL_SetRenderTarget(renderer_, offscreen_ ? nullptr : captureTarget_.get());
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, capture_.Data(), kRefW * 4) != 0) {
+            LogWarning(std::string("Screenshot: cannot read the screen: ") + SDL_GetError());
+            capture_ = Image();
+        }
+        if (!offscreen_) {
+            // Show the captured frame in the window as usual.
+            SDL_SetRenderTarget(renderer_, nullptr);
+            Letterbox box = CurrentLetterbox();
+            SDL_FRect dst{box.offsetX, box.offsetY, kRefW * box.scale, kRefH * box.scale};
+            SDL_SetTextureBlendMode(captureTarget_.get(), SDL_BLENDMODE_NONE);
+            SDL_RenderCopyF(renderer_, captureTarget_.get(), nullptr, &dst);
+        }
+        capturing_ = false;
+    }
+    SDL_RenderPresent(renderer_);
+    SweepCaches();
+}
+
+void SdlGraphicsDevice::BeginTarget(const RenderTexturePtr& target, CameraClear clear, Color clearColor) {
+    currentTarget_ = target;
+    onScreen_ = !target;
+    if (target) {
+        SDL_SetRenderTarget(renderer_, TargetFor(*target, target));
+        scale_ = 1;
+        offsetX_ = offsetY_ = 0;
+    } else if (offscreen_ || capturing_) {
+        SDL_SetRenderTarget(renderer_, offscreen_ ? nullptr : captureTarget_.get());
+        scale_ = 1;
+        offsetX_ = offsetY_ = 0;
+    } else {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        Letterbox box = CurrentLetterbox();
+        scale_ = box.scale;
+        offsetX_ = box.offsetX;
+        offsetY_ = box.offsetY;
+    }
+    if (clear == CameraClear::SolidColor) {
+        SDL_Color c = ToSdl(clearColor);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        if (scale_ == 1 && offsetX_ == 0 && offsetY_ == 0) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_RenderClear(renderer_);
+        } else {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_FRect r{offsetX_, offsetY_, kRefW * scale_, kRefH * scale_};
+            SDL_RenderFillRectF(renderer_, &r);
+        }
+    }
+}
+
+void SdlGraphicsDevice::EndTarget(bool readBack) {
+    if (readBack && currentTarget_) {
+        Image pixels(currentTarget_->Width(), currentTarget_->Height());
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.Data(), pixels.Width() * 4) == 0) {
+            currentTarget_->StoreReadback(std::move(pixels));
+        } else {
+            LogWarning(std::string("Render texture read-back failed: ") + SDL_GetError());
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    currentTarget_.reset();
+}
+
+SDL_Texture* SdlGraphicsDevice::TargetFor(const RenderTexture& rt, const std::shared_ptr<const Texture>& owner) {
+    CachedTexture& e = textures_[&rt];
+    bool stale = e.source.expired() || e.source.lock() != owner;
+    if (!e.texture || stale || e.width != rt.Width() || e.height != rt.Height()) {
+        e = CachedTexture{};
+        e.source = owner;
+        e.width = rt.Width();
+        e.height = rt.Height();
+        if (rt.Width() <= 0 || rt.Height() <= 0) return nullptr;
+        e.texture.reset(
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, rt.Width(), rt.Height()));
+        if (!e.texture) return nullptr;
+        SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, e.texture.get());
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderTarget(renderer_, previous);
+    }
+    return e.texture.get();
+}
+
+SDL_Texture* SdlGraphicsDevice::Resolve(const std::shared_ptr<const Texture>& texture) {
+    if (!texture) return nullptr;
+    if (texture->IsRenderTexture()) {
+        if (texture == currentTarget_) return nullptr;  // cannot sample the target being drawn
+        return TargetFor(static_cast<const RenderTexture&>(*texture), texture);
+    }
+    CachedTexture& e = textures_[texture.get()];
+    bool stale = e.source.expired() || e.source.lock() != texture;
+    const Image& img = texture->GetImage();
+    if (img.Empty()) return nullptr;
+    if (!e.texture || stale || e.width != img.Width() || e.height != img.Height()) {
+        e = CachedTexture{};
+        e.source = texture;
+        e.width = img.Width();
+        e.height = img.Height();
+        e.texture.reset(
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.Width(), img.Height()));
+        if (!e.texture) {
+            LogWarning("Cannot make texture '" + texture->Name() + "': " + SDL_GetError());
+            return nullptr;
+        }
+        e.version = 0;
+    }
+    if (e.version != texture->Version()) {
+        SDL_UpdateTexture(e.texture.get(), nullptr, img.Data(), img.Width() * 4);
+        SDL_SetTextureScaleMode(e.texture.get(),
+                                texture->Filter() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        e.version = texture->Version();
+        ++stats_.textureUploads;
+    }
+    return e.texture.get();
+}
+
+void SdlGraphicsDevice::ApplyClip(const DrawCommand& c) {
+    Vector2 size = currentTarget_ ? Vector2{float(currentTarget_->Width()), float(currentTarget_->Height())}
+                                  : Vector2{float(kRefW), float(kRefH)};
+    Vector2 lo{0, 0}, hi = size;
+    if (c.clip) {
+        lo = {std::max(lo.x, c.clip->min.x), std::max(lo.y, c.clip->min.y)};
+        hi = {std::min(hi.x, c.clip->max.x), std::min(hi.y, c.clip->max.y)};
+    }
+    Vector2 a = ToDevice(lo), b = ToDevice(hi);
+    SDL_Rect r{int(std::floor(a.x)), int(std::floor(a.y)), 0, 0};
+    r.w = std::max(0, int(std::ceil(b.x)) - r.x);
+    r.h = std::max(0, int(std::ceil(b.y)) - r.y);
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlGraphicsDevice::DrawTriangles(const DrawCommand& c, SDL_Texture* texture, float alphaScale, bool additive) {
+    if (c.vertices.empty()) return;
+    vertexScratch_.clear();
+    vertexScratch_.reserve(c.vertices.size());
+    for (const Vertex& v : c.vertices) {
+        Vector2 p = ToDevice(v.position);
+        vertexScratch_.push_back({{p.x, p.y}, ToSdl(v.color, alphaScale), {v.uv.x, v.uv.y}});
+    }
+    indexScratch_.assign(c.indices.begin(), c.indices.end());
+    SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (texture) SDL_SetTextureBlendMode(texture, mode);
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    SDL_RenderGeometry(renderer_, texture, vertexScratch_.data(), int(vertexScratch_.size()),
+                       indexScratch_.empty() ? nullptr : indexScratch_.data(), int(indexScratch_.size()));
+    ++stats_.geometryCalls;
+}
+
+void SdlGraphicsDevice::DrawText(const DrawCommand& c) {
+    const TextRun& run = *c.text;
+    if (!text_ || run.text.empty() || run.color.a <= 0) return;
+    TextRasterizer::Request req;
+    req.text = run.text;
+    req.pixelSize = std::max(1, int(std::lround(run.fontSize * scale_)));
+    req.bold = run.bold;
+    req.wrapWidth = run.wrap && run.boxSize.x > 0 ? run.boxSize.x * scale_ : 0;
+    int col = 1;
+    switch (run.align) {
+        case TextAlign::TopLeft: case TextAlign::Left: case TextAlign::BottomLeft: col = 0; break;
+        case TextAlign::TopRight: case TextAlign::Right: case TextAlign::BottomRight: col = 2; break;
+        default: col = 1;
+    }
+    int row = 1;
+    switch (run.align) {
+        case TextAlign::TopLeft: case TextAlign::Top: case TextAlign::TopRight: row = 0; break;
+        case TextAlign::BottomLeft: case TextAlign::Bottom: case TextAlign::BottomRight: row = 2; break;
+        default: row = 1;
+    }
+    req.hAlign = col;
+    // Opacity goes through the vertex colour, so fading a label costs no rasterising.
+    req.color = ToSdl(run.color.WithAlpha(1));
+    req.outline = run.outlineWidth > 0 ? std::max(1, int(std::lround(run.outlineWidth * scale_))) : 0;
+    req.outlineColor = ToSdl(run.outlineColor);
+
+    std::string key = req.text;
+    key.push_back('\0');
+    AppendKey(key, uint32_t(req.pixelSize) | (req.bold ? 0x80000000u : 0) | (uint32_t(col) << 28));
+    AppendKey(key, uint32_t(std::lround(req.wrapWidth)));
+    AppendKey(key, uint32_t(req.color.r) | uint32_t(req.color.g) << 8 | uint32_t(req.color.b) << 16);
+    AppendKey(key, uint32_t(req.outline));
+    AppendKey(key, uint32_t(req.outlineColor.r) | uint32_t(req.outlineColor.g) << 8 |
+                       uint32_t(req.outlineColor.b) << 16 | uint32_t(req.outlineColor.a) << 24);
+    CachedText& entry = textCache_[key];
+    if (!entry.texture) {
+        SurfacePtr surface = text_->Rasterise(req);
+        ++stats_.textRasterisations;
+        if (!surface) {
+            textCache_.erase(key);
+            return;
+        }
+        entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+        if (!entry.texture) {
+            textCache_.erase(key);
+            return;
+        }
+        SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+        entry.width = surface->w;
+        entry.height = surface->h;
+    }
+    entry.lastUsed = frame_;
+
+    // Place the block in target pixels; the outline grows it on every side.
+    const float inv = 1.0f / scale_;
+    const float outline = req.outline * inv;
+    const float w = entry.width * inv, h = entry.height * inv;
+    const float innerW = w - 2 * outline, innerH = h - 2 * outline;
+    float x = col == 0 ? run.boxMin.x : col == 2 ? run.boxMin.x + run.boxSize.x - innerW
+                                                 : run.boxMin.x + (run.boxSize.x - innerW) * 0.5f;
+    float y = row == 0 ? run.boxMin.y : row == 2 ? run.boxMin.y + run.boxSize.y - innerH
+                                                 : run.boxMin.y + (run.boxSize.y - innerH) * 0.5f;
+    x -= outline;
+    y -= outline;
+    const bool plain = run.scale == 1 && run.rotationDegrees == 0;
+    if (plain) {
+        // Whole device pixels: the cached glyphs land 1:1 and stay sharp.
+        Vector2 d = ToDevice({x, y});
+        x = (std::round(d.x) - offsetX_) * inv;
+        y = (std::round(d.y) - offsetY_) * inv;
+    }
+    Vector2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    if (!plain) {
+        Vector2 centre = run.boxMin + run.boxSize * 0.5f;
+        float rad = run.rotationDegrees * Mathf::Deg2Rad, cs = std::cos(rad), sn = std::sin(rad);
+        for (Vector2& p : corners) {
+            Vector2 d = (p - centre) * run.scale;
+            p = centre + Vector2{d.x * cs - d.y * sn, d.x * sn + d.y * cs};
+        }
+    }
+    DrawCommand quad;
+    quad.indices = {0, 1, 2, 0, 2, 3};
+    const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    if (run.shadowOffset.x != 0 || run.shadowOffset.y != 0) {
+        for (int i = 0; i < 4; ++i) {
+            quad.vertices.push_back({corners[i] + run.shadowOffset, run.shadowColor, uv[i]});
+        }
+        DrawTriangles(quad, entry.texture.get(), run.color.a, false);
+        quad.vertices.clear();
+    }
+    for (int i = 0; i < 4; ++i) quad.vertices.push_back({corners[i], Color::White(), uv[i]});
+    DrawTriangles(quad, entry.texture.get(), run.color.a, false);
+}
+
+void SdlGraphicsDevice::Draw(const DrawList& list) {
+    for (const DrawCommand& c : list.Commands()) {
+        ApplyClip(c);
+        if (c.text) {
+            DrawText(c);
+            continue;
+        }
+        SDL_Texture* tex = Resolve(c.texture);
+        if (c.texture && !tex) continue;  // unusable texture: draw nothing rather than a solid box
+        if (c.blendTexture && c.blendAmount > 0) {
+            SDL_Texture* blend = Resolve(c.blendTexture);
+            // base at full weight then the blend texture over it: a cross-fade of opaque pictures.
+            if (c.blendAmount < 1) DrawTriangles(c, tex, 1, c.additive);
+            if (blend) DrawTriangles(c, blend, std::min(c.blendAmount, 1.0f), c.additive);
+            else DrawTriangles(c, tex, 1, c.additive);
+            continue;
+        }
+        DrawTriangles(c, tex, 1, c.additive);
+    }
+}
+
+void SdlGraphicsDevice::SweepCaches() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        it = it->second.source.expired() ? textures_.erase(it) : std::next(it);
+    }
+    if (frame_ % 60 == 0) {
+        for (auto it = textCache_.begin(); it != textCache_.end();) {
+            it = frame_ - it->second.lastUsed > kTextKeepFrames ? textCache_.erase(it) : std::next(it);
+        }
+    }
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,114 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Image.h"
+#include "engine/render/IGraphicsDevice.h"
+#include "engine/backend/sdl/TextRasterizer.h"
+
+namespace engine::sdl {
+
+struct TextureDeleter {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+using SdlTexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
+struct GraphicsStats {
+    uint64_t textRasterisations = 0;  // text blocks turned into pixels (cache misses)
+    uint64_t textureUploads = 0;
+    uint64_t geometryCalls = 0;
+};
+
+// Draws DrawLists with an SDL_Renderer: textured and coloured triangles (SDL_RenderGeometry),
+// alpha and additive blending, clip rectangles, two-texture cross-fades, text through a
+// cache of rasterised blocks, render textures with pixel read-back.
+//
+// The screen is the 720 x 1280 reference. In a window it is scaled to the largest size that
+// fits and centred, with bars around it; text is rasterised at the window's scale, so it stays
+// crisp at any size. Off-screen (headless) the screen is a software surface of the reference
+// size. A capture draws the next frame's screen into a reference-size texture and reads it
+// back, whatever the window size.
+class SdlGraphicsDevice final : public IGraphicsDevice {
+public:
+    // Owns the renderer (and, off-screen, its surface).
+    static std::unique_ptr<SdlGraphicsDevice> CreateForWindow(SDL_Window* window, bool vsync,
+                                                              std::shared_ptr<TextRasterizer> text,
+                                                              std::string* error);
+    static std::unique_ptr<SdlGraphicsDevice> CreateOffscreen(std::shared_ptr<TextRasterizer> text,
+                                                              std::string* error);
+    ~SdlGraphicsDevice() override;
+
+    void BeginFrame() override;
+    void EndFrame() override;
+    void BeginTarget(const RenderTexturePtr& target, CameraClear clear, Color clearColor) override;
+    void Draw(const DrawList& list) override;
+    void EndTarget(bool readBack) override;
+
+    // The next frame's screen is kept as an image (TakeCapture after the frame).
+    void CaptureNextFrame() { captureRequested_ = true; }
+    bool HasCapture() const { return !capture_.Empty(); }
+    Image TakeCapture() { return std::exchange(capture_, Image()); }
+
+    // Where the reference screen lies in the window's output pixels.
+    struct Letterbox {
+        float scale = 1;
+        float offsetX = 0, offsetY = 0;
+        int outputW = 0, outputH = 0;
+    };
+    Letterbox CurrentLetterbox() const;
+
+    SDL_Renderer* Renderer() const { return renderer_; }
+    const GraphicsStats& Stats() const { return stats_; }
+    size_t CachedTextBlocks() const { return textCache_.size(); }
+
+private:
+    SdlGraphicsDevice() = default;
+    struct CachedTexture {
+        std::weak_ptr<const Texture> source;
+        SdlTexturePtr texture;
+        uint64_t version = 0;
+        int width = 0, height = 0;
+    };
+    struct CachedText {
+        SdlTexturePtr texture;
+        int width = 0, height = 0;
+        uint64_t lastUsed = 0;
+    };
+
+    SDL_Texture* Resolve(const std::shared_ptr<const Texture>& texture);
+    SDL_Texture* TargetFor(const RenderTexture& rt, const std::shared_ptr<const Texture>& owner);
+    void DrawTriangles(const DrawCommand& c, SDL_Texture* texture, float alphaScale, bool additive);
+    void DrawText(const DrawCommand& c);
+    void ApplyClip(const DrawCommand& c);
+    Vector2 ToDevice(Vector2 p) const { return {p.x * scale_ + offsetX_, p.y * scale_ + offsetY_}; }
+    void SweepCaches();
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // off-screen only
+    bool offscreen_ = false;
+    std::shared_ptr<TextRasterizer> text_;
+
+    // Current target's mapping from target pixels to device pixels.
+    float scale_ = 1, offsetX_ = 0, offsetY_ = 0;
+    RenderTexturePtr currentTarget_;
+    bool onScreen_ = false;
+
+    bool captureRequested_ = false;
+    bool capturing_ = false;
+    SdlTexturePtr captureTarget_;
+    Image capture_;
+
+    std::unordered_map<const Texture*, CachedTexture> textures_;
+    std::unordered_map<std::string, CachedText> textCache_;
+    uint64_t frame_ = 0;
+    GraphicsStats stats_;
+    std::vector<SDL_Vertex> vertexScratch_;
+    std::vector<int> indexScratch_;
+};
+
+}  // namespace engine::sdl

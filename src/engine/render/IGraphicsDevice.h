@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/Camera.h"
+#include "engine/DrawList.h"
+#include "engine/Texture.h"
+
+namespace engine {
+
+// What the render system needs from a backend. Targets are the screen (the 720 x 1280
+// reference; the backend scales and letterboxes it) or a RenderTexture. The engine core knows
+// nothing of the backend behind this.
+class IGraphicsDevice {
+public:
+    virtual ~IGraphicsDevice() = default;
+
+    // Brackets one drawn frame (the screen is shown at EndFrame).
+    virtual void BeginFrame() {}
+    virtual void EndFrame() {}
+
+    // target null: the screen. Clears as the camera asks.
+    virtual void BeginTarget(const RenderTexturePtr& target, CameraClear clear, Color clearColor) = 0;
+    virtual void Draw(const DrawList& list) = 0;
+    // readBack: copy the target's pixels into its RenderTexture's image (captures, tests).
+    // Without it a render texture keeps its pixels on the device, where later draws use them.
+    virtual void EndTarget(bool readBack) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+
+namespace engine {
+
+namespace {
+
+void Walk(const GameObject& object, std::vector<Camera*>& cameras, std::vector<Renderer*>& renderers) {
+    if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
+    for (const auto& c : object.Components()) {
+        Component* raw = c.get();
+        if (auto* r = dynamic_cast<Renderer*>(raw)) {
+            if (r->Enabled()) renderers.push_back(r);
+        } else if (auto* cam = dynamic_cast<Camera*>(raw)) {
+            if (cam->Enabled()) cameras.push_back(cam);
+        }
+    }
+    for (const auto& child : object.Children()) Walk(*child, cameras, renderers);
+}
+
+}  // namespace
+
+RenderSystem& RenderSystem::Get() {
+    static RenderSystem system;
+    return system;
+}
+
+RenderSystem::Collected RenderSystem::Collect() const {
+    Collected out;
+    for (const auto& root : World::Get().Roots()) Walk(*root, out.cameras, out.renderers);
+    // Off-screen cameras first so the screen can show what they drew this frame.
+    std::stable_sort(out.cameras.begin(), out.cameras.end(), [](const Camera* a, const Camera* b) {
+        bool aOff = a->TargetTexture() != nullptr, bOff = b->TargetTexture() != nullptr;
+        if (aOff != bOff) return aOff;
+        return a->Depth() < b->Depth();
+    });
+    return out;
+}
+
+void RenderSystem::FillPass(CameraPass& pass, Camera& camera, const std::vector<Renderer*>& renderers) const {
+    pass.camera = Ref<Camera>(&camera);
+    pass.target = camera.TargetTexture();
+    pass.clear = camera.ClearFlags();
+    pass.clearColor = camera.BackgroundColor();
+    pass.targetSize = camera.TargetSize();
+
+    const Vector3 camPos = camera.transform().Position();
+    const Vector3 forward = camera.transform().Forward();
+    const uint32_t mask = camera.CullingMask();
+    struct Item {
+        Renderer* renderer;
+        float distance;
+        size_t order;
+    };
+    std::vector<Item> items;
+    items.reserve(renderers.size());
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        Renderer* r = renderers[i];
+        int layer = r->gameObject().Layer();
+        if (layer < 0 || layer > 31 || !(mask & (1u << layer))) continue;
+        float distance = Vector3::Dot(r->transform().Position() - camPos, forward);
+        if (distance > camera.FarClipPlane()) continue;
+        if (!camera.Orthographic() && distance < camera.NearClipPlane()) continue;
+        items.push_back({r, distance, i});
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        int sa = a.renderer->SortingOrder(), sb = b.renderer->SortingOrder();
+        if (sa != sb) return sa < sb;
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return a.order < b.order;
+    });
+
+    const Camera* cam = &camera;
+    RenderContext ctx{pass.list, camera, pass.targetSize,
+                      [cam](Vector3 world) { return cam->WorldToScreenPoint(world); },
+                      camera.PixelsPerUnit()};
+    for (const Item& item : items) {
+        size_t before = pass.list.Commands().size();
+        item.renderer->Render(ctx);
+        if (pass.list.Commands().size() != before) ++pass.renderers;
+    }
+}
+
+CameraPass RenderSystem::BuildPass(Camera& camera) const {
+    Collected c = Collect();
+    CameraPass pass;
+    FillPass(pass, camera, c.renderers);
+    return pass;
+}
+
+std::vector<CameraPass> RenderSystem::BuildFrame() const {
+    Collected c = Collect();
+    std::vector<CameraPass> passes(c.cameras.size());
+    for (size_t i = 0; i < c.cameras.size(); ++i) FillPass(passes[i], *c.cameras[i], c.renderers);
+    return passes;
+}
+
+void RenderSystem::Submit(const CameraPass& pass, bool readBack) {
+    device_->BeginTarget(pass.target, pass.clear, pass.clearColor);
+    device_->Draw(pass.list);
+    device_->EndTarget(readBack && pass.target != nullptr);
+}
+
+bool RenderSystem::RenderFrame() {
+    if (!device_) return false;
+    std::vector<CameraPass> passes = BuildFrame();
+    stats_ = {};
+    device_->BeginFrame();
+    bool screenDrawn = false;
+    for (const CameraPass& pass : passes) {
+        if (!pass.target) screenDrawn = true;
+        Submit(pass, readbackAll_);
+        ++stats_.cameras;
+        stats_.renderers += pass.renderers;
+        stats_.commands += int(pass.list.Commands().size());
+    }
+    if (!screenDrawn) {
+        // No camera on the screen: show black rather than last frame's leftovers.
+        device_->BeginTarget(nullptr, CameraClear::SolidColor, Color::Black());
+        device_->EndTarget(false);
+    }
+    device_->EndFrame();
+    return true;
+}
+
+bool RenderSystem::RenderCamera(Camera& camera) {
+    if (!device_) return false;
+    CameraPass pass = BuildPass(camera);
+    Submit(pass, true);
+    return true;
+}
+
+}  // namespace engine
