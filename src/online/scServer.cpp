@@ -1,0 +1,109 @@
+#include "online/scServer.h"
+
+#include "engine/Log.h"
+#include "online/JsonWriter.h"
+#include "platform/OnlineSettings.h"
+#include "platform/gameservices/IGameServices.h"
+#include "platform/http/HttpClient.h"
+
+namespace http = platform::http;
+
+// What the worker thread and the main thread share. The worker writes result_str, then
+// isFinished (release); the main thread reads isFinished (acquire) and only then result_str.
+struct scServer::InnerRequest::Exchange {
+    std::atomic<bool> isFinished{false};
+    std::optional<std::string> result_str;
+};
+
+namespace {
+
+struct Job {
+    http::HttpRequest request;
+    std::string setupError;  // a request that cannot even be made fails like any other
+};
+
+Job MakeJob(const std::string& body) {
+    // Copied on the main thread: the worker touches no shared settings or platform objects.
+    const platform::OnlineSettings& settings = platform::OnlineSettings::Current();
+    Job job;
+    job.request.url = settings.saveServerUrl;
+    job.request.body = body;
+    job.request.caFile = settings.caFile;
+    job.request.connectTimeout = std::chrono::seconds(settings.connectTimeoutSeconds);
+    job.request.totalTimeout = std::chrono::seconds(settings.requestTimeoutSeconds);
+    if (job.request.url.empty()) job.setupError = "no save server address is set";
+    if (auto* services = platform::gameservices::IGameServices::Active()) {
+        if (auto token = services->IdentityToken()) {
+            job.request.headers.emplace_back("Authorization", "Bearer " + *token);
+        }
+    }
+    return job;
+}
+
+}  // namespace
+
+std::string scServer::RequestBody(std::string_view servicename, const Json& parameters) {
+    Json request = Json::object();
+    request["service"] = std::string(servicename);
+    request["param"] = parameters;
+    return JsonWriter::Write(request);
+}
+
+scServer::InnerRequest::InnerRequest(Json request)
+    : request_(std::move(request)),
+      body_(JsonWriter::Write(request_)),
+      exchange_(std::make_shared<Exchange>()) {
+    Job job = MakeJob(body_);
+    worker_ = std::thread([exchange = exchange_, job = std::move(job)] {
+        std::string error = job.setupError;
+        if (error.empty()) {
+            http::HttpResponse response = http::HttpClient::Post(job.request);
+            if (response.ok) {
+                exchange->result_str = std::move(response.body);
+            } else {
+                error = response.error;
+            }
+        }
+        if (!error.empty()) {
+            engine::LogError("Exception " + error + " throwed\nrequest is : " + job.request.body);
+        }
+        exchange->isFinished.store(true, std::memory_order_release);
+    });
+    std::shared_ptr<Exchange> exchange = exchange_;
+    wait_ = StartServerWait([exchange] { return exchange->isFinished.load(std::memory_order_acquire); });
+}
+
+scServer::InnerRequest::~InnerRequest() {
+    if (!worker_.joinable()) return;
+    // A finished worker is joined; one still waiting on the network is let go (it owns its
+    // share of the exchange), so dropping a call never blocks the frame.
+    if (isFinished()) {
+        worker_.join();
+    } else {
+        worker_.detach();
+    }
+}
+
+bool scServer::InnerRequest::isFinished() const {
+    return exchange_->isFinished.load(std::memory_order_acquire);
+}
+
+std::optional<std::string> scServer::InnerRequest::ResultRaw() const {
+    if (!isFinished()) return std::nullopt;
+    return exchange_->result_str;
+}
+
+std::optional<scServer::Json> scServer::InnerRequest::Result() const {
+    auto raw = ResultRaw();
+    if (!raw) return std::nullopt;
+    auto parsed = Json::parse(*raw, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+    return parsed;
+}
+
+scServer::Send::Send(std::string_view servicename, Json parameters) {
+    Json request = Json::object();
+    request["service"] = std::string(servicename);
+    request["param"] = std::move(parameters);
+    req_ = std::make_unique<InnerRequest>(std::move(request));
+}

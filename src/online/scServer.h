@@ -1,0 +1,70 @@
+#pragma once
+#include <atomic>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "online/ServerWait.h"
+
+// The game's one channel to its save server. A call names a service and hands over its
+// parameter object; the transport posts {"service":...,"param":...} on a worker thread of its
+// own and offers a scheduler task that runs until the exchange has ended. Every call is one
+// independent POST: no retries, no shared state between calls.
+//
+// Besides the body, a request carries the signed-in account's identity token as
+// "Authorization: Bearer <token>" (none while nobody is signed in), which the save server
+// checks against the body's "googleplayid". The exchange is bounded by the connect and total
+// time-outs of the settings; running out of time is a failed exchange like any other.
+class scServer {
+public:
+    using Json = nlohmann::ordered_json;
+
+    class InnerRequest {
+    public:
+        // Starts the exchange at once: the worker thread, then the wait task.
+        explicit InnerRequest(Json request);
+        ~InnerRequest();
+        InnerRequest(const InnerRequest&) = delete;
+        InnerRequest& operator=(const InnerRequest&) = delete;
+
+        // The scheduler task that ends in the first tick after the exchange has ended.
+        const ServerWait& Wait() const { return wait_; }
+        // True once the worker has ended the exchange (read with acquire ordering).
+        bool isFinished() const;
+        const Json& request_user_parameter() const { return request_; }
+        // The request body as sent.
+        const std::string& Body() const { return body_; }
+
+        // The answer text; none until the exchange has ended, and none for good when it failed.
+        std::optional<std::string> ResultRaw() const;
+        // The answer parsed as a JSON object, anew on each read; none when there is no answer
+        // or it is not an object.
+        std::optional<Json> Result() const;
+
+    private:
+        struct Exchange;
+        Json request_;
+        std::string body_;
+        std::shared_ptr<Exchange> exchange_;
+        std::thread worker_;
+        ServerWait wait_;
+    };
+
+    class Send {
+    public:
+        Send(std::string_view servicename, Json parameters);
+        InnerRequest& req() { return *req_; }
+        const InnerRequest& req() const { return *req_; }
+        const ServerWait& Wait() const { return req_->Wait(); }
+        std::optional<std::string> ResultRaw() const { return req_->ResultRaw(); }
+        std::optional<Json> Result() const { return req_->Result(); }
+
+    private:
+        std::unique_ptr<InnerRequest> req_;
+    };
+
+    // {"service":servicename,"param":parameters} as the compact text the server reads.
+    static std::string RequestBody(std::string_view servicename, const Json& parameters);
+};

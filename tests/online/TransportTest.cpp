@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "OnlineTestSupport.h"
+#include "engine/Log.h"
+#include "online/ServerWait.h"
+#include "online/scServer.h"
+#include "platform/TestKeys.h"
+#include "platform/crypto/IdentityToken.h"
+#include "platform/gameservices/LocalGameServices.h"
+
+using platform::gameservices::IGameServices;
+using platform::gameservices::LocalGameServices;
+using Json = scServer::Json;
+
+namespace {
+
+// A save server stand-in on 127.0.0.1 with a free port; what it answers is set per test.
+class LoopbackServer {
+public:
+    struct Seen {
+        std::string body, contentType, contentLength, authorization;
+    };
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+    explicit LoopbackServer(Handler handler) : handler_(std::move(handler)) {
+        server_.Post("/", [this](const httplib::Request& req, httplib::Response& res) {
+            {
+                std::lock_guard lock(mutex_);
+                seen_.push_back({req.body, req.get_header_value("Content-Type"),
+                                 req.get_header_value("Content-Length"),
+                                 req.get_header_value("Authorization")});
+            }
+            handler_(req, res);
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // The socket listens from the bind on; connections queue until the loop accepts them.
+    }
+    ~LoopbackServer() {
+        Release();
+        server_.stop();
+        thread_.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    std::vector<Seen> SeenRequests() {
+        std::lock_guard lock(mutex_);
+        return seen_;
+    }
+    // A handler may hold its answer until the test lets go (the time-out case).
+    void HoldUntilReleased() {
+        std::unique_lock lock(holdMutex_);
+        holdCv_.wait(lock, [this] { return released_; });
+    }
+    void Release() {
+        std::lock_guard lock(holdMutex_);
+        released_ = true;
+        holdCv_.notify_all();
+    }
+
+private:
+    Handler handler_;
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::vector<Seen> seen_;
+    std::mutex holdMutex_;
+    std::condition_variable holdCv_;
+    bool released_ = false;
+};
+
+// A port on which nothing listens: bound once, then closed.
+int ClosedPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t size = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
+    ::close(fd);  // never listened on: connections are refused
+    return ntohs(addr.sin_port);
+}
+
+class TransportTest : public ::testing::Test, protected onlinetest::OnlineFixtureBase {
+protected:
+    void TearDown() override { IGameServices::Activate(nullptr); }
+
+    void UseServer(const std::string& url, int totalTimeoutSeconds = 20) {
+        auto s = platform::OnlineSettings::Current();
+        s.saveServerUrl = url;
+        s.requestTimeoutSeconds = totalTimeoutSeconds;
+        platform::OnlineSettings::Install(s);
+    }
+    // Waits (without ticking) until the worker has ended the exchange.
+    static void AwaitWorker(const scServer::Send& send) {
+        for (int i = 0; i < 20000 && !send.req().isFinished(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(send.req().isFinished());
+    }
+    static void Tick() { ServerWaitScheduler::Tick(); }
+};
+
+Json LoadParam(const std::string& id) { return Json{{"googleplayid", id}}; }
+
+}  // namespace
+
+TEST_F(TransportTest, SuccessfulExchangeGivesTheAnswerAndCarriesTheIdentityToken) {
+    auto keys = testkeys::MakeRsa();
+    auto keyFile = std::filesystem::path(CC_BINARY_DIR) / "transport-identity.pem";
+    std::ofstream(keyFile) << keys.privatePem;
+    LocalGameServices::Options options;
+    options.identityKeyFile = keyFile;
+    auto services = std::make_shared<LocalGameServices>(options);
+    services->Authenticate(nullptr);
+    services->Update();
+    IGameServices::Activate(services);
+
+    LoopbackServer server([](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"message":{"data":"eNo="}})", "application/json");
+    });
+    UseServer(server.Url());
+
+    scServer::Send send("LoadByGooglePlay", LoadParam(services->AccountId()));
+    EXPECT_TRUE(send.Wait()->IsRunning() || send.req().isFinished());
+    AwaitWorker(send);
+    Tick();
+    EXPECT_TRUE(send.Wait()->IsFinished());
+    EXPECT_EQ(send.ResultRaw(), R"({"message":{"data":"eNo="}})");
+    auto result = send.Result();
+    ASSERT_TRUE(result);
+    EXPECT_EQ((*result)["message"]["data"], "eNo=");
+
+    auto seen = server.SeenRequests();
+    ASSERT_EQ(seen.size(), 1u);
+    std::string body =
+        R"({"service":"LoadByGooglePlay","param":{"googleplayid":")" + services->AccountId() + "\"}}";
+    EXPECT_EQ(seen[0].body, body);
+    EXPECT_EQ(seen[0].contentType, "application/x-www-form-urlencoded");
+    EXPECT_EQ(seen[0].contentLength, std::to_string(body.size()));
+    ASSERT_EQ(seen[0].authorization.rfind("Bearer ", 0), 0u);
+    auto claims = platform::crypto::IdentityToken::Verify(seen[0].authorization.substr(7),
+                                                          keys.publicPem, std::time(nullptr));
+    ASSERT_TRUE(claims);
+    EXPECT_EQ(claims->subject, services->AccountId());
+}
+
+// Every failed exchange ends the same way: one error naming the request, no answer, the wait
+// task ended normally.
+TEST_F(TransportTest, FailedExchangesEndWithoutAnAnswer) {
+    LoopbackServer status500([](const httplib::Request&, httplib::Response& res) {
+        res.status = 500;
+        res.set_content("<html>oops</html>", "text/html");
+    });
+    struct Case {
+        const char* name;
+        std::string url;
+    } cases[] = {
+        {"status 500", status500.Url()},
+        {"unreachable", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/"},
+        {"plain http to another host", "http://saves.example.invalid/"},
+        {"no address set", ""},
+    };
+    for (const auto& c : cases) {
+        UseServer(c.url);
+        engine::LogCapture log;
+        scServer::Send send("SaveByGooglePlay", LoadParam("abc"));
+        AwaitWorker(send);
+        Tick();
+        EXPECT_TRUE(send.Wait()->IsFinished()) << c.name;
+        EXPECT_FALSE(send.ResultRaw()) << c.name;
+        EXPECT_FALSE(send.Result()) << c.name;
+        ASSERT_EQ(log.Entries().size(), 1u) << c.name;
+        const std::string& text = log.Entries()[0].text;
+        EXPECT_EQ(text.rfind("Exception ", 0), 0u) << text;
+        EXPECT_NE(text.find(" throwed\nrequest is : " + send.req().Body()), std::string::npos)
+            << text;
+        EXPECT_EQ(log.Entries()[0].level, engine::LogLevel::Error);
+    }
+}
+
+TEST_F(TransportTest, AnExchangeThatRunsOutOfTimeFails) {
+    LoopbackServer* self = nullptr;
+    LoopbackServer server([&](const httplib::Request&, httplib::Response& res) {
+        self->HoldUntilReleased();
+        res.set_content("{}", "application/json");
+    });
+    self = &server;
+    UseServer(server.Url(), 1);
+    engine::LogCapture log;
+    scServer::Send send("LoadByGooglePlay", LoadParam("abc"));
+    AwaitWorker(send);
+    server.Release();
+    Tick();
+    EXPECT_TRUE(send.Wait()->IsFinished());
+    EXPECT_FALSE(send.ResultRaw());
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_NE(log.Entries()[0].text.find("imed out"), std::string::npos) << log.Entries()[0].text;
+}
+
+TEST_F(TransportTest, AJsonArrayAnswerIsRawTextButNoResult) {
+    LoopbackServer server([](const httplib::Request&, httplib::Response& res) {
+        res.set_content("[]", "application/json");
+    });
+    UseServer(server.Url());
+    scServer::Send send("LoadByGooglePlay", LoadParam("abc"));
+    AwaitWorker(send);
+    Tick();
+    EXPECT_EQ(send.ResultRaw(), "[]");
+    EXPECT_FALSE(send.Result());
+}
+
+TEST_F(TransportTest, TwoCallsInOneFrameEachGetTheirOwnAnswer) {
+    LoopbackServer server([](const httplib::Request& req, httplib::Response& res) {
+        auto body = nlohmann::json::parse(req.body);
+        res.set_content(nlohmann::json{{"for", body["param"]["googleplayid"]}}.dump(),
+                        "application/json");
+    });
+    UseServer(server.Url());
+    scServer::Send first("LoadByGooglePlay", LoadParam("first"));
+    scServer::Send second("LoadByGooglePlay", LoadParam("second"));
+    AwaitWorker(first);
+    AwaitWorker(second);
+    Tick();
+    EXPECT_TRUE(first.Wait()->IsFinished());
+    EXPECT_TRUE(second.Wait()->IsFinished());
+    EXPECT_EQ((*first.Result())["for"], "first");
+    EXPECT_EQ((*second.Result())["for"], "second");
+    EXPECT_EQ(server.SeenRequests().size(), 2u);
+}
+
+TEST_F(TransportTest, EmptyParameterLoadBodyAndNoTokenWhileSignedOut) {
+    EXPECT_EQ(scServer::RequestBody("LoadByGooglePlay", Json::object()),
+              R"({"service":"LoadByGooglePlay","param":{}})");
+    LoopbackServer server([](const httplib::Request&, httplib::Response& res) {
+        res.set_content("{}", "application/json");
+    });
+    UseServer(server.Url());
+    IGameServices::Activate(std::make_shared<LocalGameServices>(LocalGameServices::Options{}));
+    scServer::Send send("LoadByGooglePlay", Json::object());
+    AwaitWorker(send);
+    Tick();
+    auto seen = server.SeenRequests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].body, R"({"service":"LoadByGooglePlay","param":{}})");
+    EXPECT_EQ(seen[0].authorization, "");
+    // A text parameter goes as a JSON string, escaped by the record's writer rules.
+    EXPECT_EQ(scServer::RequestBody("nldate", Json("in 2 days \"soon\"")),
+              R"({"service":"nldate","param":"in 2 days \"soon\""})");
+}
