@@ -166,7 +166,7 @@ Image DrawBlock(int look, int w, int h) {
         }
         case 4: {  // space: metal panels, seams and rivets
             EachPeriod(cx, period, float(w), [&](float x) {
-                float sx = x + period * 0.5f;
+                float sx = x;
                 cv.Fill(clip(Capsule({sx, capBottom}, {sx, bottom}, std::max(0.7f, h * 0.015f))),
                         Darken(L.body, 0.25f));
                 for (float yy : {capBottom + h * 0.14f, bottom - h * 0.14f})

@@ -11,6 +11,7 @@
 #include "content/art/CharacterArt.h"
 #include "content/art/ItemArt.h"
 #include "content/art/UiArt.h"
+#include "content/audio/SoundBank.h"
 
 using namespace content::art;
 
@@ -152,5 +153,18 @@ int main(int argc, char** argv) {
     save(DrawButton(300, 110, ButtonStyle::Disabled), "ui_button_disabled");
     save(DrawGaugeBack(400, 40), "ui_gauge_back");
     save(DrawGaugeFill(400, 40), "ui_gauge_fill");
+
+    // Sounds, named after their slots.
+    content::audio::SoundBankClips clips = content::audio::BuildSoundBank();
+    auto wav = [&](const engine::AudioClipPtr& c) {
+        if (!c || !c->SaveWav((out / (c->Name() + ".wav")).string())) ++failures;
+    };
+    for (const auto& c :
+         {clips.EffectJump, clips.EffectEdgeJump, clips.EffectEatCoin, clips.EffectEatMakaron,
+          clips.EffectEatFireItem, clips.EffectStartFever, clips.EffectDeath, clips.EffectReadyGo,
+          clips.EffectBestScore, clips.EffectGetCharacter, clips.EffectUIButton, clips.BGMLoby,
+          clips.BGMInGame})
+        wav(c);
+    for (const auto& c : clips.EffectEdgeComboArray) wav(c);
     return failures == 0 ? 0 : 1;
 }
