@@ -54,7 +54,8 @@ void FillPreferences() {
     engine::PlayerPrefs::SetInt("Coin", 987654);
     engine::PlayerPrefs::SetInt("Housing_LV", 7);
     for (int i = 0; i < kCharacterCount; ++i) {
-        engine::PlayerPrefs::SetInt("Has" + std::string(ToString(ELobyCharacterType(i))), i % 3 ? 1 : 0);
+        engine::PlayerPrefs::SetInt("Has" + std::string(ToString(ELobyCharacterType(i))),
+                                    i % 3 ? 1 : 0);
     }
     for (int row = 1; row <= 30; ++row) {
         engine::PlayerPrefs::SetInt("AchievementItem_" + std::to_string(row), row % 2);

@@ -20,14 +20,20 @@ engine::Ref<GPGSMng>& InstanceRef() {
     return instance;
 }
 
-const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+const char* TrueFalse(bool b) {
+    return b ? "True" : "False";
+}
 
 const std::string& AchievementId(EAchieveMent e) {
     switch (e) {
-        case EAchieveMent::AchieveMent_100Meter: return GPGSIds::achievement_100_meter();
-        case EAchieveMent::AchieveMent_200Meter: return GPGSIds::achievement_200_meter();
-        case EAchieveMent::AchieveMent_300Meter: return GPGSIds::achievement_300_meter();
-        case EAchieveMent::AchieveMent_400Meter: return GPGSIds::achievement_400_meter();
+        case EAchieveMent::AchieveMent_100Meter:
+            return GPGSIds::achievement_100_meter();
+        case EAchieveMent::AchieveMent_200Meter:
+            return GPGSIds::achievement_200_meter();
+        case EAchieveMent::AchieveMent_300Meter:
+            return GPGSIds::achievement_300_meter();
+        case EAchieveMent::AchieveMent_400Meter:
+            return GPGSIds::achievement_400_meter();
     }
     static const std::string none;
     return none;
@@ -46,9 +52,8 @@ GPGSMng& GPGSMng::GetInstance() {
             engine::LogWarning("The GPGSMng template has no GPGSMng component; adding one");
             mng = object->AddComponent<GPGSMng>();
         } else {
-            object = world.Build("GPGSMng", [](engine::GameObject& root) {
-                root.AddComponent<GPGSMng>();
-            });
+            object = world.Build("GPGSMng",
+                                 [](engine::GameObject& root) { root.AddComponent<GPGSMng>(); });
             mng = object->GetComponent<GPGSMng>();
         }
     }
@@ -57,7 +62,9 @@ GPGSMng& GPGSMng::GetInstance() {
     return *mng;
 }
 
-bool GPGSMng::HasInstance() { return InstanceRef().IsValid(); }
+bool GPGSMng::HasInstance() {
+    return InstanceRef().IsValid();
+}
 
 GPGSMng::GPGSMng() = default;
 GPGSMng::~GPGSMng() = default;
@@ -75,15 +82,18 @@ void GPGSMng::Update() {
     if (IGameServices* p = Platform()) p->Update();
 }
 
-IGameServices* GPGSMng::Platform() { return IGameServices::Active(); }
+IGameServices* GPGSMng::Platform() {
+    return IGameServices::Active();
+}
 
 void GPGSMng::InitializeGPGS() {
     bLogin_ = false;
     if (!Platform()) {
         auto local = platform::gameservices::LocalGameServices::CreateDefault();
         if (platform::OnlineSettings::Current().gameServicesFolder.empty()) {
-            engine::LogWarning("Game services: no data folder is set; the account lasts for "
-                               "this session only");
+            engine::LogWarning(
+                "Game services: no data folder is set; the account lasts for "
+                "this session only");
         }
         IGameServices::Activate(std::move(local));
     }
@@ -93,7 +103,8 @@ void GPGSMng::InitializeGPGS() {
 void GPGSMng::DoAutoLoginGPGS() {
     IGameServices* p = Platform();
     bool authenticated = p && p->IsAuthenticated();
-    engine::Log(std::string("GPGS...DoAutoLoginGPGS, authenticated is ") + TrueFalse(authenticated));
+    engine::Log(std::string("GPGS...DoAutoLoginGPGS, authenticated is ") +
+                TrueFalse(authenticated));
     if (!p) return;
     if (authenticated) {
         userID = p->UserId();
@@ -166,10 +177,9 @@ void GPGSMng::OnShowLeaderBoard() {
     float best = engine::PlayerPrefs::HasKey("BestScore")
                      ? engine::PlayerPrefs::GetFloat("BestScore", 0.0f)
                      : 0.0f;
-    p->ReportScore(BestScoreToMillimetres(best), GPGSIds::leaderboard_best_jump_height(),
-                   [](bool ok) {
-                       engine::Log(ok ? "ReportLeaderBoard Success" : "ReportLeaderBoard Fall");
-                   });
+    p->ReportScore(
+        BestScoreToMillimetres(best), GPGSIds::leaderboard_best_jump_height(),
+        [](bool ok) { engine::Log(ok ? "ReportLeaderBoard Success" : "ReportLeaderBoard Fall"); });
     p->ShowLeaderboardUI();
 }
 

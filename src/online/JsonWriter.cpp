@@ -16,7 +16,10 @@ void AppendUnit(std::string& out, unsigned unit) {
 unsigned NextCodePoint(std::string_view text, size_t& i) {
     auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
     unsigned c = byte(i);
-    size_t extra = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
+    size_t extra = c >= 0xC2 && c <= 0xDF   ? 1
+                   : c >= 0xE0 && c <= 0xEF ? 2
+                   : c >= 0xF0 && c <= 0xF4 ? 3
+                                            : 0;
     if (extra == 0) {
         ++i;
         return 0xFFFD;
@@ -65,10 +68,18 @@ void WriteValue(std::string& out, const Json& v) {
             out.push_back(']');
             break;
         }
-        case Json::value_t::string: AppendString(out, v.get_ref<const std::string&>()); break;
-        case Json::value_t::boolean: out += v.get<bool>() ? "true" : "false"; break;
-        case Json::value_t::number_integer: out += std::to_string(v.get<std::int64_t>()); break;
-        case Json::value_t::number_unsigned: out += std::to_string(v.get<std::uint64_t>()); break;
+        case Json::value_t::string:
+            AppendString(out, v.get_ref<const std::string&>());
+            break;
+        case Json::value_t::boolean:
+            out += v.get<bool>() ? "true" : "false";
+            break;
+        case Json::value_t::number_integer:
+            out += std::to_string(v.get<std::int64_t>());
+            break;
+        case Json::value_t::number_unsigned:
+            out += std::to_string(v.get<std::uint64_t>());
+            break;
         case Json::value_t::number_float: {
             double d = v.get<double>();
             // JSON has no NaN or infinity.
@@ -79,7 +90,9 @@ void WriteValue(std::string& out, const Json& v) {
             }
             break;
         }
-        default: out += "null"; break;
+        default:
+            out += "null";
+            break;
     }
 }
 
@@ -96,12 +109,28 @@ void AppendString(std::string& out, std::string_view text) {
             continue;
         }
         switch (c) {
-            case '\b': out += "\\b"; ++i; continue;
-            case '\f': out += "\\f"; ++i; continue;
-            case '\n': out += "\\n"; ++i; continue;
-            case '\r': out += "\\r"; ++i; continue;
-            case '\t': out += "\\t"; ++i; continue;
-            default: break;
+            case '\b':
+                out += "\\b";
+                ++i;
+                continue;
+            case '\f':
+                out += "\\f";
+                ++i;
+                continue;
+            case '\n':
+                out += "\\n";
+                ++i;
+                continue;
+            case '\r':
+                out += "\\r";
+                ++i;
+                continue;
+            case '\t':
+                out += "\\t";
+                ++i;
+                continue;
+            default:
+                break;
         }
         unsigned cp = c < 0x80 ? (++i, c) : NextCodePoint(text, i);
         if (cp >= 0x10000) {

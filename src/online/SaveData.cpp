@@ -40,9 +40,8 @@ int ToInt(const nlohmann::json& v) {
             return u <= std::uint64_t(std::numeric_limits<int>::max()) ? int(u) : 0;
         }
         auto i = v.get<std::int64_t>();
-        return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()
-                   ? int(i)
-                   : 0;
+        return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max() ? int(i)
+                                                                                            : 0;
     }
     if (v.is_number_float()) {
         // Halves go to the even neighbour (banker's rounding), as the record's readers always did.
@@ -73,7 +72,9 @@ SaveData& SaveData::Instance() {
     return *instance;
 }
 
-SaveData::SaveData() { Initialize(); }
+SaveData::SaveData() {
+    Initialize();
+}
 
 void SaveData::Initialize() {
     best_score_ = std::make_unique<SecureValue<float>>(0.0f);
@@ -90,7 +91,9 @@ bool SaveData::Load() {
     return true;
 }
 
-void SaveData::Save() { PlayerPrefs::SetString("savedata", Vesk::Util::ZipString(TotalFieldInfoUnzippedJson())); }
+void SaveData::Save() {
+    PlayerPrefs::SetString("savedata", Vesk::Util::ZipString(TotalFieldInfoUnzippedJson()));
+}
 
 void SaveData::Reset() {
     set_best_score(0.0f);
@@ -106,12 +109,18 @@ bool SaveData::InsertDataFromUnzippedJson(std::string_view json) {
     auto parsed = nlohmann::ordered_json::parse(json, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) return false;
     for (const auto& [key, value] : parsed.items()) {
-        if (key == kBestScore) set_best_score(ToFloat(value));
-        else if (key == kHasCharacter) has_character_bit_array_ = ToText(value);
-        else if (key == kCoin) set_coin(ToInt(value));
-        else if (key == kAchievement) achievement_bit_array_ = ToText(value);
-        else if (key == kHousing) set_housing_level(ToInt(value));
-        else if (key == kVibe) set_vibe_length(ToInt(value));
+        if (key == kBestScore)
+            set_best_score(ToFloat(value));
+        else if (key == kHasCharacter)
+            has_character_bit_array_ = ToText(value);
+        else if (key == kCoin)
+            set_coin(ToInt(value));
+        else if (key == kAchievement)
+            achievement_bit_array_ = ToText(value);
+        else if (key == kHousing)
+            set_housing_level(ToInt(value));
+        else if (key == kVibe)
+            set_vibe_length(ToInt(value));
     }
     return true;
 }
@@ -129,7 +138,8 @@ std::string SaveData::TotalFieldInfoUnzippedJson() const {
 
 std::string SaveData::ToString() const {
     return "Trace SaveData Status\n"
-           "best_score = " + ValueText::FormatFloat(best_score()) + "\n" +
+           "best_score = " +
+           ValueText::FormatFloat(best_score()) + "\n" +
            "has_character_bit_array = " + has_character_bit_array_ + "\n" +
            "coin = " + ValueText::FormatInt(coin()) + "\n" +
            "achievement_bit_array = " + achievement_bit_array_ + "\n" +
@@ -153,7 +163,8 @@ void SaveData::BuildFromPreferences(int achievementRowCount) {
     std::string received;
     for (int row = 1; row <= achievementRowCount; ++row) {
         std::string key = "AchievementItem_" + std::to_string(row);
-        received.push_back(PlayerPrefs::HasKey(key) && PlayerPrefs::GetInt(key, 0) == 1 ? '1' : '0');
+        received.push_back(PlayerPrefs::HasKey(key) && PlayerPrefs::GetInt(key, 0) == 1 ? '1'
+                                                                                        : '0');
     }
     achievement_bit_array_ = std::move(received);
 }

@@ -35,10 +35,14 @@ std::vector<std::uint8_t> Protect(const std::string& text);
 std::string Unprotect(const std::vector<std::uint8_t>& bytes);
 std::string ToText(int value);
 std::string ToText(float value);
-inline const std::string& ToText(const std::string& value) { return value; }
+inline const std::string& ToText(const std::string& value) {
+    return value;
+}
 void FromText(const std::string& text, int& out);
 void FromText(const std::string& text, float& out);
-inline void FromText(const std::string& text, std::string& out) { out = text; }
+inline void FromText(const std::string& text, std::string& out) {
+    out = text;
+}
 }  // namespace SecureValueDetail
 
 template <class T>

@@ -19,7 +19,9 @@ std::string FormatFloat(float value) {
     return text;
 }
 
-std::string FormatInt(int value) { return std::to_string(value); }
+std::string FormatInt(int value) {
+    return std::to_string(value);
+}
 
 std::optional<float> ParseFloat(std::string_view text) {
     size_t i = 0;
@@ -55,7 +57,8 @@ std::optional<float> ParseFloat(std::string_view text) {
 
 std::optional<int> ParseInt(std::string_view text) {
     std::string_view body = !text.empty() && text.front() == '+' ? text.substr(1) : text;
-    if (body.empty() || (body.size() != text.size() && (body.front() == '+' || body.front() == '-'))) {
+    if (body.empty() ||
+        (body.size() != text.size() && (body.front() == '+' || body.front() == '-'))) {
         return std::nullopt;
     }
     int value = 0;

@@ -19,4 +19,6 @@ void WrapPlayerPrefs::SetValue(std::string_view value) {
     PlayerPrefs::SetString(key_, value_);
 }
 
-int WrapPlayerPrefs::ValueToIntDefaultIs0() const { return ValueText::ParseInt(value_).value_or(0); }
+int WrapPlayerPrefs::ValueToIntDefaultIs0() const {
+    return ValueText::ParseInt(value_).value_or(0);
+}

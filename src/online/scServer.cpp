@@ -70,7 +70,8 @@ scServer::InnerRequest::InnerRequest(Json request)
         exchange->isFinished.store(true, std::memory_order_release);
     });
     std::shared_ptr<Exchange> exchange = exchange_;
-    wait_ = StartServerWait([exchange] { return exchange->isFinished.load(std::memory_order_acquire); });
+    wait_ = StartServerWait(
+        [exchange] { return exchange->isFinished.load(std::memory_order_acquire); });
 }
 
 scServer::InnerRequest::~InnerRequest() {

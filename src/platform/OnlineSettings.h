@@ -1,9 +1,8 @@
 #pragma once
-#include <filesystem>
 #include <toml++/toml.h>
+#include <filesystem>
 #include <string>
 #include <vector>
-
 
 namespace platform {
 

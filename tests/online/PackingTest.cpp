@@ -38,7 +38,9 @@ TEST(Packing, UnzipStringReadsStreamsOfAnotherTool) {
     EXPECT_EQ(Util::UnzipString(level9), kRecord);
     EXPECT_EQ(Util::UnzipString(level6), kRecord);
     EXPECT_EQ(Util::UnzipString("eNoBFgDp/8OcbsOvY8O4ZMOpIOKckyDmvKLlrZebOQ2s"),
-              "\xC3\x9Cn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 \xE2\x9C\x93 \xE6\xBC\xA2\xE5\xAD\x97");
+              "\xC3\x9Cn\xC3\xAF"
+              "c\xC3\xB8"
+              "d\xC3\xA9 \xE2\x9C\x93 \xE6\xBC\xA2\xE5\xAD\x97");
 }
 
 TEST(Packing, UnzipStringFallsBackToItsInput) {
@@ -47,9 +49,9 @@ TEST(Packing, UnzipStringFallsBackToItsInput) {
         bool warns;
     } cases[] = {
         {"", false},
-        {kRecord, true},                                 // plain JSON: not Base64
-        {"Zm9vYmFy", true},                              // Base64, but not a zlib stream
-        {"eNp1jEEKAjEMRe+StUirDoqXCWkJk8DY", true},      // a truncated stream
+        {kRecord, true},                             // plain JSON: not Base64
+        {"Zm9vYmFy", true},                          // Base64, but not a zlib stream
+        {"eNp1jEEKAjEMRe+StUirDoqXCWkJk8DY", true},  // a truncated stream
     };
     for (const auto& c : cases) {
         engine::LogCapture log;

@@ -36,20 +36,22 @@ TEST_F(SaveDataTest, WritesNumbersAsStringsAndEscapesText) {
     record.set_vibe_length(40);
     record.set_has_character_bit_array("1\"\\\b\f\n\r\t\x01\x7F\xC3\xA9\xF0\x9F\x98\x80");
     record.set_achievement_bit_array("10");
-    EXPECT_EQ(record.TotalFieldInfoUnzippedJson(),
-              R"({"_best_score":"123.4568","_has_character_bit_array":")"
-              R"(1\"\\\b\f\n\r\t\u0001\u007f\u00e9\ud83d\ude00",)"
-              R"("_coin":"-15","_achievement_bit_array":"10","_housing_level":"3","_vibe_length":"40"})");
+    EXPECT_EQ(
+        record.TotalFieldInfoUnzippedJson(),
+        R"({"_best_score":"123.4568","_has_character_bit_array":")"
+        R"(1\"\\\b\f\n\r\t\u0001\u007f\u00e9\ud83d\ude00",)"
+        R"("_coin":"-15","_achievement_bit_array":"10","_housing_level":"3","_vibe_length":"40"})");
 
     struct Case {
         float value;
         const char* text;
-    } floats[] = {{120.0f, "120"}, {123.5f, "123.5"}, {0.1f, "0.1"},   {-2.25f, "-2.25"},
+    } floats[] = {{120.0f, "120"},  {123.5f, "123.5"},    {0.1f, "0.1"},    {-2.25f, "-2.25"},
                   {1e-5f, "1E-05"}, {1.5e10f, "1.5E+10"}, {87.25f, "87.25"}};
     for (const auto& f : floats) {
         record.set_best_score(f.value);
         auto text = record.TotalFieldInfoUnzippedJson();
-        EXPECT_EQ(text.substr(0, text.find(',')), std::string(R"({"_best_score":")") + f.text + "\"");
+        EXPECT_EQ(text.substr(0, text.find(',')),
+                  std::string(R"({"_best_score":")") + f.text + "\"");
     }
 }
 
@@ -135,9 +137,10 @@ TEST_F(SaveDataTest, BuildsFromThePreferenceKeys) {
     PlayerPrefs::SetInt("AchievementItem_2", 1);
     PlayerPrefs::SetInt("AchievementItem_3", 0);
     record.BuildFromPreferences(4);
-    EXPECT_EQ(record.TotalFieldInfoUnzippedJson(),
-              R"({"_best_score":"87.25","_has_character_bit_array":"10000000000000000000000001",)"
-              R"("_coin":"1500","_achievement_bit_array":"0100","_housing_level":"2","_vibe_length":"40"})");
+    EXPECT_EQ(
+        record.TotalFieldInfoUnzippedJson(),
+        R"({"_best_score":"87.25","_has_character_bit_array":"10000000000000000000000001",)"
+        R"("_coin":"1500","_achievement_bit_array":"0100","_housing_level":"2","_vibe_length":"40"})");
 }
 
 TEST_F(SaveDataTest, WritesBackToThePreferenceKeys) {

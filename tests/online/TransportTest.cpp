@@ -116,7 +116,9 @@ protected:
     static void Tick() { ServerWaitScheduler::Tick(); }
 };
 
-Json LoadParam(const std::string& id) { return Json{{"googleplayid", id}}; }
+Json LoadParam(const std::string& id) {
+    return Json{{"googleplayid", id}};
+}
 
 }  // namespace
 
@@ -148,8 +150,8 @@ TEST_F(TransportTest, SuccessfulExchangeGivesTheAnswerAndCarriesTheIdentityToken
 
     auto seen = server.SeenRequests();
     ASSERT_EQ(seen.size(), 1u);
-    std::string body =
-        R"({"service":"LoadByGooglePlay","param":{"googleplayid":")" + services->AccountId() + "\"}}";
+    std::string body = R"({"service":"LoadByGooglePlay","param":{"googleplayid":")" +
+                       services->AccountId() + "\"}}";
     EXPECT_EQ(seen[0].body, body);
     EXPECT_EQ(seen[0].contentType, "application/x-www-form-urlencoded");
     EXPECT_EQ(seen[0].contentLength, std::to_string(body.size()));

@@ -68,9 +68,10 @@ TEST(IdentityToken, VerifyRefusesTamperedExpiredAndForeignTokens) {
     EXPECT_FALSE(IdentityToken::Verify(token, Keys().publicPem, 1060));  // expired
 
     auto parts = Split(token);
-    std::string forged = parts[0] + "." +
-                         Base64UrlEncode(R"({"sub":"bob","aud":"comboclimb-save","iat":1000,"exp":9999})") +
-                         "." + parts[2];
+    std::string forged =
+        parts[0] + "." +
+        Base64UrlEncode(R"({"sub":"bob","aud":"comboclimb-save","iat":1000,"exp":9999})") + "." +
+        parts[2];
     EXPECT_FALSE(IdentityToken::Verify(forged, Keys().publicPem, 1001));
 
     auto other = testkeys::MakeRsa();

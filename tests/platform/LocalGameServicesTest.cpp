@@ -58,8 +58,8 @@ TEST_F(LocalGameServicesTest, SignInCompletesOnALaterFrameAndIsRemembered) {
 
 TEST_F(LocalGameServicesTest, CancelledAndFailedSignInsReportFalse) {
     auto gs = Make();
-    for (auto outcome : {LocalGameServices::SignInOutcome::Cancel,
-                         LocalGameServices::SignInOutcome::Fail}) {
+    for (auto outcome :
+         {LocalGameServices::SignInOutcome::Cancel, LocalGameServices::SignInOutcome::Fail}) {
         std::optional<bool> result;
         gs->SetNextSignInOutcome(outcome);
         gs->SetCompletionDelayFrames(3);

@@ -16,8 +16,8 @@ struct CipherCtxDeleter {
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxDeleter>;
 
 std::optional<Bytes> RunCipher(bool encrypt, std::span<const std::uint8_t> input,
-                               std::span<const std::uint8_t> key,
-                               std::span<const std::uint8_t> iv, Padding padding) {
+                               std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                               Padding padding) {
     if (key.size() != 32 || iv.size() != 16) return std::nullopt;
     if (!encrypt && (input.empty() || input.size() % 16 != 0)) return std::nullopt;
     if (encrypt && padding == Padding::None && input.size() % 16 != 0) return std::nullopt;

@@ -16,7 +16,9 @@ inline std::span<const std::uint8_t> AsBytes(std::string_view text) {
 
 // SHA-256 digest (32 bytes).
 Bytes Sha256(std::span<const std::uint8_t> data);
-inline Bytes Sha256(std::string_view text) { return Sha256(AsBytes(text)); }
+inline Bytes Sha256(std::string_view text) {
+    return Sha256(AsBytes(text));
+}
 
 // PBKDF2 (RFC 2898) with HMAC-SHA1. No value only when OpenSSL refuses the parameters.
 std::optional<Bytes> Pbkdf2HmacSha1(std::string_view password, std::span<const std::uint8_t> salt,

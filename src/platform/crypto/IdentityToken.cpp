@@ -50,8 +50,10 @@ std::string Base64UrlEncode(std::string_view bytes) {
     std::string text = codec::Base64Encode(bytes);
     while (!text.empty() && text.back() == '=') text.pop_back();
     for (char& c : text) {
-        if (c == '+') c = '-';
-        else if (c == '/') c = '_';
+        if (c == '+')
+            c = '-';
+        else if (c == '/')
+            c = '_';
     }
     return text;
 }

@@ -10,8 +10,12 @@ std::shared_ptr<IGameServices>& ActiveSlot() {
 }
 }  // namespace
 
-IGameServices* IGameServices::Active() { return ActiveSlot().get(); }
-std::shared_ptr<IGameServices> IGameServices::ActiveShared() { return ActiveSlot(); }
+IGameServices* IGameServices::Active() {
+    return ActiveSlot().get();
+}
+std::shared_ptr<IGameServices> IGameServices::ActiveShared() {
+    return ActiveSlot();
+}
 void IGameServices::Activate(std::shared_ptr<IGameServices> services) {
     ActiveSlot() = std::move(services);
 }

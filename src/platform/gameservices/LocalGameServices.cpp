@@ -132,8 +132,9 @@ void LocalGameServices::LoadAccount() {
 }
 
 void LocalGameServices::SetMeta(const std::string& key, const std::string& value) {
-    Statement s(db_, "INSERT INTO meta(key, value) VALUES(?1, ?2)"
-                     " ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    Statement s(db_,
+                "INSERT INTO meta(key, value) VALUES(?1, ?2)"
+                " ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     s.Bind(1, key).Bind(2, value);
     if (!s.Run() && db_) engine::LogError(std::string("Game services: ") + sqlite3_errmsg(db_));
 }
@@ -188,8 +189,9 @@ void LocalGameServices::Authenticate(ResultCallback callback) {
             signedIn_ = true;
             SetMeta("signed_in", "1");
         }
-        Debug(ok ? "sign-in succeeded"
-                 : outcome == SignInOutcome::Cancel ? "sign-in cancelled" : "sign-in failed");
+        Debug(ok                                 ? "sign-in succeeded"
+              : outcome == SignInOutcome::Cancel ? "sign-in cancelled"
+                                                 : "sign-in failed");
         if (callback) callback(ok);
     });
 }
@@ -206,9 +208,10 @@ void LocalGameServices::ReportScore(std::int64_t score, const std::string& leade
     bool ok = signedIn_ && !reportsFail_ && !leaderboardId.empty();
     if (ok) {
         // A leaderboard keeps the player's best score.
-        Statement s(db_, "INSERT INTO scores(leaderboard, best, reported_at) VALUES(?1, ?2, ?3)"
-                         " ON CONFLICT(leaderboard) DO UPDATE SET"
-                         " best = max(best, excluded.best), reported_at = excluded.reported_at");
+        Statement s(db_,
+                    "INSERT INTO scores(leaderboard, best, reported_at) VALUES(?1, ?2, ?3)"
+                    " ON CONFLICT(leaderboard) DO UPDATE SET"
+                    " best = max(best, excluded.best), reported_at = excluded.reported_at");
         s.Bind(1, leaderboardId).Bind(2, score).Bind(3, Now());
         ok = s.Run();
     }
@@ -220,8 +223,8 @@ void LocalGameServices::ReportScore(std::int64_t score, const std::string& leade
 
 void LocalGameServices::ReportProgress(const std::string& achievementId, double percent,
                                        ResultCallback callback) {
-    bool ok = signedIn_ && !reportsFail_ && !achievementId.empty() && percent >= 0 &&
-              percent <= 100.0;
+    bool ok =
+        signedIn_ && !reportsFail_ && !achievementId.empty() && percent >= 0 && percent <= 100.0;
     if (ok) {
         // Progress never goes back; reaching 100 records when the achievement was unlocked.
         Statement s(db_,

@@ -21,10 +21,10 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    bool ok = false;      // a status below 400 and the whole body read
-    long status = 0;      // 0 when no answer came
-    std::string body;     // the answer body, when ok
-    std::string error;    // why not, when not ok
+    bool ok = false;    // a status below 400 and the whole body read
+    long status = 0;    // 0 when no answer came
+    std::string body;   // the answer body, when ok
+    std::string error;  // why not, when not ok
 };
 
 // A blocking HTTP POST through libcurl. TLS peers are always verified (certificate and host
