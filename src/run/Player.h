@@ -1,0 +1,139 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "engine/Behaviour.h"
+#include "engine/Bounds.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+#include "run/RunAnimator.h"
+class UFOObject;
+
+// The phone's vibrator as the player controller reaches it; device services install theirs.
+using VibrateFunction = std::function<void(int64_t milliseconds)>;
+
+// Moves the character through a run: saucer start, walking, jumps (higher from a block's edge),
+// falls and landings, combos into fevers, the run's height, coins and macarons, and death.
+class Player : public engine::Behaviour {
+public:
+    enum class State : int {
+        STATE_WAIT_START = 0,
+        STATE_ENTER = 1,
+        STATE_GROUND = 2,
+        STATE_FALL = 3,
+        STATE_JUMPING = 4,
+        STATE_FEVER = 5,
+        STATE_DEAD = 6,
+        STATE_GAMEOVER = 7,
+    };
+
+    // Made from the "PlayerObj" template on first access.
+    static Player* Instance();
+    static Player* InstanceIfExists();
+    static void DestroyInstance();
+
+    // The vibrator service, obtained once per process; without one a vibration is logged.
+    static void SetVibrator(VibrateFunction vibrator);
+    static void Vibrate(int64_t milliseconds);
+
+    Player();
+    ~Player() override;
+
+    // Settings (set on the template).
+    float fFallingFowardSpeed = 1.2f;
+    float fGravityAccel = 20;
+    float fYawRotateAngle = 90;
+    float fFeverMoveSpeed = 12;
+    float fMaxFeverMoveDistance = 20;
+    engine::Vector3 UFOPosition{3.3f, -3.0f, -2.0f};
+    float UFOLimitX = -4.2f;
+    engine::Ref<engine::GameObject> FeverTails;
+
+    // Run state.
+    State ePlayerState = State::STATE_JUMPING;
+    bool bPlayerStart = false;
+    bool bPause = false;
+    float fMoveDir = -1;
+    float fJumpVelocity = 0;
+    float fFallVelocity = 0;
+    float fJumpRemainHeight = 0;
+    float TotalJump = 0;
+    float BestJump = 0;
+    int TotalCoin = 0;
+    int GainMakaron = 0;
+    int iComboCount = 0;
+    float RandomMoveSpeed = 0;
+    bool IsBestScoreUpdated = false;
+    engine::Ref<engine::GameObject> JumpUpIntersectBlockObj;
+    float fLastBottomPosition = 0;
+    float fCurrentFeverMoveDistance = 0;
+    engine::Ref<engine::GameObject> UFOObject;
+    engine::Bounds stPlayerLocalBounds{{0, 0, 0}, {0.6f, 0.7f, 1}};
+    engine::Ref<engine::GameObject> JumpTails;
+
+    void Initialize();
+    void PlayerStart();
+    void EventStartJump();
+    void InitGameStat(float inTotalJump, float inBestJump, bool bInitCoin, bool bInitMacaron,
+                      bool bMaintainBestScoreUpdated);
+    void Save();
+    void DoDead();
+    void FinishLand();
+    void Increase1Coin();
+    void SetCoinDouble();
+    void AddGainMakaron();
+
+    float GetTotalJump() const { return TotalJump; }
+    float GetBestJump() const { return BestJump; }
+    int GetCurrentCoin() const { return TotalCoin; }
+    int GetGainMakaron() const { return GainMakaron; }
+    float GetJumpRemainHeight() const { return fJumpRemainHeight; }
+    float GetJumpUpSpeed() const;
+    float GetEdgeJumpUpSpeed() const;
+    float GetMoveSpeed() const;
+    float GetJumpingMoveSpeed() const;
+    State GetState() const { return ePlayerState; }
+    int GetComboCount() const { return iComboCount; }
+
+    // The character's box: bottom centre at the position, and centred on the position.
+    engine::Bounds BottomBox() const;
+    engine::Bounds CenteredBox() const;
+    RunAnimator* GetAnimator() const { return animator_.Get(); }
+
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    bool HandleEvent(std::string_view name) override;
+
+private:
+    void ProcessInput();
+    void TryJump();
+    void Move();
+    void Walk(float speed);
+    void ApplyWalls();
+    void SyncBoundCollider();
+    void FallingStep();
+    bool GroundTest();
+    int LandingTest();
+    void JumpStep();
+    bool FeverStep();
+    void AddTotalJump(float Distance, bool isFever);
+    void UpdateBestJump();
+    void ShowBestScore();
+    void AddCombo();
+    void SubCombo();
+    bool DeathTest() const;
+    void SetYaw(float angle);
+    void PlayAnimation(std::string_view state);
+    void PushBackToMaxHeight();
+    void SetTrailActive(bool active);
+    void DestroyUFO();
+    bool FeverGroundBelow() const;
+    void BindStartButton();
+
+    engine::Ref<RunAnimator> animator_;
+    engine::Ref<engine::GameObject> model_;
+    bool startButtonBound_ = false;
+};

@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+
+// The run scene's starter: sets up the run manager and the player, lays out the column and
+// plays the countdown. Published in Instance at creation.
+class TestGameStarter : public engine::Behaviour {
+public:
+    static TestGameStarter* Instance();
+    TestGameStarter();
+    ~TestGameStarter() override;
+
+    // The countdown's container; its ReadyGo sits on a direct child.
+    engine::Ref<engine::GameObject> ReadyGo;
+
+    void Start() override;
+    // Starts (or restarts) the countdown; without a container the run starts at once.
+    void DoReadyGo();
+};
