@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "TestKeys.h"
 #include "platform/http/HttpClient.h"
 
 using platform::http::HttpClient;
@@ -39,4 +46,60 @@ TEST(HttpClient, RefusedUrlFailsWithoutConnecting) {
     EXPECT_FALSE(response.ok);
     EXPECT_EQ(response.status, 0);
     EXPECT_NE(response.error.find("loopback"), std::string::npos);
+}
+
+namespace {
+
+// An HTTPS server on 127.0.0.1 with a certificate no system store knows.
+class LocalTlsServer {
+public:
+    explicit LocalTlsServer(const std::filesystem::path& folder) {
+        auto cert = testkeys::MakeLoopbackCertificate();
+        std::filesystem::create_directories(folder);
+        certFile_ = folder / "cert.pem";
+        std::ofstream(certFile_) << cert.certPem;
+        std::ofstream(folder / "key.pem") << cert.keyPem;
+        server_ =
+            std::make_unique<httplib::SSLServer>(certFile_.c_str(), (folder / "key.pem").c_str());
+        server_->Post("/", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content("got " + req.body, "text/plain");
+        });
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
+    }
+    ~LocalTlsServer() {
+        server_->stop();
+        thread_.join();
+    }
+    std::string Url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
+    const std::filesystem::path& CertFile() const { return certFile_; }
+
+private:
+    std::filesystem::path certFile_;
+    std::unique_ptr<httplib::SSLServer> server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+}  // namespace
+
+// TLS peers are always verified: an unknown certificate fails, the CA-file setting admits it.
+TEST(HttpClient, VerifiesTlsPeersAndTrustsTheCaFileSetting) {
+    LocalTlsServer server(std::filesystem::path(CC_BINARY_DIR) / "test-http-tls");
+    platform::http::HttpRequest request;
+    request.url = server.Url();
+    request.body = "hello";
+    auto refused = HttpClient::Post(request);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.status, 0);
+
+    request.caFile = server.CertFile();
+    auto accepted = HttpClient::Post(request);
+    EXPECT_TRUE(accepted.ok) << accepted.error;
+    EXPECT_EQ(accepted.status, 200);
+    EXPECT_EQ(accepted.body, "got hello");
+
+    // The certificate names 127.0.0.1, not localhost: the host name is checked too.
+    request.url = "https://localhost:" + server.Url().substr(server.Url().rfind(':') + 1);
+    EXPECT_FALSE(HttpClient::Post(request).ok);
 }
