@@ -78,7 +78,9 @@ void GPGSMng::OnDestroy() {
 }
 
 void GPGSMng::Update() {
-    // Completions of the platform arrive here, on the main thread, a frame after their call.
+    // Completions of the platform arrive here, on the main thread, a frame after their call;
+    // only the process-wide manager pumps, so a second copy in a scene cannot double the pace.
+    if (InstanceRef().Get() != this) return;
     if (IGameServices* p = Platform()) p->Update();
 }
 
