@@ -414,12 +414,15 @@ private:
         // Curly tail.
         Part(Arc(B + Vec2{-20, -4}, 4.2f, 60, 350, 2.6f), L.second);
         Feet(L.second, 7, 5);
-        Part(Ellipse(B, {17, 14}), skin);
+        Part(Ellipse(B, {19, 15}), skin);
         if (Raised()) Arm(B + Vec2{10, -5}, L.main);
-        // Ears folded forward.
-        Part(Triangle(H + Vec2{-20, -12}, H + Vec2{-19, -31}, H + Vec2{-5, -22}, 2), L.second);
-        Part(Triangle(H + Vec2{3, -23}, H + Vec2{15, -31}, H + Vec2{18, -13}, 2), L.second);
-        Part(Ellipse(H, {25, 23}), skin);
+        // Small round ears.
+        Part(Ellipse(H + Vec2{-15, -19}, {7, 9.5f}, -30), L.main);
+        Part(Ellipse(H + Vec2{8, -22}, {7, 9.5f}, 25), L.main);
+        Part(Ellipse(H, {27, 23}), skin);
+        // Ear flaps folded forward over the head.
+        Part(Triangle(H + Vec2{-21, -20}, H + Vec2{-9, -24}, H + Vec2{-13, -12}, 1.8f), L.second);
+        Part(Triangle(H + Vec2{2, -26}, H + Vec2{15, -25}, H + Vec2{8, -15}, 1.8f), L.second);
         Shine(H + Vec2{-10, -12}, {6, 3});
         Vec2 F = H + Vec2{7, 2};
         Eyes(F + Vec2{-8, -5}, F + Vec2{4, -6});

@@ -195,7 +195,7 @@ Image DrawFireBall(int w, int h, int frame) {
         return img;
     }
     // A wide wall of fire: a glowing bed with tongues licking upward.
-    float bedTop = Hh * 0.45f;
+    float bedTop = Hh * 0.62f;
     cv.Fill(RoundRect({W * 0.5f, (bedTop + Hh) * 0.5f + Hh * 0.1f},
                       {W * 0.5f, (Hh - bedTop) * 0.5f + Hh * 0.1f}, 0),
             paint::Linear({0, bedTop}, Color::Hex(0xFF7A2E), {0, Hh}, Color::Hex(0xD92A2E)));

@@ -396,7 +396,7 @@ engine::AudioClip MakeRunMusic() {
             lead, s + 12,
             {{0, .5f, 74}, {.5f, .5f, 79}, {1, 1, 83}, {2, .5f, 81}, {2.5f, .5f, 79}, {3, 1, 74}});
     };
-    auto phraseB = [&](float s) {
+    auto phraseB = [&](float s, bool end) {
         Phrase(lead, s + 0,
                {{0, .75f, 76},
                 {.75f, .75f, 76},
@@ -418,12 +418,14 @@ engine::AudioClip MakeRunMusic() {
                 {2, .5f, 76},
                 {2.5f, .5f, 79},
                 {3, 1, 84}});
-        Phrase(lead, s + 12, {{0, 1, 83}, {1, .5f, 81}, {1.5f, .5f, 79}, {2, 1, 74}, {3, 1, 71}});
+        Phrase(lead, s + 12,
+               {{0, 1, 83}, {1, .5f, 81}, {1.5f, .5f, 79}, {2, 1, 74}, {3, end ? .7f : 1.0f, 71}});
     };
     phraseA(0);
-    phraseB(16);
+    phraseB(16, false);
     phraseA(32);
-    phraseB(48);
+    // The last note lets go before the loop point, so the loop starts from silence.
+    phraseB(48, true);
     // Second half: a counter line an octave down doubles the lead.
     for (const Note& n : lead)
         if (n.beat >= 32) counter.push_back({n.beat, n.length, n.midi - 12, 0.8f});

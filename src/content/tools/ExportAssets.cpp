@@ -9,6 +9,7 @@
 #include "content/art/BlockArt.h"
 #include "content/art/Canvas.h"
 #include "content/art/CharacterArt.h"
+#include "content/art/HouseArt.h"
 #include "content/art/ItemArt.h"
 #include "content/art/UiArt.h"
 #include "content/audio/SoundBank.h"
@@ -153,6 +154,14 @@ int main(int argc, char** argv) {
     save(DrawButton(300, 110, ButtonStyle::Disabled), "ui_button_disabled");
     save(DrawGaugeBack(400, 40), "ui_gauge_back");
     save(DrawGaugeFill(400, 40), "ui_gauge_fill");
+
+    // The house at each level, on the meadow sky.
+    Image houses(5 * 250, 200, Color::Hex(0xE8F6FF));
+    for (int lv = 1; lv <= kHouseStageCount; ++lv) {
+        Composite(houses, DrawHouse(lv, 250, 200), (lv - 1) * 250, 0);
+        save(DrawHouseStage(lv - 1, 500, 400), "house_stage_" + std::to_string(lv - 1));
+    }
+    save(houses, "houses");
 
     // Sounds, named after their slots.
     content::audio::SoundBankClips clips = content::audio::BuildSoundBank();
