@@ -89,16 +89,31 @@ struct StepCase {
 
 TEST_F(AnimatorTest, LargeStepsAndLoopsFireEveryCrossedEventInOrder) {
     const StepCase cases[] = {
-        {"one half-second frame crosses three events", false, 1, {0.1f, 0.3f, 0.45f}, 30, 1, 3, true},
+        {"one half-second frame crosses three events",
+         false,
+         1,
+         {0.1f, 0.3f, 0.45f},
+         30,
+         1,
+         3,
+         true},
         {"a state that ends fires nothing more", false, 1, {0.1f, 0.3f, 0.45f}, 30, 5, 3, false},
         {"a loop fires its event every loop", true, 0.5f, {0.1f}, 1, 120, 4, true},
-        {"a loop crossed more than once in one frame fires each time", true, 0.2f, {0.05f}, 30, 1, 3, true},
+        {"a loop crossed more than once in one frame fires each time",
+         true,
+         0.2f,
+         {0.05f},
+         30,
+         1,
+         3,
+         true},
     };
     for (const auto& c : cases) {
         World::Get().Reset();
         auto clip = std::make_shared<AnimationClip>("S", c.loop);
         clip->SetLength(c.length);
-        for (size_t i = 0; i < c.events.size(); ++i) clip->Event(c.events[i], "E" + std::to_string(i));
+        for (size_t i = 0; i < c.events.size(); ++i)
+            clip->Event(c.events[i], "E" + std::to_string(i));
         Animator* animator = Make({clip});
         Time::SetTimeScale(c.timeScale);
         Steps(c.frames);
@@ -167,8 +182,11 @@ TEST_F(AnimatorTest, TracksInterpolateByTheirEase) {
         Ease ease;
         float atHalf;
     };
-    const Case cases[] = {{Ease::Linear, 5}, {Ease::Step, 0}, {Ease::EaseIn, 2.5f},
-                          {Ease::EaseOut, 7.5f}, {Ease::EaseInOut, 5}};
+    const Case cases[] = {{Ease::Linear, 5},
+                          {Ease::Step, 0},
+                          {Ease::EaseIn, 2.5f},
+                          {Ease::EaseOut, 7.5f},
+                          {Ease::EaseInOut, 5}};
     for (const auto& c : cases) {
         AnimationClip clip("C");
         clip.PositionX("", {{0, 0, c.ease}, {1, 10}});

@@ -15,7 +15,8 @@ using namespace engine;
 namespace {
 
 AudioClipPtr Clip(const char* name, float seconds) {
-    return std::make_shared<AudioClip>(name, std::vector<float>(size_t(seconds * AudioClip::kSampleRate), 0.1f));
+    return std::make_shared<AudioClip>(
+        name, std::vector<float>(size_t(seconds * AudioClip::kSampleRate), 0.1f));
 }
 
 class AudioTest : public ::testing::Test {

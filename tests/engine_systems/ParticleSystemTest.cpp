@@ -114,15 +114,21 @@ TEST_F(ParticleSystemTest, SeededRunsRepeatAndRenderOneQuadPerParticle) {
     GameObject* camObject = GameObject::Create("Camera");
     auto* camera = camObject->AddComponent<Camera>();
     DrawList list;
-    RenderContext context{list, *camera, {720, 1280},
-                          [](Vector3 p) { return Vector2{360 + p.x * 100, 640 - p.y * 100}; }, 100};
+    RenderContext context{list,
+                          *camera,
+                          {720, 1280},
+                          [](Vector3 p) {
+                              return Vector2{360 + p.x * 100, 640 - p.y * 100};
+                          },
+                          100};
     ps->Render(context);
     ASSERT_EQ(list.Commands().size(), 1u);
     const DrawCommand& cmd = list.Commands()[0];
     EXPECT_EQ(cmd.vertices.size(), size_t(ps->ParticleCount()) * 4);
     EXPECT_EQ(cmd.indices.size(), size_t(ps->ParticleCount()) * 6);
     const Particle& p0 = ps->Particles()[0];
-    EXPECT_NEAR((cmd.vertices[1].position - cmd.vertices[0].position).Magnitude(), p0.startSize * 100, 1e-2);
+    EXPECT_NEAR((cmd.vertices[1].position - cmd.vertices[0].position).Magnitude(),
+                p0.startSize * 100, 1e-2);
     Bounds b = ps->GetBounds();
     for (const auto& p : ps->Particles()) EXPECT_TRUE(b.Contains(p.position));
 }

@@ -8,11 +8,16 @@ namespace {
 
 float Shape(Ease ease, float t) {
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::Step: return 0;
-        case Ease::EaseIn: return t * t;
-        case Ease::EaseOut: return 1 - (1 - t) * (1 - t);
-        case Ease::EaseInOut: return t * t * (3 - 2 * t);
+        case Ease::Linear:
+            return t;
+        case Ease::Step:
+            return 0;
+        case Ease::EaseIn:
+            return t * t;
+        case Ease::EaseOut:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::EaseInOut:
+            return t * t * (3 - 2 * t);
     }
     return t;
 }
@@ -69,7 +74,8 @@ AnimationClip& AnimationClip::AddFloats(std::string path, AnimatedProperty prope
 static AnimationTrack Vector3Track(std::string path, AnimatedProperty property,
                                    const std::vector<Keyframe<Vector3>>& keys) {
     AnimationTrack track{std::move(path), property, 0b0111, {}};
-    for (const auto& k : keys) track.keys.push_back({k.time, {k.value.x, k.value.y, k.value.z, 0}, k.ease});
+    for (const auto& k : keys)
+        track.keys.push_back({k.time, {k.value.x, k.value.y, k.value.z, 0}, k.ease});
     return track;
 }
 
@@ -96,7 +102,8 @@ AnimationClip& AnimationClip::Scale(std::string path, std::vector<Keyframe<Vecto
 }
 AnimationClip& AnimationClip::UniformScale(std::string path, std::vector<Keyframe<float>> keys) {
     AnimationTrack track{std::move(path), AnimatedProperty::LocalScale, 0b0111, {}};
-    for (const auto& k : keys) track.keys.push_back({k.time, {k.value, k.value, k.value, 0}, k.ease});
+    for (const auto& k : keys)
+        track.keys.push_back({k.time, {k.value, k.value, k.value, 0}, k.ease});
     return AddTrack(std::move(track));
 }
 AnimationClip& AnimationClip::Tint(std::string path, std::vector<Keyframe<Color>> keys) {
@@ -111,7 +118,8 @@ AnimationClip& AnimationClip::Alpha(std::string path, std::vector<Keyframe<float
 }
 AnimationClip& AnimationClip::Active(std::string path, std::vector<Keyframe<bool>> keys) {
     AnimationTrack track{std::move(path), AnimatedProperty::Active, 0b0001, {}};
-    for (const auto& k : keys) track.keys.push_back({k.time, {k.value ? 1.0f : 0.0f, 0, 0, 0}, Ease::Step});
+    for (const auto& k : keys)
+        track.keys.push_back({k.time, {k.value ? 1.0f : 0.0f, 0, 0, 0}, Ease::Step});
     return AddTrack(std::move(track));
 }
 

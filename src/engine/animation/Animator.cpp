@@ -58,6 +58,7 @@ void Animator::SetController(AnimatorControllerPtr controller) {
     if (controller == controller_) return;
     std::string current = CurrentStateName();
     controller_ = std::move(controller);
+    ++playSerial_;  // a handler that swaps controllers ends the running pass
     stateIndex_ = controller_ && !current.empty() ? controller_->IndexOf(current) : -1;
     BuildBindings();
     if (registered_) {
@@ -122,8 +123,9 @@ void Animator::BuildBindings() {
                                        [&](const Binding& b) { return b.path == track.path; });
                 if (it == bindings_.end()) {
                     // Keep what an earlier controller captured for the same object.
-                    auto prev = std::find_if(old.begin(), old.end(),
-                                             [&](const Binding& b) { return b.path == track.path; });
+                    auto prev = std::find_if(old.begin(), old.end(), [&](const Binding& b) {
+                        return b.path == track.path;
+                    });
                     if (prev != old.end()) {
                         bindings_.push_back(std::move(*prev));
                     } else {

@@ -44,7 +44,9 @@ public:
 
     // Empty when no state is playing.
     const std::string& CurrentStateName() const;
-    bool IsInState(std::string_view name) const { return stateIndex_ >= 0 && CurrentStateName() == name; }
+    bool IsInState(std::string_view name) const {
+        return stateIndex_ >= 0 && CurrentStateName() == name;
+    }
     // Seconds into the current state (for looping states, including the loops before).
     float StateTime() const { return time_; }
     // Fraction of the state's length played: looping states count up past 1 per loop; a
@@ -90,8 +92,8 @@ private:
     std::vector<std::vector<int>> trackBindings_;  // [state][track] -> binding index
     int stateIndex_ = -1;
     float time_ = 0;
-    bool eventsStarted_ = false;   // the first advance of a state includes its start time
-    bool playWhileOff_ = false;    // a Play while disabled wins over the default state
+    bool eventsStarted_ = false;  // the first advance of a state includes its start time
+    bool playWhileOff_ = false;   // a Play while disabled wins over the default state
     uint64_t playSerial_ = 0;
     float speed_ = 1;
     AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;

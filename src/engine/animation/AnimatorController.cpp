@@ -2,8 +2,8 @@
 
 namespace engine {
 
-AnimatorController& AnimatorController::AddState(std::string name, AnimationClipPtr clip, float speed,
-                                                 std::string next) {
+AnimatorController& AnimatorController::AddState(std::string name, AnimationClipPtr clip,
+                                                 float speed, std::string next) {
     if (!defaultSet_ && states_.empty()) defaultState_ = name;
     int existing = IndexOf(name);
     AnimatorState state{std::move(name), std::move(clip), speed, std::move(next)};

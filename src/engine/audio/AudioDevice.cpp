@@ -18,7 +18,9 @@ Holder& TheHolder() {
 
 }  // namespace
 
-IAudioDevice& AudioDevice::Get() { return *TheHolder().device; }
+IAudioDevice& AudioDevice::Get() {
+    return *TheHolder().device;
+}
 
 void AudioDevice::Install(std::unique_ptr<IAudioDevice> device) {
     Holder& h = TheHolder();
@@ -29,7 +31,9 @@ void AudioDevice::Install(std::unique_ptr<IAudioDevice> device) {
     old.reset();
 }
 
-uint64_t AudioDevice::Generation() { return TheHolder().generation; }
+uint64_t AudioDevice::Generation() {
+    return TheHolder().generation;
+}
 
 HeadlessAudioDevice* AudioDevice::Headless() {
     return dynamic_cast<HeadlessAudioDevice*>(&Get());

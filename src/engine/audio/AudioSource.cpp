@@ -12,7 +12,9 @@ namespace engine {
 
 namespace {
 
-double Now() { return Time::RealtimeSinceStartup(); }
+double Now() {
+    return Time::RealtimeSinceStartup();
+}
 
 float ListenerVolume(float* set = nullptr) {
     static float volume = 1;  // the listener's global volume, as the platform keeps it
@@ -22,7 +24,9 @@ float ListenerVolume(float* set = nullptr) {
 
 }  // namespace
 
-float AudioListener::Volume() { return ListenerVolume(); }
+float AudioListener::Volume() {
+    return ListenerVolume();
+}
 
 void AudioListener::SetVolume(float volume) {
     float v = std::clamp(volume, 0.0f, 1.0f);
@@ -30,13 +34,17 @@ void AudioListener::SetVolume(float volume) {
     AudioDevice::Get().SetMasterVolume(v);
 }
 
-float AudioSource::EffectivePitch() const { return std::clamp(pitch_, kMinPitch, kMaxPitch); }
+float AudioSource::EffectivePitch() const {
+    return std::clamp(pitch_, kMinPitch, kMaxPitch);
+}
 
 float AudioSource::EffectiveVolume(float scale) const {
     return mute_ ? 0.0f : std::clamp(volume_ * scale, 0.0f, 1.0f);
 }
 
-bool AudioSource::VoiceValid() const { return voice_ != 0 && generation_ == AudioDevice::Generation(); }
+bool AudioSource::VoiceValid() const {
+    return voice_ != 0 && generation_ == AudioDevice::Generation();
+}
 
 void AudioSource::SetClip(AudioClipPtr clip) {
     if (clip == clip_) return;
@@ -199,8 +207,12 @@ void AudioSource::OnEnable() {
     if (playOnAwake_ && clip_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 }  // namespace engine

@@ -87,9 +87,9 @@ private:
     bool paused_ = false;
     bool voiceLoops_ = false;
     float voicePitch_ = 1;
-    double startedAt_ = 0;     // unscaled clock at start/unpause
-    float startOffset_ = 0;    // clip seconds at startedAt_
-    float pausedOffset_ = 0;   // clip seconds where it paused (or where it will start)
+    double startedAt_ = 0;    // unscaled clock at start/unpause
+    float startOffset_ = 0;   // clip seconds at startedAt_
+    float pausedOffset_ = 0;  // clip seconds where it paused (or where it will start)
     mutable std::vector<OneShot> oneShots_;
 };
 

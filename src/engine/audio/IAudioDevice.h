@@ -11,12 +11,12 @@ using VoiceId = uint64_t;
 
 struct VoiceRequest {
     AudioClipPtr clip;
-    float volume = 1;     // final volume 0..1: the source's volume, one-shot scale and mute
-    float pitch = 1;      // playback rate; also shifts the tone
+    float volume = 1;  // final volume 0..1: the source's volume, one-shot scale and mute
+    float pitch = 1;   // playback rate; also shifts the tone
     bool loop = false;
     bool oneShot = false;  // PlayOneShot (overlapping) rather than the source's own channel
-    float startTime = 0;  // seconds into the clip
-    std::string source;   // the source's object name, for the record and the log
+    float startTime = 0;   // seconds into the clip
+    std::string source;    // the source's object name, for the record and the log
 };
 
 // What audio sources talk to. The engine knows only this; the SDL backend plays the voices,

@@ -11,9 +11,13 @@
 
 namespace engine {
 
-float MinMaxFloat::Draw() const { return min == max ? min : Random::Range(min, max); }
+float MinMaxFloat::Draw() const {
+    return min == max ? min : Random::Range(min, max);
+}
 
-Color MinMaxColor::Draw() const { return min == max ? min : Color::Lerp(min, max, Random::Value()); }
+Color MinMaxColor::Draw() const {
+    return min == max ? min : Color::Lerp(min, max, Random::Value());
+}
 
 std::vector<ParticleSystem*> ParticleSystem::Targets(bool withChildren) {
     if (!withChildren) return {this};
@@ -54,7 +58,9 @@ void ParticleSystem::Restart(bool withChildren) {
     }
 }
 
-void ParticleSystem::Emit(int count) { Spawn(count); }
+void ParticleSystem::Emit(int count) {
+    Spawn(count);
+}
 
 bool ParticleSystem::IsEmitting() const {
     return playing_ && (settings_.looping || time_ < settings_.duration);
@@ -76,7 +82,8 @@ void ParticleSystem::Spawn(int count) {
         Vector3 offset;
         Vector3 dir = Vector3::Up();
         switch (settings_.shape) {
-            case ParticleShape::Point: break;
+            case ParticleShape::Point:
+                break;
             case ParticleShape::Circle: {
                 Vector2 c = Random::InsideUnitCircle();
                 offset = Vector3(c.x, c.y, 0) * settings_.radius;
@@ -92,7 +99,8 @@ void ParticleSystem::Spawn(int count) {
             case ParticleShape::Cone: {
                 float a = Random::Range(-settings_.coneAngle, settings_.coneAngle) * Mathf::Deg2Rad;
                 dir = Vector3(-std::sin(a), std::cos(a), 0);
-                if (settings_.radius > 0) offset.x = Random::Range(-settings_.radius, settings_.radius);
+                if (settings_.radius > 0)
+                    offset.x = Random::Range(-settings_.radius, settings_.radius);
                 break;
             }
         }
@@ -105,8 +113,9 @@ void ParticleSystem::Spawn(int count) {
 void ParticleSystem::EmitOver(float from, float to, bool includeFrom) {
     const float duration = std::max(settings_.duration, 1e-4f);
     // Rate: only the part of the step inside an emitting cycle counts.
-    float emitting = settings_.looping ? to - from
-                                       : std::max(0.0f, std::min(to, duration) - std::min(from, duration));
+    float emitting = settings_.looping
+                         ? to - from
+                         : std::max(0.0f, std::min(to, duration) - std::min(from, duration));
     rateCarry_ += std::max(settings_.rateOverTime, 0.0f) * emitting;
     int byRate = int(std::floor(rateCarry_));
     rateCarry_ -= float(byRate);
@@ -114,7 +123,8 @@ void ParticleSystem::EmitOver(float from, float to, bool includeFrom) {
     int byBursts = 0;
     auto window = [&](double lo, double hi, bool inclusive) {
         for (const auto& b : settings_.bursts) {
-            if ((inclusive ? b.time >= lo : b.time > lo) && b.time <= hi) byBursts += std::max(b.count, 0);
+            if ((inclusive ? b.time >= lo : b.time > lo) && b.time <= hi)
+                byBursts += std::max(b.count, 0);
         }
     };
     if (!settings_.looping) {
@@ -185,8 +195,8 @@ void ParticleSystem::Render(RenderContext& context) {
         float size = p.startSize * Mathf::LerpUnclamped(settings_.sizeOverLifetimeStart,
                                                         settings_.sizeOverLifetimeEnd, life);
         if (size <= 0) continue;
-        Color color = p.startColor *
-                      Color::Lerp(settings_.colorOverLifetimeStart, settings_.colorOverLifetimeEnd, life);
+        Color color = p.startColor * Color::Lerp(settings_.colorOverLifetimeStart,
+                                                 settings_.colorOverLifetimeEnd, life);
         Vector2 c = context.worldToTarget(p.position);
         // Half size in pixels through the camera's own mapping, so perspective cameras shrink
         // distant particles.
@@ -195,7 +205,9 @@ void ParticleSystem::Render(RenderContext& context) {
         // Target space has y down, so a counter-clockwise world turn is clockwise here.
         float a = -p.rotation * Mathf::Deg2Rad;
         float cs = std::cos(a) * h, sn = std::sin(a) * h;
-        auto corner = [&](float x, float y) { return Vector2{c.x + x * cs - y * sn, c.y + x * sn + y * cs}; };
+        auto corner = [&](float x, float y) {
+            return Vector2{c.x + x * cs - y * sn, c.y + x * sn + y * cs};
+        };
         uint32_t base = uint32_t(vertices.size());
         vertices.push_back({corner(-1, -1), color, {0, 0}});
         vertices.push_back({corner(1, -1), color, {1, 0}});
@@ -204,7 +216,8 @@ void ParticleSystem::Render(RenderContext& context) {
         for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
     }
     if (vertices.empty()) return;
-    DrawCommand& cmd = context.list.AddTriangles(settings_.texture, std::move(vertices), std::move(indices));
+    DrawCommand& cmd =
+        context.list.AddTriangles(settings_.texture, std::move(vertices), std::move(indices));
     cmd.additive = settings_.additive;
 }
 

@@ -43,19 +43,19 @@ enum class ParticleShape {
 enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 
 struct ParticleSettings {
-    float duration = 1;          // seconds of one cycle
+    float duration = 1;  // seconds of one cycle
     bool looping = true;
-    bool playOnAwake = true;     // restarts whenever the object becomes active
+    bool playOnAwake = true;  // restarts whenever the object becomes active
     bool useUnscaledTime = false;
     int maxParticles = 1000;
     MinMaxFloat startLifetime{1};
     MinMaxFloat startSpeed{1};
-    MinMaxFloat startSize{0.2f};  // world units, full width
-    MinMaxFloat startRotation{0};  // degrees about z
+    MinMaxFloat startSize{0.2f};     // world units, full width
+    MinMaxFloat startRotation{0};    // degrees about z
     MinMaxFloat angularVelocity{0};  // degrees per second
     MinMaxColor startColor;
-    float gravityModifier = 0;   // times (0, -9.81, 0)
-    float rateOverTime = 10;     // particles per second while emitting
+    float gravityModifier = 0;  // times (0, -9.81, 0)
+    float rateOverTime = 10;    // particles per second while emitting
     std::vector<ParticleBurst> bursts;
     ParticleShape shape = ParticleShape::Cone;
     float radius = 0;
@@ -65,7 +65,7 @@ struct ParticleSettings {
     Color colorOverLifetimeEnd = Color::White();
     float sizeOverLifetimeStart = 1;
     float sizeOverLifetimeEnd = 1;
-    TexturePtr texture;          // null: solid quads
+    TexturePtr texture;  // null: solid quads
     bool additive = false;
 };
 

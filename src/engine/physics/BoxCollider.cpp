@@ -12,7 +12,8 @@ Bounds BoxCollider::GetBounds() const {
     const Transform& t = transform();
     Vector3 centre = t.TransformPoint(center_);
     Vector3 scaled = Vector3::Scale(size_, t.LossyScale());
-    Vector3 half{std::fabs(scaled.x) * 0.5f, std::fabs(scaled.y) * 0.5f, std::fabs(scaled.z) * 0.5f};
+    Vector3 half{std::fabs(scaled.x) * 0.5f, std::fabs(scaled.y) * 0.5f,
+                 std::fabs(scaled.z) * 0.5f};
     Quaternion q = t.Rotation();
     if (q == Quaternion::Identity()) return Bounds(centre, half * 2.0f);
     // Extent of a rotated box along each world axis: sum of |axis component| * half size.
@@ -23,8 +24,12 @@ Bounds BoxCollider::GetBounds() const {
     return Bounds(centre, e * 2.0f);
 }
 
-void BoxCollider::OnEnable() { Physics::Register(*this); }
+void BoxCollider::OnEnable() {
+    Physics::Register(*this);
+}
 
-void BoxCollider::OnDisable() { Physics::Unregister(*this); }
+void BoxCollider::OnDisable() {
+    Physics::Unregister(*this);
+}
 
 }  // namespace engine

@@ -39,7 +39,9 @@ void Physics::Unregister(BoxCollider& collider) {
     if (it != list.end()) list.erase(it);
 }
 
-size_t Physics::ColliderCount() { return Registry().size(); }
+size_t Physics::ColliderCount() {
+    return Registry().size();
+}
 
 bool Physics::Accepts(const BoxCollider& c, uint32_t layerMask, QueryTriggerInteraction triggers) {
     if (!c.IsActiveAndEnabled()) return false;
@@ -102,17 +104,31 @@ std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, f
         }
     }
     // Stable: equal distances keep registration order, so results never depend on the sort.
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance < b.distance;
+    });
     return hits;
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                       uint32_t layerMask, QueryTriggerInteraction triggers) {
-    auto hits = RaycastAll(origin, direction, maxDistance, layerMask, triggers);
-    if (hits.empty()) return false;
-    hit = hits.front();
-    return true;
+    Vector3 dir = direction.Normalized();
+    if (dir == Vector3::Zero() || !(maxDistance >= 0)) return false;
+    bool found = false;
+    for (const auto& ref : Registry()) {
+        BoxCollider* c = ref.Get();
+        if (!c || !Accepts(*c, layerMask, triggers)) continue;
+        float distance = 0;
+        Vector3 normal;
+        // Strictly nearer only: of two at the same distance the first registered wins, as in
+        // RaycastAll's order.
+        if (IntersectRay(c->GetBounds(), origin, dir, maxDistance, distance, normal) &&
+            (!found || distance < hit.distance)) {
+            hit = {ref, origin + dir * distance, normal, distance};
+            found = true;
+        }
+    }
+    return found;
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
@@ -126,7 +142,8 @@ std::vector<BoxCollider*> Physics::OverlapBox(const Bounds& box, uint32_t layerM
     std::vector<BoxCollider*> out;
     for (const auto& ref : Registry()) {
         BoxCollider* c = ref.Get();
-        if (c && Accepts(*c, layerMask, triggers) && c->GetBounds().Intersects(box)) out.push_back(c);
+        if (c && Accepts(*c, layerMask, triggers) && c->GetBounds().Intersects(box))
+            out.push_back(c);
     }
     return out;
 }

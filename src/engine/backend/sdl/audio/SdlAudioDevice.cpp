@@ -15,11 +15,13 @@ namespace engine::sdl {
 
 namespace {
 
-constexpr int kLoopChannels = 4;      // reserved for music and looping sounds
+constexpr int kLoopChannels = 4;  // reserved for music and looping sounds
 constexpr int kInitialChannels = 32;
 constexpr int kMaxChannels = 128;
 
-int PitchKey(float pitch) { return int(std::lround(pitch * 1000.0f)); }
+int PitchKey(float pitch) {
+    return int(std::lround(pitch * 1000.0f));
+}
 
 }  // namespace
 
@@ -58,8 +60,8 @@ SdlAudioDevice::~SdlAudioDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::unique_ptr<SdlAudioDevice::Sound> SdlAudioDevice::Convert(const AudioClipPtr& clip, float pitch,
-                                                               float startTime) const {
+std::unique_ptr<SdlAudioDevice::Sound> SdlAudioDevice::Convert(const AudioClipPtr& clip,
+                                                               float pitch, float startTime) const {
     const auto& in = clip->Samples();
     size_t first = std::min(in.size(), size_t(std::max(0.0f, startTime) * AudioClip::kSampleRate));
     // Resampling by the pitch: playing n / pitch samples at the normal rate plays pitch times
@@ -85,7 +87,8 @@ std::unique_ptr<SdlAudioDevice::Sound> SdlAudioDevice::Convert(const AudioClipPt
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, AudioClip::kSampleRate, format_, Uint8(channels_),
                           frequency_) < 0) {
-        LogWarning(std::string("Audio clip '") + clip->Name() + "' could not be converted: " + SDL_GetError());
+        LogWarning(std::string("Audio clip '") + clip->Name() +
+                   "' could not be converted: " + SDL_GetError());
         return nullptr;
     }
     auto sound = std::make_unique<Sound>();
@@ -96,7 +99,8 @@ std::unique_ptr<SdlAudioDevice::Sound> SdlAudioDevice::Convert(const AudioClipPt
     cvt.len = int(bytes);
     cvt.buf = sound->bytes.data();
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-        LogWarning(std::string("Audio clip '") + clip->Name() + "' could not be converted: " + SDL_GetError());
+        LogWarning(std::string("Audio clip '") + clip->Name() +
+                   "' could not be converted: " + SDL_GetError());
         return nullptr;
     }
     sound->bytes.resize(size_t(cvt.needed ? cvt.len_cvt : cvt.len));
@@ -120,7 +124,8 @@ SdlAudioDevice::Voice* SdlAudioDevice::Live(VoiceId id) {
     auto it = voices_.find(id);
     if (it == voices_.end()) return nullptr;
     int ch = it->second.channel;
-    if (ch < 0 || ch >= int(owner_.size()) || owner_[size_t(ch)] != id || !Mix_Playing(ch)) return nullptr;
+    if (ch < 0 || ch >= int(owner_.size()) || owner_[size_t(ch)] != id || !Mix_Playing(ch))
+        return nullptr;
     return &it->second;
 }
 
@@ -140,7 +145,8 @@ int SdlAudioDevice::FreeLoopChannel() const {
 }
 
 void SdlAudioDevice::ApplyVolume(const Voice& v) const {
-    Mix_Volume(v.channel, int(std::lround(std::clamp(v.volume * master_, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix_Volume(v.channel,
+               int(std::lround(std::clamp(v.volume * master_, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 VoiceId SdlAudioDevice::Play(const VoiceRequest& request) {
