@@ -204,7 +204,8 @@ void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
 }
 
 void AudioSource::OnEnable() {
-    if (playOnAwake_ && clip_) Play();
+    // A template that already started its clip while being built is not restarted.
+    if (playOnAwake_ && clip_ && !IsPlaying()) Play();
 }
 
 void AudioSource::OnDisable() {

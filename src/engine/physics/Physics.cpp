@@ -11,10 +11,11 @@ namespace engine {
 namespace {
 
 // Enabled colliders in the order they were enabled. Handles, not pointers: a collider that
-// vanished without its OnDisable (never expected) is simply skipped.
+// vanished without its OnDisable (never expected) is simply skipped. Never freed: colliders
+// disable themselves while the world tears down at exit, possibly after other statics are gone.
 std::vector<Ref<BoxCollider>>& Registry() {
-    static std::vector<Ref<BoxCollider>> colliders;
-    return colliders;
+    static auto* colliders = new std::vector<Ref<BoxCollider>>();
+    return *colliders;
 }
 
 }  // namespace
