@@ -19,8 +19,10 @@ constexpr int kLoopChannels = 4;  // reserved for music and looping sounds
 constexpr int kInitialChannels = 32;
 constexpr int kMaxChannels = 128;
 
+// Pitches are kept in steps of 1/100: finer steps are inaudible, and the cache stays small
+// however many pitches the game asks for.
 int PitchKey(float pitch) {
-    return int(std::lround(pitch * 1000.0f));
+    return int(std::lround(pitch * 100.0f));
 }
 
 }  // namespace
@@ -152,7 +154,8 @@ void SdlAudioDevice::ApplyVolume(const Voice& v) const {
 VoiceId SdlAudioDevice::Play(const VoiceRequest& request) {
     if (!request.clip) return 0;
     Sweep();
-    float pitch = request.pitch > 0 ? request.pitch : 1.0f;
+    float pitch = float(PitchKey(request.pitch > 0 ? request.pitch : 1.0f)) / 100.0f;
+    if (pitch <= 0) pitch = 0.01f;
     std::unique_ptr<Sound> owned;
     Mix_Chunk* chunk = nullptr;
     if (request.startTime > 0) {

@@ -58,7 +58,7 @@ private:
     int mixChannels_ = 0;
     float master_ = 1;
     std::map<std::pair<const AudioClip*, int>, std::unique_ptr<Sound>>
-        cache_;  // (clip, pitch x 1000)
+        cache_;  // (clip, pitch x 100)
     std::unordered_map<VoiceId, Voice> voices_;
     std::vector<VoiceId> owner_;  // per mixer channel: the voice that last started on it
     VoiceId nextVoice_ = 1;
