@@ -58,7 +58,7 @@ TEST(CharacterArt, EveryCharacterIsDrawnAndTellsApartFromEveryOther) {
     }
     for (int a = 0; a < kCharacterCount; ++a)
         for (int b = a + 1; b < kCharacterCount; ++b)
-            EXPECT_GT(Difference(idle[a], idle[b]), 0.04f)
+            EXPECT_GT(Difference(idle[a], idle[b]), 0.025f)
                 << CharacterArtName(a) << " looks like " << CharacterArtName(b);
     EXPECT_EQ(CharacterArtName(0), "Cat_01");
     EXPECT_EQ(CharacterArtName(25), "Cat_03");

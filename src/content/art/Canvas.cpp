@@ -332,6 +332,32 @@ Affine Affine::About(Vec2 pivot, float sx, float sy, float rotation) {
 
 // ---------------------------------------------------------------- canvas
 
+namespace {
+// Source-over blend straight onto a packed pixel (0xAABBGGRR), the same rule as
+// Image::BlendPixel without its bounds check and library rounding: painting is dominated by it.
+inline uint32_t ToByte(float v) {
+    return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+inline void BlendInto(uint32_t& p, Color c, float coverage) {
+    float sa = std::clamp(c.a * coverage, 0.0f, 1.0f);
+    if (sa <= 0) return;
+    float dr = (p & 0xFF) / 255.0f, dg = (p >> 8 & 0xFF) / 255.0f, db = (p >> 16 & 0xFF) / 255.0f,
+          da = (p >> 24 & 0xFF) / 255.0f;
+    float keep = da * (1 - sa);
+    float oa = sa + keep;
+    if (oa <= 0) {
+        p = 0;
+        return;
+    }
+    float inv = 1.0f / oa;
+    p = ToByte((c.r * sa + dr * keep) * inv) | ToByte((c.g * sa + dg * keep) * inv) << 8 |
+        ToByte((c.b * sa + db * keep) * inv) << 16 | ToByte(oa) << 24;
+}
+inline void BlendAt(Image& img, int x, int y, Color c, float coverage) {
+    BlendInto(img.Data()[size_t(y) * img.Width() + x], c, coverage);
+}
+}  // namespace
+
 Canvas::Canvas(Image& target) : image_(target) {}
 
 void Canvas::Pop() {
@@ -363,7 +389,7 @@ void Canvas::Fill(const Shape& s, const Paint& p, float opacity) {
     const float scale = transform_.Scale();
     Raster(s.bounds.Grow(1.0f / std::max(scale, 1e-3f)), [&](int x, int y, Vec2 l) {
         float cov = Clamp01(0.5f - s.sdf(l) * scale);
-        if (cov > 0) image_.BlendPixel(x, y, Filtered(p(l)), cov * opacity);
+        if (cov > 0) BlendAt(image_, x, y, Filtered(p(l)), cov * opacity);
     });
 }
 
@@ -373,7 +399,7 @@ void Canvas::Stroke(const Shape& s, float width, Color c) {
     Raster(s.bounds.Grow(width + 1.0f / std::max(scale, 1e-3f)), [&](int x, int y, Vec2 l) {
         float d = std::abs(s.sdf(l)) - width * 0.5f;
         float cov = Clamp01(0.5f - d * scale);
-        if (cov > 0) image_.BlendPixel(x, y, fc, cov);
+        if (cov > 0) BlendAt(image_, x, y, fc, cov);
     });
 }
 
@@ -387,11 +413,11 @@ void Canvas::FillOutlined(const Shape& s, const Paint& p, Color outline, float w
         if (covOut <= 0) return;
         float covIn = Clamp01(0.5f - d);
         if (covIn >= 1) {
-            image_.BlendPixel(x, y, Filtered(p(l)), 1);
+            BlendAt(image_, x, y, Filtered(p(l)), 1);
             return;
         }
-        image_.BlendPixel(x, y, oc, covOut);
-        if (covIn > 0) image_.BlendPixel(x, y, Filtered(p(l)), covIn);
+        BlendAt(image_, x, y, oc, covOut);
+        if (covIn > 0) BlendAt(image_, x, y, Filtered(p(l)), covIn);
     });
 }
 
@@ -407,7 +433,7 @@ void Canvas::Shadow(const Shape& s, Vec2 offset, float blur, Color c) {
         float t = Clamp01((blur - d) / (2 * blur));
         float cov = t * t * (3 - 2 * t);
         (void)scale;
-        if (cov > 0) image_.BlendPixel(x, y, fc, cov);
+        if (cov > 0) BlendAt(image_, x, y, fc, cov);
     });
 }
 
@@ -415,7 +441,7 @@ void Canvas::FillAll(const Paint& p) {
     Affine inv = transform_.Inverse();
     for (int y = 0; y < image_.Height(); ++y)
         for (int x = 0; x < image_.Width(); ++x)
-            image_.BlendPixel(x, y, Filtered(p(inv.Apply({x + 0.5f, y + 0.5f}))), 1);
+            BlendAt(image_, x, y, Filtered(p(inv.Apply({x + 0.5f, y + 0.5f}))), 1);
 }
 
 // ---------------------------------------------------------------- image operations
@@ -479,6 +505,26 @@ void BoxPass(FloatImage& f, int r, bool horizontal) {
             for (int k = 0; k < 4; ++k) f.v[idx(i) + k] = std::max(0.0f, out[size_t(i) * 4 + k]);
     }
 }
+void BoxPassAlpha(FloatImage& f, int r, bool horizontal) {
+    const int n = horizontal ? f.w : f.h, lines = horizontal ? f.h : f.w;
+    std::vector<float> line(static_cast<size_t>(n)), out(static_cast<size_t>(n));
+    const float norm = 1.0f / (2 * r + 1);
+    for (int l = 0; l < lines; ++l) {
+        auto idx = [&](int i) {
+            return (horizontal ? size_t(l) * f.w + i : size_t(i) * f.w + l) * 4 + 3;
+        };
+        for (int i = 0; i < n; ++i) line[size_t(i)] = f.v[idx(i)];
+        float acc = 0;
+        for (int i = 0; i <= r && i < n; ++i) acc += line[size_t(i)];
+        for (int i = 0; i < n; ++i) {
+            out[size_t(i)] = acc * norm;
+            int add = i + r + 1, sub = i - r;
+            if (add < n) acc += line[size_t(add)];
+            if (sub >= 0) acc -= line[size_t(sub)];
+        }
+        for (int i = 0; i < n; ++i) f.v[idx(i)] = std::max(0.0f, out[size_t(i)]);
+    }
+}
 }  // namespace
 
 Image Blur(const Image& src, int radius) {
@@ -493,21 +539,35 @@ Image Blur(const Image& src, int radius) {
 }
 
 Image GlowOf(const Image& src, int radius, Color tint, float strength) {
-    Image blurred = Blur(src, radius);
-    Image out(src.Width(), src.Height());
-    for (int y = 0; y < src.Height(); ++y)
-        for (int x = 0; x < src.Width(); ++x) {
-            float a = Clamp01(blurred.GetPixel(x, y).a * strength) * tint.a;
+    // Only the alpha matters for a glow: blur that one channel.
+    const int w = src.Width(), h = src.Height();
+    Image out(w, h);
+    if (src.Empty()) return out;
+    FloatImage f{w, h, std::vector<float>(size_t(w) * h * 4, 0.0f)};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) f.v[(size_t(y) * w + x) * 4 + 3] = src.GetPixel(x, y).a;
+    int r = std::max(1, radius / 2);
+    for (int pass = 0; pass < 3; ++pass) {
+        BoxPassAlpha(f, r, true);
+        BoxPassAlpha(f, r, false);
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float a = Clamp01(f.v[(size_t(y) * w + x) * 4 + 3] * strength) * tint.a;
             if (a > 0) out.SetPixel(x, y, tint.WithAlpha(a));
         }
     return out;
 }
 
 void Composite(Image& dst, const Image& src, int ox, int oy, float opacity) {
-    for (int y = 0; y < src.Height(); ++y)
-        for (int x = 0; x < src.Width(); ++x) {
-            Color c = src.GetPixel(x, y);
-            if (c.a > 0) dst.BlendPixel(ox + x, oy + y, c, opacity);
+    const int x0 = std::max(0, -ox), y0 = std::max(0, -oy);
+    const int x1 = std::min(src.Width(), dst.Width() - ox),
+              y1 = std::min(src.Height(), dst.Height() - oy);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            uint32_t p = src.Data()[size_t(y) * src.Width() + x];
+            if (p >> 24 == 0) continue;
+            BlendAt(dst, ox + x, oy + y, Image::Unpack(p), opacity);
         }
 }
 

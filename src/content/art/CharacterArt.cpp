@@ -900,14 +900,23 @@ Image DrawCharacter(int type, CharacterPose pose, int size) {
     cv.SetTransform(base * posed);
     if (pose == CharacterPose::Fever) cv.SetColorFilter([](Color c) { return Lighten(c, 0.12f); });
     if (pose == CharacterPose::Dead) cv.SetColorFilter([](Color c) { return Desaturate(c, 0.3f); });
-    // Soft ground shadow.
-    if (pose != CharacterPose::Fever && pose != CharacterPose::JumpStretch &&
-        pose != CharacterPose::JumpTuck)
-        cv.Shadow(shapes::Ellipse({50, kGround + 1}, {24, 3.5f}), {0, 0}, 3,
-                  Color::Hex(0x2A1F3A, 0.22f));
     Drawer(cv, id, rig).Draw();
 
-    if (pose == CharacterPose::Fever) {
+    if (pose != CharacterPose::Fever) {
+        // A faint light rim so dark characters still read on the night and space skies, over a
+        // soft ground shadow when standing.
+        Image under(size, size);
+        if (pose != CharacterPose::JumpStretch && pose != CharacterPose::JumpTuck) {
+            Canvas sh(under);
+            sh.SetTransform(base);
+            sh.Shadow(shapes::Ellipse({50, kGround + 1}, {24, 3.5f}), {0, 0}, 3,
+                      Color::Hex(0x2A1F3A, 0.22f));
+        }
+        Composite(under, GlowOf(img, std::max(1, size / 48), Color::Hex(0xFFFFFF, 0.5f), 3.0f), 0,
+                  0);
+        Composite(under, img, 0, 0);
+        img = std::move(under);
+    } else {
         // A warm glow behind and sparkles around.
         Image glow = GlowOf(img, std::max(2, size / 14), Color::Hex(0xFFE27A, 0.95f), 2.2f);
         Composite(glow, img, 0, 0);

@@ -256,6 +256,27 @@ Image DrawUfo(int w, int h, int phase, bool beam) {
     return img;
 }
 
+Image DrawThorn(int w, int h) {
+    Image img(std::max(w, 0), std::max(h, 0));
+    if (w <= 0 || h <= 0) return img;
+    Canvas cv(img);
+    const float W = float(w), H = float(h);
+    const float lw = std::clamp(H * 0.05f, 1.0f, 3.0f);
+    int n = std::max(1, int(std::lround(W / (H * 0.6f))));
+    float step = (W - 2 * lw) / n;
+    for (int i = 0; i < n; ++i) {
+        float x0 = lw + i * step;
+        cv.FillOutlined(
+            Triangle({x0 + step * 0.08f, H * 0.8f}, {x0 + step * 0.5f, lw * 1.2f},
+                     {x0 + step * 0.92f, H * 0.8f}, lw * 0.3f),
+            paint::Linear({x0, 0}, Color::Hex(0xF2F4FA), {x0 + step, 0}, Color::Hex(0x9AA1BC)),
+            kInk, lw);
+    }
+    cv.FillOutlined(RoundRect({W * 0.5f, H * 0.84f}, {W * 0.5f - lw, H * 0.12f}, H * 0.06f),
+                    Color::Hex(0x6A7196), kInk, lw);
+    return img;
+}
+
 Image DrawWall(int w, int h) {
     Image img(std::max(w, 0), std::max(h, 0));
     if (w <= 0 || h <= 0) return img;

@@ -23,6 +23,8 @@ engine::Image DrawFireBall(int width, int height, int frame = 0);
 // The flying saucer: metal disc, glass dome, rim lights; lightPhase (any int) moves which lights
 // are lit; beam adds a soft light cone below.
 engine::Image DrawUfo(int width, int height, int lightPhase = 0, bool beam = false);
+// A row of steel spikes on a base, pointing up, filling width × height.
+engine::Image DrawThorn(int width, int height);
 // Side wall of the run, repeating top to bottom every `height` pixels (tile it vertically).
 engine::Image DrawWall(int width, int height);
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/art/BlockArt.h"
 #include "content/art/Canvas.h"
+#include "content/art/CharacterArt.h"
 
 namespace content::art {
 
@@ -138,6 +140,32 @@ Image DrawBadge(int size, Color color) {
     cv.FillOutlined(Circle({50, 50}, 40),
                     paint::Linear({50, 10}, Lighten(color, 0.2f), {50, 90}, color),
                     Color::Hex(0xFFFFFF), 6);
+    return img;
+}
+
+Image DrawLogoEmblem(int size) {
+    Image img(std::max(size, 0), std::max(size, 0));
+    if (size <= 0) return img;
+    {
+        Canvas cv(img);
+        float s = size / 100.0f;
+        cv.SetTransform(Affine::Scaling(s, s));
+        cv.Shadow(Circle({50, 50}, 44), {0, 2}, 4, Color::Hex(0x2A1F4A, 0.25f));
+        cv.FillOutlined(
+            Circle({50, 50}, 44),
+            paint::Linear({50, 6}, Color::Hex(0x9ED8FF), {50, 94}, Color::Hex(0xFFD6EC)),
+            Color::Hex(0xFFFFFF), 3);
+        cv.FillOutlined(Star({27, 26}, 9, 4, 5, 8, 1), Color::Hex(0xFFD23F), kInk, 1.6f);
+    }
+    // Blocks climbing from bottom left to top right.
+    const int bw = size * 30 / 100, bh = std::max(4, size * 9 / 100);
+    for (int i = 0; i < 4; ++i) {
+        Image block = DrawBlock(i, bw, bh);
+        Composite(img, block, size * (12 + i * 14) / 100, size * (78 - i * 14) / 100);
+    }
+    Image cat =
+        DrawCharacter(int(CharacterArtId::Cat), CharacterPose::JumpStretch, size * 36 / 100);
+    Composite(img, cat, size * 52 / 100, size * 8 / 100);
     return img;
 }
 

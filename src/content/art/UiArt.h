@@ -39,4 +39,8 @@ engine::Image DrawFaceFrame(int size, engine::Color color = ui_palette::kGold);
 // A small round badge (counts, "NEW").
 engine::Image DrawBadge(int size, engine::Color color = engine::Color::Hex(0xFF4D6A));
 
+// The game's emblem for the logo and login screens: a little staircase of blocks of every theme
+// with a cat jumping off the top, under a star.
+engine::Image DrawLogoEmblem(int size);
+
 }  // namespace content::art

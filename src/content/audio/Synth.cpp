@@ -94,12 +94,12 @@ Buffer Render(const Voice& v) {
     const float f0 = std::max(v.freqStart, 1.0f);
     const float f1 = v.freqEnd > 0 ? v.freqEnd : f0;
     const float ratio = std::log(f1 / f0);
+    const bool glide = std::abs(ratio) > 1e-6f, vibrato = v.vibratoDepth > 0;
     for (int i = 0; i < n; ++i) {
         float t = float(i) / kRate;
-        float g = v.held > 0 ? std::clamp(t / v.held, 0.0f, 1.0f) : 1.0f;
-        float f = f0 * std::exp(ratio * g);
-        if (v.vibratoDepth > 0)
-            f *= std::pow(2.0f, v.vibratoDepth / 12.0f * std::sin(kTwoPi * v.vibratoRate * t));
+        float f = f0;
+        if (glide) f *= std::exp(ratio * (v.held > 0 ? std::min(t / v.held, 1.0f) : 1.0f));
+        if (vibrato) f *= std::exp2(v.vibratoDepth / 12.0f * std::sin(kTwoPi * v.vibratoRate * t));
         float dt = f / kRate;
         float p = float(phase);
         float s = 0;
@@ -114,9 +114,9 @@ Buffer Render(const Voice& v) {
                 s = 2 * p - 1 - PolyBlep(p, dt);
                 break;
             case Wave::Square: {
-                s = p < v.duty ? 1.0f : -1.0f;
-                s += PolyBlep(p, dt);
-                s -= PolyBlep(std::fmod(p + 1 - v.duty, 1.0f), dt);
+                float q = p + 1 - v.duty;
+                if (q >= 1) q -= 1;
+                s = (p < v.duty ? 1.0f : -1.0f) + PolyBlep(p, dt) - PolyBlep(q, dt);
                 break;
             }
             case Wave::Noise:
@@ -125,7 +125,7 @@ Buffer Render(const Voice& v) {
         }
         out[size_t(i)] = s * v.env.At(t, v.held) * v.volume;
         phase += dt;
-        phase -= std::floor(phase);
+        if (phase >= 1) phase -= std::floor(phase);
     }
     return out;
 }

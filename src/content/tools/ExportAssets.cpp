@@ -1,6 +1,7 @@
 // Writes every procedural picture as PNG and every synthesised sound as WAV into a folder, so
 // art and sound can be looked at and listened to outside the game.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -28,6 +29,32 @@ int main(int argc, char** argv) {
     auto save = [&](const Image& img, const std::string& name) {
         if (!img.SavePng((out / (name + ".png")).string())) ++failures;
     };
+
+    // What start-up generation costs: every character pose at 128 px, every block look, the six
+    // tiling backgrounds at half resolution, and the whole sound bank.
+    {
+        using Clock = std::chrono::steady_clock;
+        auto ms = [](Clock::time_point a) {
+            return std::chrono::duration<double, std::milli>(Clock::now() - a).count();
+        };
+        auto t0 = Clock::now();
+        for (int t = 0; t < kCharacterCount; ++t)
+            for (int p = 0; p < kCharacterPoseCount; ++p)
+                (void)DrawCharacter(t, CharacterPose(p), 128);
+        double chars = ms(t0);
+        t0 = Clock::now();
+        for (int l = 0; l < kBlockLookCount; ++l) (void)DrawBlock(l, 256, 48);
+        double blocks = ms(t0);
+        t0 = Clock::now();
+        for (int t = 0; t < kThemeCount; ++t) (void)DrawBackground(t, 360, 1280, true);
+        double backgrounds = ms(t0);
+        t0 = Clock::now();
+        (void)content::audio::BuildSoundBank();
+        double sounds = ms(t0);
+        std::cout << "characters (182 x 128px): " << chars << " ms\nblocks (7 x 256x48): " << blocks
+                  << " ms\nbackgrounds (6 x 360x1280): " << backgrounds
+                  << " ms\nsound bank: " << sounds << " ms\n";
+    }
 
     // Characters: every pose of six characters per sheet, and one sheet of all 26 standing.
     const int cell = 160;
@@ -68,7 +95,10 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 5; ++i)
             Composite(mock, DrawBlock(i == 3 ? kIceLook : t, i % 2 ? 120 : 90, 24), xs[i],
                       600 - i * 110);
-        Composite(mock, DrawCharacter((t * 5) % kCharacterCount, CharacterPose::Run1, 64), 40, 540);
+        const int who[kThemeCount] = {1, 5, 10, 2, 25, 11};
+        Composite(mock, DrawCharacter(who[t], CharacterPose::Run1, 64), 40, 540);
+        Composite(mock, DrawCoin(28), 215, 470);
+        Composite(mock, DrawMacaron(t, 30), 80, 350);
         save(mock, "mock_run_" + std::to_string(t));
     }
 
@@ -96,7 +126,10 @@ int main(int argc, char** argv) {
     Composite(items, DrawGlow(64, Color::Hex(0xFFE27A)), 80, 440);
     Composite(items, DrawTrailPuff(64), 150, 440);
     Composite(items, DrawTrailPuff(64, Color::Hex(0xFF9EC4)), 220, 440);
+    Composite(items, DrawThorn(160, 40), 300, 460);
     save(items, "items");
+    save(DrawThorn(160, 40), "thorn");
+    save(DrawLogoEmblem(256), "logo_emblem");
     save(DrawFireItem(128), "fire_item");
     save(DrawFireBall(160, 240), "fire_ball");
     save(DrawFireBall(720, 160), "fire_wall");

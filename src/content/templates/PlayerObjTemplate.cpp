@@ -1,0 +1,118 @@
+// "PlayerObj": the player controller with the 26 character models, their trails and the box.
+#include <string>
+
+#include "content/ContentRegistry.h"
+#include "content/art/CharacterArt.h"
+#include "content/art/ItemArt.h"
+#include "content/run/CharacterClips.h"
+#include "content/run/RunArt.h"
+#include "data/ELobyCharacterType.h"
+#include "engine/animation/Animator.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/SpriteRenderer.h"
+#include "run/AnimListener.h"
+#include "run/Player.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+using namespace content::run;
+
+constexpr int kCharacterPixels = 128;
+constexpr float kCharacterSize = 1.1f;  // world units of the picture; the box is smaller
+
+GameObject* MakeTrail(GameObject& parent, const char* name, Color colour, float rate, int sortingOrder) {
+    auto* trail = GameObject::Create(name, &parent);
+    trail->transform().SetLocalPosition({0, 0.35f, 0.01f});
+    auto* ps = trail->AddComponent<engine::ParticleSystem>();
+    auto& s = ps->Settings();
+    s.looping = true;
+    s.playOnAwake = false;
+    s.rateOverTime = rate;
+    s.startLifetime = {0.35f, 0.55f};
+    s.startSpeed = {0.2f, 0.6f};
+    s.startSize = {0.18f, 0.32f};
+    s.shape = engine::ParticleShape::Circle;
+    s.radius = 0.15f;
+    s.startColor = engine::MinMaxColor(colour, Color::White());
+    s.colorOverLifetimeEnd = Color{1, 1, 1, 0};
+    s.sizeOverLifetimeEnd = 0.3f;
+    s.texture = CachedTexture("run/trail_puff", [] { return content::art::DrawTrailPuff(32); });
+    ps->SetSortingOrder(sortingOrder);
+    return trail;
+}
+
+void MakeModel(GameObject& root, int type) {
+    std::string name(ToString(ELobyCharacterType(type)));
+    auto* model = GameObject::Create(name, &root);
+    model->SetActive(false);
+    auto* body = GameObject::Create("Body", model);
+    for (size_t i = 0; i < std::size(kPoseChildren); ++i) {
+        auto pose = content::art::CharacterPose(int(i) + 1);  // after Idle
+        auto* picture = GameObject::Create(kPoseChildren[i], body);
+        picture->SetActive(i == 0);
+        auto* sprite = picture->AddComponent<engine::SpriteRenderer>();
+        sprite->SetSize({kCharacterSize, kCharacterSize});
+        sprite->SetPivot({0.5f, 0.05f});
+        sprite->SetSortingOrder(20);
+        auto* lazy = picture->AddComponent<LazySprite>();
+        lazy->textureName = "character/" + name + "/" + kPoseChildren[i];
+        lazy->draw = [type, pose] { return content::art::DrawCharacter(type, pose, kCharacterPixels); };
+    }
+    auto* animator = model->AddComponent<engine::Animator>();
+    animator->SetController(CharacterController());
+    model->AddComponent<AnimListener>();
+    model->AddComponent<FacingSprite>();
+}
+
+void BuildPlayerObj(GameObject& root) {
+    auto* player = root.AddComponent<Player>();
+    // Gravity and jump speeds (PlayerStat: 10 up, +4 from an edge) give a 2.5 m hop that clears
+    // the next row of blocks (2 m apart) and a 4.9 m edge jump that reaches the row after.
+    player->fGravityAccel = 20;
+    player->fFallingFowardSpeed = 1.2f;
+    player->fYawRotateAngle = 90;
+    // A fever flies 24 m (about two chunks) in 2 s before it looks for ground.
+    player->fFeverMoveSpeed = 12;
+    player->fMaxFeverMoveDistance = 24;
+    // The saucer starts just outside the right wall (no jump until the rider is inside it),
+    // crosses in about 6 s, and the left wall pushes the rider off at x < -3.46, before the
+    // saucer reaches UFOLimitX.
+    player->UFOPosition = {3.3f, -3.0f, -2.0f};
+    player->UFOLimitX = -4.2f;
+    player->stPlayerLocalBounds = engine::Bounds({0, 0, 0}, {0.6f, 0.7f, 1});
+
+    for (int type = 0; type < kCharacterCount; ++type) MakeModel(root, type);
+
+    auto* tails = MakeTrail(root, "TAILS_EFFECT", Color::Hex(0xFFFFFF, 0.9f), 40, 18);
+    tails->SetActive(false);
+    auto* galaxy = MakeTrail(root, "FxTailsCat_03", Color::Hex(0xB89BFF), 60, 18);
+    galaxy->GetComponent<engine::ParticleSystem>()->Settings().texture =
+        CachedTexture("run/trail_sparkle", [] { return content::art::DrawSparkleEffect(32, Color::Hex(0xD8C8FF)); });
+    galaxy->SetActive(false);
+    auto* fever = MakeTrail(root, "FeverTails", Color::Hex(0xFF5FA2), 90, 19);
+    auto& fs = fever->GetComponent<engine::ParticleSystem>()->Settings();
+    fs.playOnAwake = true;
+    fs.startSize = {0.3f, 0.55f};
+    fs.startLifetime = {0.4f, 0.7f};
+    fs.texture = CachedTexture("run/trail_glow", [] { return content::art::DrawGlow(48, Color::Hex(0xFF8FC7)); });
+    fs.additive = true;
+    fever->SetActive(false);
+    player->FeverTails = engine::Ref<GameObject>(fever);
+
+    auto* bound = GameObject::Create("PlayerBound", &root);
+    // Out of ray casts: the fever looks for ground below, not for the character itself.
+    bound->SetLayer(int(engine::kIgnoreRaycastLayer));
+    auto* collider = bound->AddComponent<engine::BoxCollider>();
+    collider->SetSize({0.6f, 0.7f, 1});
+    collider->SetIsTrigger(true);
+}
+
+const content::TemplateRegistration kPlayerObj("PlayerObj", &BuildPlayerObj);
+
+}  // namespace
