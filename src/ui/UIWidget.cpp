@@ -1,0 +1,123 @@
+#include "ui/UIWidget.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "ui/UIPanel.h"
+
+namespace ui {
+
+using engine::Vector2;
+using engine::Vector3;
+
+Vector2 PivotFraction(Pivot pivot) {
+    switch (pivot) {
+        case Pivot::TopLeft: return {0, 1};
+        case Pivot::Top: return {0.5f, 1};
+        case Pivot::TopRight: return {1, 1};
+        case Pivot::Left: return {0, 0.5f};
+        case Pivot::Center: return {0.5f, 0.5f};
+        case Pivot::Right: return {1, 0.5f};
+        case Pivot::BottomLeft: return {0, 0};
+        case Pivot::Bottom: return {0.5f, 0};
+        case Pivot::BottomRight: return {1, 0};
+    }
+    return {0.5f, 0.5f};
+}
+
+void UIDrawContext::EmitMesh(const UIMesh& mesh, const std::shared_ptr<const engine::Texture>& texture) {
+    if (mesh.Empty() || alpha <= 0) return;
+    auto& commands = list.Commands();
+    engine::DrawCommand* target = nullptr;
+    if (mergeable && *mergeable != SIZE_MAX && *mergeable + 1 == commands.size()) {
+        engine::DrawCommand& last = commands.back();
+        if (!last.text && last.texture == texture && !last.blendTexture && !last.additive) target = &last;
+    }
+    if (!target) {
+        target = &list.AddTriangles(texture, {}, {});
+        if (mergeable) *mergeable = commands.size() - 1;
+    }
+    uint32_t base = uint32_t(target->vertices.size());
+    target->vertices.reserve(target->vertices.size() + mesh.vertices.size());
+    for (const engine::Vertex& v : mesh.vertices) {
+        engine::Color c = v.color;
+        c.a *= alpha;
+        target->vertices.push_back({xf.Apply(v.position), c, v.uv});
+    }
+    target->indices.reserve(target->indices.size() + mesh.indices.size());
+    for (uint32_t i : mesh.indices) target->indices.push_back(base + i);
+}
+
+void UIWidget::SetSize(float width, float height) {
+    width = std::max(width, 0.0f);
+    height = std::max(height, 0.0f);
+    if (width == size_.x && height == size_.y) return;
+    size_ = {width, height};
+    MarkChanged();
+}
+
+void UIWidget::SetPivot(Pivot p) {
+    if (p == pivot_) return;
+    pivot_ = p;
+    MarkChanged();
+}
+
+void UIWidget::SetColor(engine::Color c) {
+    c.a = engine::Mathf::Clamp01(c.a);
+    color_ = c;
+}
+
+void UIWidget::SetAlpha(float alpha) { color_.a = engine::Mathf::Clamp01(alpha); }
+
+float UIWidget::FinalAlpha() const { return CumulativeAlpha(GetGameObject()); }
+
+UIPanel* UIWidget::Panel() const { return gameObject().GetComponentInParent<UIPanel>(); }
+
+UIRect UIWidget::LocalRect() const {
+    Vector2 f = PivotFraction(pivot_);
+    float x0 = -f.x * size_.x, y0 = -f.y * size_.y;
+    return {x0, y0, x0 + size_.x, y0 + size_.y};
+}
+
+std::array<Vector3, 4> UIWidget::LocalCorners() const {
+    UIRect r = LocalRect();
+    return {Vector3{r.x0, r.y0, 0}, Vector3{r.x0, r.y1, 0}, Vector3{r.x1, r.y1, 0}, Vector3{r.x1, r.y0, 0}};
+}
+
+std::array<Vector3, 4> UIWidget::WorldCorners() const {
+    auto corners = LocalCorners();
+    for (Vector3& c : corners) c = transform().TransformPoint(c);
+    return corners;
+}
+
+Vector3 UIWidget::WorldCenter() const {
+    Vector2 c = LocalRect().Center();
+    return transform().TransformPoint({c.x, c.y, 0});
+}
+
+bool UIWidget::IsVisible() const { return IsActiveAndEnabled() && FinalAlpha() > 0.001f; }
+
+bool UIWidget::ContainsWorldPoint(Vector3 world) const {
+    Vector3 local = transform().InverseTransformPoint(world);
+    return LocalRect().Contains({local.x, local.y});
+}
+
+UIBoundsResult CalculateWorldBounds(const engine::GameObject& root, bool includeInactive) {
+    UIBoundsResult out;
+    out.min = out.max = root.transform().Position();
+    for (UIWidget* w : root.GetComponentsInChildren<UIWidget>(includeInactive)) {
+        if (!includeInactive && !w->Enabled()) continue;
+        for (const Vector3& c : w->WorldCorners()) {
+            if (!out.any) {
+                out.min = out.max = c;
+                out.any = true;
+                continue;
+            }
+            out.min = {std::min(out.min.x, c.x), std::min(out.min.y, c.y), std::min(out.min.z, c.z)};
+            out.max = {std::max(out.max.x, c.x), std::max(out.max.y, c.y), std::max(out.max.z, c.z)};
+        }
+    }
+    return out;
+}
+
+}  // namespace ui
