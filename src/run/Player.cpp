@@ -11,10 +11,12 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Physics.h"
 #include "run/Block.h"
 #include "run/FallingBlockObject.h"
 #include "run/MGameManager.h"
-#include "run/RunAnimator.h"
+#include "engine/animation/Animator.h"
 #include "run/RunSound.h"
 #include "run/UFOObject.h"
 #include "run/UIManager.h"
@@ -144,7 +146,7 @@ void Player::Initialize() {
             tails->gameObject().SetActive(true);
             JumpTails = Ref<GameObject>(&tails->gameObject());
         }
-        animator_ = Ref<RunAnimator>(model->GetComponentInChildren<RunAnimator>(true));
+        animator_ = Ref<engine::Animator>(model->GetComponentInChildren<engine::Animator>(true));
     }
     if (auto* bound = self.transform().Find("PlayerBound")) {
         if (auto* collider = bound->gameObject().GetComponent<engine::BoxCollider>()) stPlayerLocalBounds = collider->GetBounds();
@@ -513,21 +515,8 @@ bool Player::FeverStep() {
 }
 
 bool Player::FeverGroundBelow() const {
-    // A ray of 3 units straight down from the character's position; colliders the ray starts
-    // inside do not count, nor do the character's own.
-    Vector3 origin = transform().Position();
-    for (auto* collider : engine::World::Get().FindObjectsOfType<engine::BoxCollider>()) {
-        if (!collider->Enabled()) continue;
-        const GameObject* owner = &collider->gameObject();
-        bool own = false;
-        for (const GameObject* o = owner; o; o = o->Parent()) own = own || o == &gameObject();
-        if (own) continue;
-        Bounds b = collider->GetBounds();
-        if (origin.x < b.Min().x || origin.x > b.Max().x || origin.z < b.Min().z || origin.z > b.Max().z) continue;
-        float top = b.Max().y;
-        if (top < origin.y && top >= origin.y - 3.0f) return true;
-    }
-    return false;
+    // The player's own bound sits on the ignore-raycast layer, so only the world answers.
+    return engine::Physics::Raycast(transform().Position(), Vector3::Down(), 3.0f);
 }
 
 void Player::AddTotalJump(float Distance, bool isFever) {
@@ -613,7 +602,19 @@ void Player::PlayAnimation(std::string_view state) {
 }
 
 void Player::SetTrailActive(bool active) {
-    if (JumpTails) JumpTails->SetActive(active);
+    GameObject* tails = JumpTails.Get();
+    if (!tails) return;
+    if (auto* particles = tails->GetComponent<engine::ParticleSystem>()) {
+        // Stopping lets the puffs already out fade instead of vanishing.
+        if (!tails->ActiveSelf()) tails->SetActive(true);
+        if (active) {
+            particles->Play();
+        } else {
+            particles->Stop();
+        }
+    } else {
+        tails->SetActive(active);
+    }
 }
 
 void Player::DestroyUFO() {

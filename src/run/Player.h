@@ -8,7 +8,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 
-#include "run/RunAnimator.h"
+#include "engine/animation/Animator.h"
 class UFOObject;
 
 // The phone's vibrator as the player controller reaches it; device services install theirs.
@@ -100,7 +100,7 @@ public:
     // The character's box: bottom centre at the position, and centred on the position.
     engine::Bounds BottomBox() const;
     engine::Bounds CenteredBox() const;
-    RunAnimator* GetAnimator() const { return animator_.Get(); }
+    engine::Animator* GetAnimator() const { return animator_.Get(); }
 
     void Start() override;
     void Update() override;
@@ -133,7 +133,7 @@ private:
     bool FeverGroundBelow() const;
     void BindStartButton();
 
-    engine::Ref<RunAnimator> animator_;
+    engine::Ref<engine::Animator> animator_;
     engine::Ref<engine::GameObject> model_;
     bool startButtonBound_ = false;
 };

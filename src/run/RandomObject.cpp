@@ -6,7 +6,7 @@
 #include "engine/World.h"
 #include "run/MGameManager.h"
 #include "run/Player.h"
-#include "run/RunAnimator.h"
+#include "engine/animation/Animator.h"
 #include "run/RunSound.h"
 #include "run/UIManager.h"
 
@@ -18,7 +18,7 @@ void RestartScreenAnimation(std::string_view objectName, std::string_view state)
     if (!ui) return;
     auto* target = Util::FindChild(ui->GetGameObject(), objectName);
     if (!target) return;
-    if (auto* animator = target->GetComponentInChildren<RunAnimator>(true)) {
+    if (auto* animator = target->GetComponentInChildren<engine::Animator>(true)) {
         animator->Rebind();
         animator->Play(state);
     }
