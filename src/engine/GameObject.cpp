@@ -61,11 +61,12 @@ void GameObject::SetActive(bool active) {
 }
 
 bool GameObject::SendEvent(std::string_view name) {
+    // A handler may destroy this object or its components: re-check after each call.
+    Ref<GameObject> self(this);
     bool handled = false;
-    for (size_t i = 0; i < components_.size(); ++i) {
-        if (components_[i]->IsBehaviour()) {
-            handled |= static_cast<Behaviour*>(components_[i].get())->HandleEvent(name);
-        }
+    for (size_t i = 0; self && i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->IsBehaviour() && !c->destroyPending_) handled |= static_cast<Behaviour*>(c)->HandleEvent(name);
     }
     return handled;
 }

@@ -35,11 +35,10 @@ void World::Step() {
         if (b && b->started_ && b->enabled_ && b->GetGameObject()->activeInHierarchy_) b->Update();
     }
     RunCoroutines();
-    for (size_t i = 0, n = hooks_.size(); i < n; ++i) {
-        if (hooks_[i].phase == FramePhase::Animate) {
-            auto fn = hooks_[i].fn;  // a hook may remove itself
-            fn();
-        }
+    // Hooks may add or remove hooks while they run: step over a snapshot.
+    auto hooks = hooks_;
+    for (const Hook& hook : hooks) {
+        if (hook.phase == FramePhase::Animate) hook.fn();
     }
     for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
         Behaviour* b = behaviours_[i];
