@@ -1,171 +1,388 @@
+#include <utility>  // Boost 1.74's asio uses std::exchange without including it
+
 #include "HttpFrontend.h"
 
-#include <httplib.h>
 #include <openssl/rand.h>
-#include <openssl/ssl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast.hpp>
+#include <boost/beast/ssl.hpp>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 namespace server {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace ssl = asio::ssl;
+using tcp = asio::ip::tcp;
+
 namespace {
 
-// The library listens with a backlog of 5, which drops connections when many clients
-// arrive at once; listening again on the bound socket raises it.
-template <class Base>
-class TunedServer : public Base {
-public:
-    using Base::Base;
-    int ListenSocket() const { return this->svr_sock_; }
-};
+constexpr size_t kMaxHeaderBytes = 8192;
 
 std::string TimeNow() {
     using namespace std::chrono;
-    auto now = system_clock::now();
-    auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count();
+    auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
     time_t secs = static_cast<time_t>(ms / 1000);
     tm t{};
     gmtime_r(&secs, &t);
-    char buf[40];
+    char buf[96];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", t.tm_year + 1900,
                   t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
                   static_cast<int>(ms % 1000));
     return buf;
 }
 
-const char* Reason(int status) {
-    switch (status) {
-        case 400: return "bad request";
-        case 404: return "not found";
-        case 405: return "method not allowed";
-        case 408: return "request timeout";
-        case 413: return "request too large";
-        case 414: return "request line too long";
-        case 431: return "request headers too large";
-        default: return "request failed";
-    }
+// What a request gets back, whichever thread made it.
+struct Answer {
+    int status = 200;
+    std::string body;
+    std::string service;
+    int retryAfter = 0;
+};
+
+Answer ErrorAnswer(int status, const char* message) {
+    return Answer{status, nlohmann::json{{"error", message}}.dump(), "", 0};
 }
 
 }  // namespace
 
+struct HttpFrontend::Impl {
+    ServerSettings settings;
+    SaveService& service;
+    Storage& storage;
+    asio::io_context io;
+    std::optional<ssl::context> tls;
+    tcp::acceptor acceptor{io};
+    std::unique_ptr<asio::thread_pool> workers;
+    std::atomic<bool> stopping{false};
+    std::atomic<size_t> connections{0};
+    std::string idPrefix;
+    std::atomic<uint64_t> counter{0};
+
+    // Every open connection, so that Stop() can close the ones waiting for a request; the
+    // others close themselves after answering.
+    struct Connection {
+        virtual ~Connection() = default;
+        virtual void CloseIfIdle() = 0;
+    };
+    std::mutex connectionsMutex;
+    std::unordered_map<uint64_t, std::weak_ptr<Connection>> open;
+    uint64_t nextConnection = 0;
+    bool inlineReads = false;  // quick requests run on the I/O thread (local storage only)
+
+    Impl(const ServerSettings& s, SaveService& svc, Storage& st)
+        : settings(s), service(svc), storage(st) {}
+
+    std::string NextRequestId() {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%s-%llu", idPrefix.c_str(),
+                      static_cast<unsigned long long>(++counter));
+        return buf;
+    }
+
+    void Log(const std::string& requestId, const std::string& svc, int status, double ms) {
+        nlohmann::json line{{"time", TimeNow()},
+                            {"request_id", requestId},
+                            {"service", svc.empty() ? nlohmann::json(nullptr) : nlohmann::json(svc)},
+                            {"status", status},
+                            {"latency_ms", std::round(ms * 1000.0) / 1000.0}};
+        std::string text = line.dump() + "\n";
+        // One write per line keeps lines whole when several threads log at once.
+        ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
+        (void)n;
+    }
+
+    // Runs on a worker thread: the part that may block on storage.
+    Answer Serve(http::verb method, std::string_view target, const std::string& body,
+                 std::string_view authorization) {
+        std::string_view path = target.substr(0, target.find('?'));
+        if (path == "/") {
+            if (method != http::verb::post) return ErrorAnswer(405, "method not allowed");
+            ServiceReply r = service.Handle(body, authorization);
+            return Answer{r.status, std::move(r.body), std::move(r.service), r.retryAfter};
+        }
+        if (path == "/healthz" && method == http::verb::get) {
+            bool ok = storage.Healthy();
+            return Answer{ok ? 200 : 503,
+                          ok ? R"({"status":"ok"})" : R"({"error":"storage unavailable"})",
+                          "healthz", 0};
+        }
+        return ErrorAnswer(404, "not found");
+    }
+
+    void Accept();
+};
+
+namespace {
+
+// One connection: read a request, answer it, repeat while keep-alive lasts.
+// Loads, dates and health checks only read. Which service a body names is only a hint here:
+// every body is still checked in full by the service, wherever it runs.
+bool Quick(const http::request<http::string_body>& req) {
+    if (req.method() == http::verb::get) return true;
+    const std::string& b = req.body();
+    return b.find("SaveByGooglePlay") == std::string::npos &&
+           b.find("SlackLogger") == std::string::npos;
+}
+
+template <class Stream>
+class Session : public HttpFrontend::Impl::Connection,
+                public std::enable_shared_from_this<Session<Stream>> {
+public:
+    template <class... Args>
+    Session(HttpFrontend::Impl& f, Args&&... args)
+        : f_(f), stream_(std::forward<Args>(args)...) {}
+
+    ~Session() override {
+        {
+            std::lock_guard lock(f_.connectionsMutex);
+            f_.open.erase(id_);
+        }
+        --f_.connections;
+    }
+
+    void CloseIfIdle() override {
+        asio::post(stream_.get_executor(), [self = this->shared_from_this()] {
+            if (self->idle_) self->Lowest().cancel();
+        });
+    }
+
+    void Start() {
+        {
+            std::lock_guard lock(f_.connectionsMutex);
+            id_ = ++f_.nextConnection;
+            f_.open.emplace(id_, this->weak_from_this());
+        }
+        if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+            ReadNext(true);
+        } else {
+            Lowest().expires_after(std::chrono::seconds(f_.settings.limits.readTimeoutSeconds));
+            stream_.async_handshake(ssl::stream_base::server,
+                                    [self = this->shared_from_this()](beast::error_code ec) {
+                                        if (!ec) self->ReadNext(true);
+                                    });
+        }
+    }
+
+private:
+    beast::tcp_stream& Lowest() { return beast::get_lowest_layer(stream_); }
+
+    void ReadNext(bool first) {
+        if (f_.stopping) return Close();
+        const Limits& l = f_.settings.limits;
+        parser_.emplace();
+        parser_->body_limit(l.maxBodyBytes);
+        parser_->header_limit(kMaxHeaderBytes);
+        Lowest().expires_after(
+            std::chrono::seconds(first ? l.readTimeoutSeconds : l.keepAliveSeconds));
+        idle_ = buffer_.size() == 0;
+        http::async_read(stream_, buffer_, *parser_,
+                         [self = this->shared_from_this()](beast::error_code ec, size_t) {
+                             self->OnRead(ec);
+                         });
+    }
+
+    void OnRead(beast::error_code ec) {
+        idle_ = false;
+        start_ = std::chrono::steady_clock::now();
+        if (ec == http::error::end_of_stream || ec == beast::error::timeout ||
+            ec == asio::error::operation_aborted || ec == asio::error::eof ||
+            ec == ssl::error::stream_truncated) {
+            return Close();
+        }
+        if (ec == http::error::body_limit) return Reply(ErrorAnswer(413, "request too large"), false);
+        if (ec == http::error::header_limit) {
+            return Reply(ErrorAnswer(431, "request headers too large"), false);
+        }
+        if (ec) {
+            // A broken socket gets no answer; malformed HTTP gets a 400.
+            if (ec.category() == http::make_error_code(http::error::end_of_stream).category()) {
+                return Reply(ErrorAnswer(400, "bad request"), false);
+            }
+            return Close();
+        }
+        request_ = parser_->release();
+        keepAlive_ = request_.keep_alive();
+        Lowest().expires_never();
+        if (f_.inlineReads && Quick(request_)) {
+            auto target = request_.target();
+            auto auth = request_[http::field::authorization];
+            Answer a = f_.Serve(request_.method(), std::string_view(target.data(), target.size()),
+                                request_.body(), std::string_view(auth.data(), auth.size()));
+            return Reply(std::move(a), keepAlive_);
+        }
+        // The service may block on storage: run it on the worker pool and come back to this
+        // connection's strand with the answer. The work guard keeps the I/O loop alive
+        // meanwhile, so a stop waits for the answer.
+        auto work = asio::make_work_guard(f_.io);
+        asio::post(*f_.workers, [self = this->shared_from_this(), work = std::move(work)]() mutable {
+            auto& req = self->request_;
+            auto target = req.target();
+            auto auth = req[http::field::authorization];
+            Answer a = self->f_.Serve(req.method(), std::string_view(target.data(), target.size()),
+                                      req.body(), std::string_view(auth.data(), auth.size()));
+            asio::post(self->stream_.get_executor(),
+                       [self, a = std::move(a), work = std::move(work)]() mutable {
+                           self->Reply(std::move(a), self->keepAlive_);
+                       });
+        });
+    }
+
+    void Reply(Answer a, bool keepAlive) {
+        std::string id = f_.NextRequestId();
+        response_ = {};
+        response_.version(11);
+        response_.result(static_cast<unsigned>(a.status));
+        response_.set(http::field::content_type, "application/json");
+        response_.set("X-Request-Id", id);
+        if (a.status == 401) response_.set(http::field::www_authenticate, "Bearer");
+        if (a.retryAfter > 0) response_.set(http::field::retry_after, std::to_string(a.retryAfter));
+        response_.body() = std::move(a.body);
+        keepAlive_ = keepAlive && !f_.stopping;
+        response_.keep_alive(keepAlive_);
+        response_.prepare_payload();
+        std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - start_;
+        f_.Log(id, a.service, a.status, ms.count());
+        Lowest().expires_after(std::chrono::seconds(f_.settings.limits.writeTimeoutSeconds));
+        http::async_write(stream_, response_,
+                          [self = this->shared_from_this()](beast::error_code ec, size_t) {
+                              if (ec) return self->Close();
+                              if (self->keepAlive_) return self->ReadNext(false);
+                              self->Close();
+                          });
+    }
+
+    void Close() {
+        idle_ = false;
+        if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+            beast::error_code ec;
+            stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+            stream_.close();
+        } else {
+            Lowest().expires_after(std::chrono::seconds(2));
+            stream_.async_shutdown([self = this->shared_from_this()](beast::error_code) {
+                self->Lowest().close();
+            });
+        }
+    }
+
+    HttpFrontend::Impl& f_;
+    Stream stream_;
+    beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::string_body>> parser_;
+    http::request<http::string_body> request_;
+    http::response<http::string_body> response_;
+    bool keepAlive_ = false;
+    std::chrono::steady_clock::time_point start_;
+    uint64_t id_ = 0;
+    bool idle_ = false;  // waiting for the first byte of a request; touched on the strand only
+};
+
+}  // namespace
+
+void HttpFrontend::Impl::Accept() {
+    acceptor.async_accept(asio::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
+        if (ec) {
+            if (!acceptor.is_open()) return;  // stopped
+        } else if (connections >= settings.limits.maxConnections) {
+            // Over the limit: refuse at once rather than queue without bound.
+            beast::error_code ignored;
+            socket.close(ignored);
+        } else {
+            ++connections;
+            socket.set_option(tcp::no_delay(true));
+            if (tls) {
+                std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(
+                    *this, std::move(socket), *tls)
+                    ->Start();
+            } else {
+                std::make_shared<Session<beast::tcp_stream>>(*this, std::move(socket))->Start();
+            }
+        }
+        if (!stopping) Accept();
+    });
+}
+
 HttpFrontend::HttpFrontend(const ServerSettings& settings, SaveService& service,
                            Storage& storage)
-    : settings_(settings), service_(service), storage_(storage) {
-    if (settings_.plainHttp) {
-        http_ = std::make_unique<TunedServer<httplib::Server>>();
-    } else {
-        auto tls = std::make_unique<TunedServer<httplib::SSLServer>>(settings_.tlsCert.c_str(),
-                                                                      settings_.tlsKey.c_str());
-        if (!tls->is_valid()) {
-            throw std::runtime_error("cannot load the TLS certificate " + settings_.tlsCert +
-                                     " and key " + settings_.tlsKey);
+    : impl_(std::make_unique<Impl>(settings, service, storage)) {
+    if (!settings.plainHttp) {
+        impl_->tls.emplace(ssl::context::tls_server);
+        auto& ctx = *impl_->tls;
+        ctx.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
+                        ssl::context::no_sslv3 | ssl::context::no_tlsv1 |
+                        ssl::context::no_tlsv1_1 | ssl::context::single_dh_use);
+        beast::error_code ec;
+        ctx.use_certificate_chain_file(settings.tlsCert, ec);
+        if (!ec) ctx.use_private_key_file(settings.tlsKey, ssl::context::pem, ec);
+        if (ec) {
+            throw std::runtime_error("cannot load the TLS certificate " + settings.tlsCert +
+                                     " and key " + settings.tlsKey + ": " + ec.message());
         }
-        SSL_CTX_set_min_proto_version(tls->ssl_context(), TLS1_2_VERSION);
-        http_ = std::move(tls);
     }
     unsigned char rnd[4];
     RAND_bytes(rnd, sizeof rnd);
     char prefix[16];
     std::snprintf(prefix, sizeof prefix, "%02x%02x%02x%02x", rnd[0], rnd[1], rnd[2], rnd[3]);
-    idPrefix_ = prefix;
-
-    const Limits& l = settings_.limits;
-    size_t threads = l.maxConnections;
-    http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    http_->set_payload_max_length(l.maxBodyBytes);
-    http_->set_read_timeout(l.readTimeoutSeconds, 0);
-    http_->set_write_timeout(l.writeTimeoutSeconds, 0);
-    http_->set_keep_alive_timeout(l.keepAliveSeconds);
-    http_->set_keep_alive_max_count(100000);
-    http_->set_tcp_nodelay(true);
-
-    http_->Post("/", [this](const httplib::Request& req, httplib::Response& res) {
-        auto start = std::chrono::steady_clock::now();
-        std::string id = NextRequestId();
-        ServiceReply reply = service_.Handle(req.body, req.get_header_value("Authorization"));
-        res.status = reply.status;
-        res.set_header("X-Request-Id", id);
-        if (reply.status == 401) res.set_header("WWW-Authenticate", "Bearer");
-        if (reply.retryAfter > 0) res.set_header("Retry-After", std::to_string(reply.retryAfter));
-        res.set_content(std::move(reply.body), "application/json");
-        std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - start;
-        Log(id, reply.service, reply.status, ms.count());
-    });
-    http_->Get("/healthz", [this](const httplib::Request&, httplib::Response& res) {
-        auto start = std::chrono::steady_clock::now();
-        std::string id = NextRequestId();
-        bool ok = storage_.Healthy();
-        res.status = ok ? 200 : 503;
-        res.set_header("X-Request-Id", id);
-        res.set_content(ok ? R"({"status":"ok"})" : R"({"error":"storage unavailable"})",
-                        "application/json");
-        std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - start;
-        Log(id, "healthz", res.status, ms.count());
-    });
-    // Failures the library answers itself (unknown path, too large, malformed HTTP) still get
-    // a JSON body and a log line.
-    http_->set_error_handler(httplib::Server::HandlerWithResponse(
-        [this](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        std::string id = NextRequestId();
-        res.set_header("X-Request-Id", id);
-        res.set_content(nlohmann::json{{"error", Reason(res.status)}}.dump(), "application/json");
-        Log(id, "", res.status, 0.0);
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    http_->set_exception_handler(
-        [this](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-            std::string id = NextRequestId();
-            res.status = 500;
-            res.set_header("X-Request-Id", id);
-            res.set_content(R"({"error":"internal error"})", "application/json");
-            Log(id, "", 500, 0.0);
-        });
+    impl_->idPrefix = prefix;
+    impl_->inlineReads = storage.ReadsAreLocal();
 }
 
 HttpFrontend::~HttpFrontend() = default;
 
 int HttpFrontend::Bind() {
-    HostPort hp = ParseListen(settings_.listen);
-    int port = hp.port;
-    if (port == 0) {
-        port = http_->bind_to_any_port(hp.host);
-        if (port <= 0) throw std::runtime_error("cannot listen on " + settings_.listen);
-    } else if (!http_->bind_to_port(hp.host, port)) {
-        throw std::runtime_error("cannot listen on " + settings_.listen);
-    }
-    int fd = settings_.plainHttp
-                 ? static_cast<TunedServer<httplib::Server>&>(*http_).ListenSocket()
-                 : static_cast<TunedServer<httplib::SSLServer>&>(*http_).ListenSocket();
-    ::listen(fd, 1024);
-    return port;
+    HostPort hp = ParseListen(impl_->settings.listen);
+    beast::error_code ec;
+    auto address = asio::ip::make_address(hp.host == "localhost" ? "127.0.0.1" : hp.host, ec);
+    if (ec) throw std::runtime_error("--listen needs an IP address, got " + hp.host);
+    tcp::endpoint ep(address, static_cast<unsigned short>(hp.port));
+    auto& a = impl_->acceptor;
+    a.open(ep.protocol(), ec);
+    if (!ec) a.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) a.bind(ep, ec);
+    if (!ec) a.listen(1024, ec);
+    if (ec) throw std::runtime_error("cannot listen on " + impl_->settings.listen + ": " + ec.message());
+    return a.local_endpoint().port();
 }
 
-void HttpFrontend::Run() { http_->listen_after_bind(); }
-
-void HttpFrontend::Stop() { http_->stop(); }
-
-std::string HttpFrontend::NextRequestId() {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%s-%llu", idPrefix_.c_str(),
-                  static_cast<unsigned long long>(++counter_));
-    return buf;
+void HttpFrontend::Run() {
+    const Limits& l = impl_->settings.limits;
+    impl_->workers = std::make_unique<asio::thread_pool>(std::max<size_t>(1, l.workerThreads));
+    impl_->Accept();
+    std::vector<std::thread> io;
+    for (int i = 1; i < std::max(1, l.ioThreads); ++i) io.emplace_back([this] { impl_->io.run(); });
+    impl_->io.run();
+    for (auto& t : io) t.join();
+    impl_->workers->join();
 }
 
-void HttpFrontend::Log(const std::string& requestId, const std::string& service, int status,
-                       double latencyMs) {
-    nlohmann::json line{{"time", TimeNow()},
-                        {"request_id", requestId},
-                        {"service", service.empty() ? nlohmann::json(nullptr) : nlohmann::json(service)},
-                        {"status", status},
-                        {"latency_ms", std::round(latencyMs * 1000.0) / 1000.0}};
-    std::string text = line.dump() + "\n";
-    // One write per line keeps lines whole when many threads log at once.
-    ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
-    (void)n;
+void HttpFrontend::Stop() {
+    if (impl_->stopping.exchange(true)) return;
+    asio::post(impl_->io, [this] {
+        beast::error_code ec;
+        impl_->acceptor.close(ec);
+        std::vector<std::shared_ptr<Impl::Connection>> open;
+        {
+            std::lock_guard lock(impl_->connectionsMutex);
+            for (auto& [id, weak] : impl_->open) {
+                if (auto c = weak.lock()) open.push_back(std::move(c));
+            }
+        }
+        for (auto& c : open) c->CloseIfIdle();
+    });
 }
 
 }  // namespace server

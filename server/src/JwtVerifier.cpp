@@ -4,7 +4,10 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <array>
 #include <fstream>
+#include <mutex>
+#include <unordered_map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -27,7 +30,25 @@ struct JwtVerifier::Keys {
     std::vector<Pkey> list;
 };
 
-JwtVerifier::JwtVerifier() : keys_(std::make_unique<Keys>()) {}
+struct JwtVerifier::Cache {
+    struct Entry {
+        std::string subject;
+        double notBefore;
+        double expires;
+    };
+    struct Shard {
+        std::mutex mutex;
+        std::unordered_map<std::string, Entry> entries;
+    };
+    static constexpr size_t kShards = 16;
+    static constexpr size_t kMaxPerShard = 4096;
+    std::array<Shard, kShards> shards;
+    Shard& For(std::string_view token) {
+        return shards[std::hash<std::string_view>{}(token) % kShards];
+    }
+};
+
+JwtVerifier::JwtVerifier() : keys_(std::make_unique<Keys>()), cache_(std::make_unique<Cache>()) {}
 JwtVerifier::~JwtVerifier() = default;
 JwtVerifier::JwtVerifier(JwtVerifier&&) noexcept = default;
 JwtVerifier& JwtVerifier::operator=(JwtVerifier&&) noexcept = default;
@@ -92,6 +113,34 @@ void JwtVerifier::AddPublicKeyFile(const std::string& path) {
 size_t JwtVerifier::KeyCount() const { return keys_->list.size(); }
 
 JwtVerifier::Outcome JwtVerifier::Verify(std::string_view token, int64_t now) const {
+    Cache::Shard& shard = cache_->For(token);
+    {
+        std::lock_guard lock(shard.mutex);
+        auto it = shard.entries.find(std::string(token));
+        if (it != shard.entries.end()) {
+            const auto& e = it->second;
+            if (e.expires <= static_cast<double>(now)) {
+                shard.entries.erase(it);
+                return Outcome{false, {}, "token has expired"};
+            }
+            if (e.notBefore > static_cast<double>(now)) {
+                return Outcome{false, {}, "token is not yet valid"};
+            }
+            return Outcome{true, e.subject, {}};
+        }
+    }
+    double notBefore = 0, expires = 0;
+    Outcome o = VerifyFully(token, now, notBefore, expires);
+    if (o.ok) {
+        std::lock_guard lock(shard.mutex);
+        if (shard.entries.size() >= Cache::kMaxPerShard) shard.entries.clear();
+        shard.entries.emplace(std::string(token), Cache::Entry{o.subject, notBefore, expires});
+    }
+    return o;
+}
+
+JwtVerifier::Outcome JwtVerifier::VerifyFully(std::string_view token, int64_t now,
+                                              double& notBefore, double& expires) const {
     auto fail = [](std::string why) { return Outcome{false, {}, std::move(why)}; };
     if (token.empty()) return fail("missing token");
     if (token.size() > kMaxTokenBytes) return fail("token too long");
@@ -153,11 +202,13 @@ JwtVerifier::Outcome JwtVerifier::Verify(std::string_view token, int64_t now) co
     if (!audienceOk) return fail("token audience is not comboclimb-save");
     auto exp = claims.find("exp");
     if (exp == claims.end() || !exp->is_number()) return fail("token has no expiry");
-    if (exp->get<double>() <= static_cast<double>(now)) return fail("token has expired");
+    expires = exp->get<double>();
+    if (expires <= static_cast<double>(now)) return fail("token has expired");
     if (auto nbf = claims.find("nbf"); nbf != claims.end()) {
         if (!nbf->is_number() || nbf->get<double>() > static_cast<double>(now)) {
             return fail("token is not yet valid");
         }
+        notBefore = nbf->get<double>();
     }
     auto sub = claims.find("sub");
     if (sub == claims.end() || !sub->is_string() || sub->get<std::string>().empty()) {

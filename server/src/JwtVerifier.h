@@ -31,11 +31,19 @@ public:
     void AddPublicKeyFile(const std::string& path);
     size_t KeyCount() const;
 
+    // Thread-safe. A token that verified once is remembered (by its exact text) with its
+    // subject and validity window, so a client's later requests skip the RSA check; the
+    // window is still checked on every use.
     Outcome Verify(std::string_view token, int64_t nowSeconds) const;
 
 private:
+    Outcome VerifyFully(std::string_view token, int64_t nowSeconds, double& notBefore,
+                        double& expires) const;
+
     struct Keys;
+    struct Cache;
     std::unique_ptr<Keys> keys_;
+    std::unique_ptr<Cache> cache_;
 };
 
 // base64url without padding (RFC 7515 section 2); strict on the way in.

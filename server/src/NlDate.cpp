@@ -14,7 +14,7 @@ using namespace std::chrono;
 
 std::string DateText(sys_days d) {
     year_month_day ymd{d};
-    char buf[32];
+    char buf[64];
     std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
                   static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
     return buf;
@@ -53,7 +53,7 @@ std::string IsoUtc(int64_t seconds) {
     sys_seconds t{std::chrono::seconds{seconds}};
     sys_days d = floor<days>(t);
     hh_mm_ss hms{t - d};
-    char buf[48];
+    char buf[96];
     std::snprintf(buf, sizeof buf, "%sT%02d:%02d:%02dZ", DateText(d).c_str(),
                   static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
                   static_cast<int>(hms.seconds().count()));

@@ -69,6 +69,8 @@ void ApplyTomlFile(const std::string& path, ServerSettings& s) {
     Read(l["write_timeout_seconds"], m.writeTimeoutSeconds, "limits.write_timeout_seconds");
     Read(l["keep_alive_seconds"], m.keepAliveSeconds, "limits.keep_alive_seconds");
     Read(l["max_connections"], m.maxConnections, "limits.max_connections");
+    Read(l["io_threads"], m.ioThreads, "limits.io_threads");
+    Read(l["worker_threads"], m.workerThreads, "limits.worker_threads");
     Read(l["saves_per_second"], m.savesPerSecond, "limits.saves_per_second");
     Read(l["save_burst"], m.saveBurst, "limits.save_burst");
     Read(l["message_log_entries"], m.messageLogEntries, "limits.message_log_entries");

@@ -13,7 +13,9 @@ struct Limits {
     int readTimeoutSeconds = 10;
     int writeTimeoutSeconds = 10;
     int keepAliveSeconds = 5;
-    size_t maxConnections = 256;     // connections served at once; more wait their turn
+    size_t maxConnections = 1024;    // open connections; more are refused at once
+    int ioThreads = 2;               // threads running the network side
+    size_t workerThreads = 64;       // threads running the services (they wait on storage)
     double savesPerSecond = 1.0;     // per account, refilled continuously
     double saveBurst = 10.0;         // per account
     size_t messageLogEntries = 1000;

@@ -29,6 +29,7 @@ public:
     void AppendLog(const LogEntry& entry, int64_t keep) override;
     std::vector<LogEntry> ListLog(int64_t limit) override;
     bool Healthy() override;
+    bool ReadsAreLocal() const override { return true; }
 
 private:
     struct Connection;

@@ -54,6 +54,9 @@ public:
     // Newest first.
     virtual std::vector<LogEntry> ListLog(int64_t limit) = 0;
     virtual bool Healthy() = 0;
+    // True when a read takes microseconds and never waits on a network, so callers may run it
+    // on a thread that must not block for long.
+    virtual bool ReadsAreLocal() const { return false; }
 };
 
 // Opens "sqlite:///absolute/path.db" or "postgresql://…" (also "postgres://…"). Throws

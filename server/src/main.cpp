@@ -51,11 +51,7 @@ int Serve(ServerSettings settings) {
         sigwait(&stopSignals, &sig);
         if (finished) return;
         Event({{"event", "stopping"}, {"signal", sig == SIGTERM ? "SIGTERM" : "SIGINT"}});
-        // Stop() does nothing until the server has started running, so keep asking.
-        while (!finished) {
-            frontend.Stop();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        frontend.Stop();
     });
 
     Event({{"event", "listening"},
