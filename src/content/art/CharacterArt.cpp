@@ -367,8 +367,7 @@ private:
         Paint fur = Shade(L.main, H + Vec2{-8, -10}, 40);
         // Wagging stub tail.
         float wag = rig_.pose == CharacterPose::Run1 ? -4.0f : 3.0f;
-        Part(Capsule(B + Vec2{-13, -2}, B + Vec2{-22 + wag * 0.3f, -15 + wag * 0.2f}, 3.8f, 2.6f),
-             L.main);
+        Part(Capsule(B + Vec2{-14, 3}, B + Vec2{-24, -3 + wag * 0.4f}, 3.6f, 2.4f), L.main);
         Feet(L.main);
         Part(Ellipse(B, {16, 14}), fur);
         Flat(Ellipse(B + Vec2{5, 3}, {8, 8}), L.second);
@@ -518,19 +517,21 @@ private:
         // Head.
         Part(Ellipse(H + Vec2{2, 2}, {20, 19}), Shade(L.main, H + Vec2{0, -6}, 34));
         // Bangs over the forehead.
-        Shape bangs = Intersect(Ellipse(H + Vec2{-1, -1}, {23.5f, 22.5f}),
-                                Union(RoundRect(H + Vec2{-2, -16}, {26, 9}, 2),
-                                      RoundRect(H + Vec2{-18, -2}, {7, 14}, 2)));
-        Part(Subtract(bangs, Union(Circle(H + Vec2{9, -4}, 6), Circle(H + Vec2{20, -5}, 6))),
+        // Fringe with a scalloped edge, and a side lock over the ear.
+        Shape bangs = Intersect(
+            Ellipse(H + Vec2{-1, -1}, {23.5f, 22.5f}),
+            Union(RoundRect(H + Vec2{-2, -15}, {26, 8}, 2), Ellipse(H + Vec2{-16, 1}, {8, 15}, 8)));
+        Shape scallops = Union({Circle(H + Vec2{-3, -3}, 5.5f), Circle(H + Vec2{7, -4}, 5.5f),
+                                Circle(H + Vec2{17, -4}, 5.5f), Circle(H + Vec2{26, -3}, 5.5f)});
+        Part(Subtract(bangs, scallops),
              paint::Linear(H + Vec2{0, -24}, Lighten(hair, 0.15f), H + Vec2{0, 0}, hair));
         Shine(H + Vec2{-6, -15}, {6, 2.2f}, -15);
-        // Frilly white headband with a black band.
-        Vec2 hb = H + Vec2{-1, -19};
-        for (int i = -3; i <= 3; ++i) {
-            Vec2 p = hb + Vec2{4.6f * i, std::abs(float(i)) * 1.4f};
-            Thin(Circle(p, 3.4f), kWhite);
+        // Maid's headband: a dark band crowned with white frills.
+        Part(Arc(H + Vec2{-1, 1}, 21, 208, 332, 2.6f), L.second);
+        for (int i = 0; i < 7; ++i) {
+            Vec2 p = H + Vec2{-1, 1} + Rotate({24, 0}, 212.0f + i * 19.0f);
+            Thin(Circle(p, 4.0f), kWhite);
         }
-        Part(Arc(H + Vec2{-1, 0}, 20, 215, 325, 2.4f), L.second);
         Vec2 F = H + Vec2{9, 5};
         Eyes(F + Vec2{-7, -4}, F + Vec2{6, -4}, 1.05f);
         // Eyelashes.
