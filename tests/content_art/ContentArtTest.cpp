@@ -157,3 +157,18 @@ TEST(SoundBank, EdgeComboNotesRiseInPitch) {
     EXPECT_NEAR(EdgeComboNoteFrequency(0), 523.25f, 0.5f);  // C5
     EXPECT_NEAR(EdgeComboNoteFrequency(5), 1046.5f, 1.0f);  // C6
 }
+
+TEST(ContentArt, TinyAndEmptySizesDrawWithoutTrouble) {
+    for (int size : {0, 1, 2, 5}) {
+        EXPECT_EQ(DrawCharacter(0, CharacterPose::Fever, size).Width(), size);
+        EXPECT_EQ(DrawBlock(kIceLook, size * 3, size).Height(), size);
+        EXPECT_EQ(DrawBackground(4, size, size * 2, true).Height(), size * 2);
+        EXPECT_EQ(DrawCoin(size, 0.3f).Width(), size);
+        EXPECT_EQ(DrawFireBall(size, size).Width(), size);
+        EXPECT_EQ(DrawUfo(size, size, 3, true).Width(), size);
+        EXPECT_EQ(DrawWall(size, size).Width(), size);
+        EXPECT_EQ(DrawIcon(Icon::Settings, size).Width(), size);
+        EXPECT_EQ(DrawPresentBox(PresentLook::Open, size).Width(), size);
+    }
+    EXPECT_EQ(DrawCharacter(-1, CharacterPose::Idle, 8).Width(), 8);
+}
