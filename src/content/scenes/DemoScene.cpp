@@ -104,7 +104,7 @@ public:
     }
 
 private:
-    static constexpr float kGround = -1.05f;
+    static constexpr float kGround = -3.05f;  // the floor's top
     void Hop() {
         if (transform().LocalPosition().y > kGround + 0.01f) return;
         vy_ = 8;
@@ -172,22 +172,23 @@ void BuildDemo() {
     material.SetFloat("_Alpha", 1);
     bg->AddComponent<DemoBackground>();
 
+    // A little staircase of the first four block looks.
     for (int i = 0; i < 4; ++i) {
         GameObject* block = GameObject::Create("Block" + std::to_string(i));
-        block->transform().SetPosition({-2.4f + i * 1.6f, -2.2f + (i % 2) * 2.6f, 0});
+        block->transform().SetPosition({-2.4f + i * 1.6f, -2.1f + i * 0.9f, 0});
         auto* s = block->AddComponent<SpriteRenderer>();
         s->SetTexture(CachedTexture("Demo/Block" + std::to_string(i), [i] { return content::art::DrawBlock(i, 300, 80); }));
         s->SetSize({1.5f, 0.4f});
     }
     GameObject* floor = GameObject::Create("Floor");
-    floor->transform().SetPosition({0, -2.2f, 0});
+    floor->transform().SetPosition({0, -3.4f, 0});
     auto* floorSprite = floor->AddComponent<SpriteRenderer>();
     floorSprite->SetTexture(CachedTexture("Demo/Floor", [] { return content::art::DrawBlock(0, 720, 80); }));
     floorSprite->SetSize({7.2f, 0.8f});
     floorSprite->SetSortingOrder(-1);
 
     GameObject* player = GameObject::Create("PlayerObj");
-    player->transform().SetPosition({0, -1.05f, 0});
+    player->transform().SetPosition({0, -3.05f, 0});
     GameObject* model = GameObject::Create("Model", player);
     auto* body = model->AddComponent<SpriteRenderer>();
     body->SetTexture(CachedTexture("Demo/Cat", [] { return content::art::DrawCharacter(1, CharacterPose::Run1, 256); }));
@@ -242,19 +243,20 @@ void BuildDemo() {
 
     GameObject* card = GameObject::Create("PreviewCard", uiRoot);
     card->SetLayer(kUiLayer);
-    card->transform().SetLocalPosition({210, 330, 0});
+    card->transform().SetLocalPosition({220, 300, 0});
     auto* cardSprite = card->AddComponent<SpriteRenderer>();
     cardSprite->SetTexture(preview);
     cardSprite->SetSize({220, 220});
 
     auto* title = AddText(uiRoot, "Title", {0, 520, 0}, "Combo Climb", 84, Color::White(), 6);
     title->gameObject().AddComponent<DemoPulse>();
-    AddText(uiRoot, "Languages", {-60, 420, 0}, "English · 한국어\n日本語 · 中文", 36, Color::Hex(0x2B2140));
+    AddText(uiRoot, "Languages", {0, 410, 0}, "English · 한국어 · 日本語 · 中文", 36, Color::Hex(0x2B2140));
     auto* counter = AddText(uiRoot, "Counter", {0, -470, 0}, "Frame 0 · hops 0", 30, Color::White(), 3);
     auto* hint = AddText(uiRoot, "Hint", {0, -540, 0}, "Tap or press space to hop", 26, Color::Hex(0x2B2140, 0.8f));
     hint->Run().bold = false;
-    auto* height = AddText(uiRoot, "Height", {0, 250, 0}, "123.4m", 96, Color::White(), 6);
-    height->Run().color = Color::White();
+    AddText(uiRoot, "Height", {-130, 300, 0}, "123.4m", 96, Color::White(), 6);
+    auto* caption = AddText(uiRoot, "PreviewCaption", {220, 170, 0}, "render texture", 22, Color::Hex(0x2B2140));
+    caption->Run().bold = false;
     walker->counter = Ref<TextRenderer>(counter);
 }
 

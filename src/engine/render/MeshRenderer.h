@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/Renderer.h"
+#include "engine/animation/IColorTarget.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -11,7 +12,7 @@ namespace engine {
 // SharedMaterial() is the material as assigned (possibly shared by many renderers);
 // GetMaterial() gives this renderer its own copy on first use, like an engine's per-renderer
 // material instance, so changing it affects this renderer only.
-class MeshRenderer : public Renderer {
+class MeshRenderer : public Renderer, public IColorTarget {
 public:
     MeshRenderer() : shared_(std::make_shared<Material>()) {}
 
@@ -30,6 +31,10 @@ public:
     void SetSize(Vector2 s) { size_ = s; }
     Vector2 Pivot() const { return pivot_; }
     void SetPivot(Vector2 p) { pivot_ = p; }
+
+    // Animations drive the colour of this renderer's own material.
+    Color GetAnimatedColor() const override { return shared_->GetColor(); }
+    void SetAnimatedColor(Color c) override { GetMaterial().SetColor(c); }
 
     Bounds GetBounds() const override;
     void Render(RenderContext& context) override;

@@ -29,6 +29,15 @@ RenderSystem& RenderSystem::Get() {
     return system;
 }
 
+IGraphicsDevice* RenderSystem::Device() {
+    if (!device_ && provider_) {
+        auto provider = std::move(provider_);  // asked once; a failed provider is not retried
+        provider_ = nullptr;
+        device_ = provider();
+    }
+    return device_.get();
+}
+
 RenderSystem::Collected RenderSystem::Collect() const {
     Collected out;
     for (const auto& root : World::Get().Roots()) Walk(*root, out.cameras, out.renderers);
@@ -106,7 +115,7 @@ void RenderSystem::Submit(const CameraPass& pass, bool readBack) {
 }
 
 bool RenderSystem::RenderFrame() {
-    if (!device_) return false;
+    if (!Device()) return false;
     std::vector<CameraPass> passes = BuildFrame();
     stats_ = {};
     device_->BeginFrame();
@@ -128,7 +137,7 @@ bool RenderSystem::RenderFrame() {
 }
 
 bool RenderSystem::RenderCamera(Camera& camera) {
-    if (!device_) return false;
+    if (!Device()) return false;
     CameraPass pass = BuildPass(camera);
     Submit(pass, true);
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,7 +43,11 @@ public:
 
     // The backend's device; null (the default) makes drawing a no-op.
     void SetDevice(std::shared_ptr<IGraphicsDevice> device) { device_ = std::move(device); }
-    IGraphicsDevice* Device() const { return device_.get(); }
+    // Makes the device on first need instead (headless: most runs never draw).
+    using DeviceProvider = std::function<std::shared_ptr<IGraphicsDevice>()>;
+    void SetDeviceProvider(DeviceProvider provider) { provider_ = std::move(provider); }
+    // The device, asking the provider when none is set yet; null when there is none.
+    IGraphicsDevice* Device();
 
     // Builds every camera's pass for the current scene (no device needed: tests read it).
     std::vector<CameraPass> BuildFrame() const;
@@ -69,6 +74,7 @@ private:
     void Submit(const CameraPass& pass, bool readBack);
 
     std::shared_ptr<IGraphicsDevice> device_;
+    DeviceProvider provider_;
     bool readbackAll_ = false;
     RenderStats stats_;
 };

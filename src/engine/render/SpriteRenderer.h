@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Color.h"
 #include "engine/Renderer.h"
+#include "engine/animation/IColorTarget.h"
 #include "engine/Texture.h"
 
 namespace engine {
@@ -9,7 +10,7 @@ namespace engine {
 // the camera. Size is in world units before the transform's scale; a zero size takes the
 // texture's pixel size at kPixelsPerUnit. The pivot is the point of the rectangle at the
 // object's origin, (0, 0) bottom-left to (1, 1) top-right.
-class SpriteRenderer : public Renderer {
+class SpriteRenderer : public Renderer, public IColorTarget {
 public:
     static constexpr float kPixelsPerUnit = 100;
 
@@ -32,6 +33,9 @@ public:
         uvMin_ = min;
         uvMax_ = max;
     }
+
+    Color GetAnimatedColor() const override { return color_; }
+    void SetAnimatedColor(Color c) override { color_ = c; }
 
     Bounds GetBounds() const override;
     void Render(RenderContext& context) override;

@@ -46,6 +46,8 @@ FontPaths LocateFonts(FontPaths given) {
     if (given.cjk.empty()) given.cjk = Match("WenQuanYi Micro Hei", "WenQuanYi Micro Hei");
     if (given.cjk.empty()) given.cjk = Match("sans-serif:lang=zh-cn", nullptr);
     if (given.cjk.empty()) given.cjk = Match("sans-serif:lang=ja", nullptr);
+    // Only file names are kept; fontconfig's caches are not needed after this.
+    FcFini();
     return given;
 }
 

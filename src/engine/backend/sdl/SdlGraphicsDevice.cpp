@@ -81,11 +81,19 @@ SdlGraphicsDevice::Letterbox SdlGraphicsDevice::CurrentLetterbox() const {
         box.outputH = kRefH;
         return box;
     }
-    SDL_GetRendererOutputSize(renderer_, &box.outputW, &box.outputH);
-    if (box.outputW <= 0 || box.outputH <= 0) return box;
-    box.scale = std::min(box.outputW / float(kRefW), box.outputH / float(kRefH));
-    box.offsetX = std::floor((box.outputW - kRefW * box.scale) * 0.5f);
-    box.offsetY = std::floor((box.outputH - kRefH * box.scale) * 0.5f);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return Fit(w, h);
+}
+
+SdlGraphicsDevice::Letterbox SdlGraphicsDevice::Fit(int outputW, int outputH) {
+    Letterbox box;
+    box.outputW = outputW;
+    box.outputH = outputH;
+    if (outputW <= 0 || outputH <= 0) return box;
+    box.scale = std::min(outputW / float(kRefW), outputH / float(kRefH));
+    box.offsetX = std::floor((outputW - kRefW * box.scale) * 0.5f);
+    box.offsetY = std::floor((outputH - kRefH * box.scale) * 0.5f);
     return box;
 }
 
@@ -117,6 +125,10 @@ void SdlGraphicsDevice::EndFrame() {
         if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, capture_.Data(), kRefW * 4) != 0) {
             LogWarning(std::string("Screenshot: cannot read the screen: ") + SDL_GetError());
             capture_ = Image();
+        } else {
+            // The screen has no transparency; blending round-off must not leave holes in a PNG.
+            uint32_t* p = capture_.Data();
+            for (size_t i = 0, n = size_t(kRefW) * kRefH; i < n; ++i) p[i] |= 0xFF000000u;
         }
         if (!offscreen_) {
             // Show the captured frame in the window as usual.

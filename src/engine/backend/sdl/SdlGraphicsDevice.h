@@ -61,6 +61,8 @@ public:
         int outputW = 0, outputH = 0;
     };
     Letterbox CurrentLetterbox() const;
+    // The largest reference-shaped area that fits the output, centred on whole pixels.
+    static Letterbox Fit(int outputW, int outputH);
 
     SDL_Renderer* Renderer() const { return renderer_; }
     const GraphicsStats& Stats() const { return stats_; }

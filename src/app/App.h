@@ -1,0 +1,17 @@
+#pragma once
+
+namespace app {
+
+// Runs the game as the comboclimb executable does and returns the process's exit code:
+// 0 after a normal end, 2 for bad flags or an unusable settings file, input script or
+// preference value (one line on standard error), 1 when the window or a screenshot fails.
+// Standard output carries only --help and the --prefs-dump JSON object.
+//
+// Frame loop: every logic frame first queues that frame's scripted input (and the autoplay
+// driver's), then Input::BeginFrame() and World::Get().Step() run one fixed 1/60 s step. A
+// window accumulates real time and runs at most 4 logic frames per drawn frame (a slow machine
+// slows the game down instead of falling behind forever); headless runs step as fast as they
+// can and draw only for screenshots.
+int Run(int argc, const char* const* argv);
+
+}  // namespace app

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <nlohmann/json.hpp>
+
+#include "app/App.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class AppRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("cc-render-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        engine::World::Get().Reset();
+        fs::remove_all(dir_);
+    }
+    int Run(std::vector<std::string> args) {
+        std::vector<std::string> all = {"comboclimb", "--headless", "--data-dir", (dir_ / "data").string(),
+                                        "--settings", (dir_ / "none.toml").string()};
+        std::ofstream(dir_ / "none.toml") << "[app]\n";
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<const char*> argv;
+        for (auto& a : all) argv.push_back(a.c_str());
+        return app::Run(int(argv.size()), argv.data());
+    }
+    fs::path dir_;
+};
+
+TEST_F(AppRunTest, HeadlessDemoWritesANonBlankScreenshot) {
+    fs::path png = dir_ / "shots" / "demo.png";
+    ASSERT_EQ(Run({"--scene", "Demo", "--frames", "30", "--screenshot", png.string()}), 0);
+    ASSERT_TRUE(fs::exists(png));
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 720);
+    EXPECT_EQ(s->h, 1280);
+    std::set<uint32_t> colours;
+    int opaque = 0;
+    for (int y = 0; y < s->h; y += 3) {
+        for (int x = 0; x < s->w; x += 3) {
+            uint32_t p = static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
+            colours.insert(p);
+            opaque += (p >> 24) == 0xFF;
+        }
+    }
+    SDL_FreeSurface(s);
+    EXPECT_GT(colours.size(), 200u);  // sky gradient, blocks, characters and text
+    EXPECT_EQ(opaque, (1280 / 3 + 1) * (720 / 3));
+}
+
+TEST_F(AppRunTest, FramesStopTheRunAndPrefFlagsAreDumped) {
+    testing::internal::CaptureStdout();
+    int code = Run({"--scene", "Demo", "--frames", "12", "--pref-int", "Coin=50", "--pref-float", "Volume=0.1",
+                    "--pref-text", "Name=a=b", "--prefs-dump"});
+    std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(engine::Time::FrameCount(), 0);  // the world was reset at the end
+    auto json = nlohmann::json::parse(out);
+    EXPECT_EQ(json["Coin"], 50);
+    EXPECT_DOUBLE_EQ(json["Volume"].get<double>(), 0.1);
+    EXPECT_EQ(json["Name"], "a=b");
+    // The values were committed to the store file.
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Run({"--scene", "Demo", "--frames", "1", "--prefs-dump"}), 0);
+    EXPECT_EQ(nlohmann::json::parse(testing::internal::GetCapturedStdout())["Coin"], 50);
+}
+
+TEST_F(AppRunTest, BadFlagsAndSettingsFailWithExitCode2) {
+    std::ofstream(dir_ / "bad.toml") << "[app\nwindow_width = ";
+    std::ofstream(dir_ / "bad.script") << "0 jump 1 2\n";
+    const std::vector<std::vector<std::string>> cases = {
+        {"--frames", "ten"},
+        {"--no-such-flag"},
+        {"--pref-int", "Coin=12.5"},
+        {"--pref-float", "=1"},
+        {"--scene", "NoSuchScene"},
+        {"--settings", (dir_ / "bad.toml").string()},
+        {"--settings", (dir_ / "missing.toml").string()},
+        {"--input-script", (dir_ / "bad.script").string()},
+        {"--screenshot-frame", "3"},
+    };
+    for (const auto& args : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Run(args), 2) << args[0];
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("comboclimb: "), std::string::npos) << args[0];
+    }
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <SDL_ttf.h>
+
+#include "engine/DrawList.h"
+#include "engine/backend/headless/HeadlessScreen.h"
+#include "engine/backend/sdl/FontLocator.h"
+#include "engine/backend/sdl/SdlGraphicsDevice.h"
+#include "engine/backend/sdl/TextRasterizer.h"
+
+using namespace engine;
+using engine::sdl::SdlGraphicsDevice;
+
+namespace {
+
+// One headless device for the suite: SDL's dummy video driver and the software renderer.
+class SdlDeviceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(TTF_Init(), 0);
+        text_ = std::make_shared<sdl::TextRasterizer>(sdl::LocateFonts());
+        std::string error;
+        device_ = headless::CreateScreenDevice(text_, &error).release();
+        ASSERT_NE(device_, nullptr) << error;
+    }
+    static void TearDownTestSuite() {
+        delete device_;
+        device_ = nullptr;
+        text_.reset();
+        TTF_Quit();
+        SDL_Quit();
+    }
+    // Draws the list into a fresh render texture cleared to clearColor and reads it back.
+    static Image DrawInto(const DrawList& list, Color clearColor = Color::Clear(), int w = 64, int h = 64) {
+        auto rt = std::make_shared<RenderTexture>("target", w, h);
+        device_->BeginTarget(rt, CameraClear::SolidColor, clearColor);
+        device_->Draw(list);
+        device_->EndTarget(true);
+        return rt->GetImage();
+    }
+    static int CoveredPixels(const Image& img) {
+        int n = 0;
+        for (int y = 0; y < img.Height(); ++y)
+            for (int x = 0; x < img.Width(); ++x) n += img.GetPixel(x, y).a > 0.5f;
+        return n;
+    }
+
+    static inline std::shared_ptr<sdl::TextRasterizer> text_;
+    static inline SdlGraphicsDevice* device_ = nullptr;
+};
+
+void ExpectColor(Color c, int r, int g, int b, int a) {
+    EXPECT_NEAR(c.r * 255, r, 2);
+    EXPECT_NEAR(c.g * 255, g, 2);
+    EXPECT_NEAR(c.b * 255, b, 2);
+    EXPECT_NEAR(c.a * 255, a, 2);
+}
+
+TEST_F(SdlDeviceTest, ClearsDrawsSolidAndBlendedQuadsAndReadsBack) {
+    DrawList list;
+    list.AddRect(nullptr, {0, 0}, {32, 64}, Color::Hex(0x0000FF));
+    list.AddRect(nullptr, {16, 0}, {48, 32}, Color(1, 0, 0, 0.5f));
+    Image img = DrawInto(list, Color::Hex(0x00FF00));
+    ExpectColor(img.GetPixel(60, 60), 0, 255, 0, 255);   // clear colour
+    ExpectColor(img.GetPixel(4, 60), 0, 0, 255, 255);    // solid
+    ExpectColor(img.GetPixel(20, 8), 128, 0, 127, 255);  // half red over blue
+    ExpectColor(img.GetPixel(40, 8), 128, 127, 0, 255);  // half red over green
+}
+
+TEST_F(SdlDeviceTest, TexturesClipsAndCrossFades) {
+    Image pic(2, 1);
+    pic.SetPixel(0, 0, Color::Hex(0xFF0000));
+    pic.SetPixel(1, 0, Color::Hex(0x0000FF));
+    auto tex = std::make_shared<Texture>("pic", pic);
+    tex->SetFilter(FilterMode::Point);
+    auto white = std::make_shared<Texture>("white", Image(1, 1, Color::White()));
+    DrawList list;
+    list.AddRect(tex, {0, 0}, {64, 16}, Color::White());
+    list.PushClip({{0, 16}, {32, 32}});
+    list.AddRect(nullptr, {0, 16}, {64, 32}, Color::Black());
+    list.PopClip();
+    DrawCommand& fade = list.AddRect(tex, {0, 40}, {64, 64}, Color::White());
+    fade.blendTexture = white;
+    fade.blendAmount = 0.5f;
+    Image img = DrawInto(list);
+    ExpectColor(img.GetPixel(10, 8), 255, 0, 0, 255);
+    ExpectColor(img.GetPixel(50, 8), 0, 0, 255, 255);
+    ExpectColor(img.GetPixel(10, 20), 0, 0, 0, 255);
+    ExpectColor(img.GetPixel(50, 20), 0, 0, 0, 0);        // clipped away
+    ExpectColor(img.GetPixel(10, 50), 255, 128, 128, 255);  // red half way to white
+}
+
+TEST_F(SdlDeviceTest, UnchangedLabelIsRasterisedOnce) {
+    auto draw = [](const std::string& text, float alpha) {
+        DrawList list;
+        TextRun run;
+        run.text = text;
+        run.fontSize = 20;
+        run.boxMin = {0, 0};
+        run.boxSize = {64, 64};
+        run.color = Color::White().WithAlpha(alpha);
+        run.outlineWidth = 2;
+        list.AddText(run);
+        return DrawInto(list);
+    };
+    uint64_t before = device_->Stats().textRasterisations;
+    Image first = draw("12m", 1);
+    EXPECT_GT(CoveredPixels(first), 20);
+    draw("12m", 1);
+    draw("12m", 0.5f);  // a fade changes no pixels of the cached block
+    EXPECT_EQ(device_->Stats().textRasterisations, before + 1);
+    draw("13m", 1);
+    EXPECT_EQ(device_->Stats().textRasterisations, before + 2);
+}
+
+TEST_F(SdlDeviceTest, EveryLanguageRendersWithRealGlyphs) {
+    ASSERT_TRUE(text_->Usable());
+    ASSERT_FALSE(text_->Paths().cjk.empty()) << "no CJK font found";
+    for (const char* word : {"English", "한국어", "日本語", "中文"}) {
+        Vector2 size = text_->Measure(word, 30, 0, false);
+        EXPECT_GT(size.x, 30) << word;
+        EXPECT_GE(size.y, 30) << word;
+    }
+    // Missing glyphs would all be the same box: distinct characters must differ.
+    auto pixels = [](const char* s) {
+        sdl::TextRasterizer::Request r;
+        r.text = s;
+        r.pixelSize = 30;
+        auto surface = text_->Rasterise(r);
+        std::vector<uint8_t> alpha;
+        for (int i = 3; surface && i < surface->pitch * surface->h; i += 4) alpha.push_back(static_cast<uint8_t*>(surface->pixels)[i]);
+        return alpha;
+    };
+    EXPECT_NE(pixels("中"), pixels("文"));
+    EXPECT_NE(pixels("한"), pixels("국"));
+    EXPECT_NE(pixels("日"), pixels("本"));
+}
+
+TEST_F(SdlDeviceTest, WrappingBreaksWordsAndCjkText) {
+    Vector2 one = text_->Measure("alpha beta gamma", 20, 0, false);
+    Vector2 wrapped = text_->Measure("alpha beta gamma", 20, one.x * 0.6f, false);
+    EXPECT_LE(wrapped.x, one.x * 0.6f);
+    EXPECT_EQ(wrapped.y, one.y * 2);
+    Vector2 cjk = text_->Measure("日本語日本語", 20, 50, false);
+    EXPECT_LE(cjk.x, 50);
+    EXPECT_GE(cjk.y, one.y * 2);
+}
+
+struct FitCase {
+    int w, h;
+    float scale, ox, oy;
+};
+
+TEST(LetterboxTest, FitsThePortraitReferenceAndCentresIt) {
+    const FitCase cases[] = {
+        {720, 1280, 1, 0, 0},      {360, 640, 0.5f, 0, 0},   {1920, 1080, 0.84375f, 656, 0},
+        {1080, 2400, 1.5f, 0, 240}, {1000, 1000, 0.78125f, 218, 0},
+    };
+    for (const auto& c : cases) {
+        auto box = SdlGraphicsDevice::Fit(c.w, c.h);
+        EXPECT_FLOAT_EQ(box.scale, c.scale) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(box.offsetX, c.ox) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(box.offsetY, c.oy) << c.w << "x" << c.h;
+    }
+}
+
+}  // namespace
