@@ -176,7 +176,7 @@ int Run(int argc, const char* const* argv) {
     // --- player data folder and preference store ---
     fs::path dataDir = settings.dataDir;
     if (dataDir.empty()) {
-        char* pref = SDL_GetPrefPath("ComboClimb", "ComboClimb");
+        char* pref = SDL_GetPrefPath("Vesk", "ComboClimb");
         if (!pref) return Fail(1, std::string("no per-user data folder: ") + SDL_GetError());
         dataDir = pref;
         SDL_free(pref);

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the release preset and starts the game: in a window when a
+# display is there, otherwise a short headless demo that writes a screenshot and says where.
+# Extra arguments go to the game (e.g. ./run.sh --scene Demo).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+./scripts/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)"
+
+game=build/release/src/app/comboclimb
+# The player's data folder: the game's own default (SDL_GetPrefPath), or COMBOCLIMB_DATA_DIR.
+data="${COMBOCLIMB_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/Vesk/ComboClimb}"
+
+# To play against a local save server, start it first (one more line), e.g.:
+# build/release/server/src/comboclimb-server serve --config config/server.toml & trap 'kill $!' EXIT
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  "$game" "$@"
+else
+  echo "No display: running a short headless demo."
+  mkdir -p "$data"
+  "$game" --headless --frames 180 --data-dir "$data" --screenshot "$data/demo.png" "$@"
+  echo "Screenshot: $data/demo.png"
+fi
