@@ -5,6 +5,7 @@
 #include "platform/OnlineSettings.h"
 #include "platform/gameservices/IGameServices.h"
 #include "platform/http/HttpClient.h"
+#include "runtime/scCoroutine.h"
 
 namespace http = platform::http;
 
@@ -40,6 +41,11 @@ Job MakeJob(const std::string& body) {
     return job;
 }
 
+// Once per tick: end as soon as the worker has ended the exchange.
+Vesk::Routine WaitForExchange(std::shared_ptr<const std::atomic<bool>> finished) {
+    while (!finished->load(std::memory_order_acquire)) co_yield nullptr;
+}
+
 }  // namespace
 
 std::string scServer::RequestBody(std::string_view servicename, const Json& parameters) {
@@ -69,9 +75,10 @@ scServer::InnerRequest::InnerRequest(Json request)
         }
         exchange->isFinished.store(true, std::memory_order_release);
     });
-    std::shared_ptr<Exchange> exchange = exchange_;
-    wait_ = StartServerWait(
-        [exchange] { return exchange->isFinished.load(std::memory_order_acquire); });
+    // The first step runs here: a worker that is already done ends the task at once.
+    std::shared_ptr<const std::atomic<bool>> finished(exchange_, &exchange_->isFinished);
+    wait_ = Vesk::scCoroutine::Instance()->Begin(
+        WaitForExchange(std::move(finished)).Describe("scServer.InnerRequest.Wait"), 0);
 }
 
 scServer::InnerRequest::~InnerRequest() {

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "online/ServerWait.h"
+#include "runtime/CoroutineClass.h"
 
 // The game's one channel to its save server. A call names a service and hands over its
 // parameter object; the transport posts {"service":...,"param":...} on a worker thread of its
@@ -29,8 +29,10 @@ public:
         InnerRequest(const InnerRequest&) = delete;
         InnerRequest& operator=(const InnerRequest&) = delete;
 
-        // The scheduler task that ends in the first tick after the exchange has ended.
-        const ServerWait& Wait() const { return wait_; }
+        // The scheduler task (track 0) that ends in the first tick after the exchange has
+        // ended; it holds its own share of the exchange, so it runs to its end even when the
+        // call object is dropped first.
+        const Vesk::CoroutineClassPtr& Wait() const { return wait_; }
         // True once the worker has ended the exchange (read with acquire ordering).
         bool isFinished() const;
         const Json& request_user_parameter() const { return request_; }
@@ -49,7 +51,7 @@ public:
         std::string body_;
         std::shared_ptr<Exchange> exchange_;
         std::thread worker_;
-        ServerWait wait_;
+        Vesk::CoroutineClassPtr wait_;
     };
 
     class Send {
@@ -57,7 +59,7 @@ public:
         Send(std::string_view servicename, Json parameters);
         InnerRequest& req() { return *req_; }
         const InnerRequest& req() const { return *req_; }
-        const ServerWait& Wait() const { return req_->Wait(); }
+        const Vesk::CoroutineClassPtr& Wait() const { return req_->Wait(); }
         std::optional<std::string> ResultRaw() const { return req_->ResultRaw(); }
         std::optional<Json> Result() const { return req_->Result(); }
 

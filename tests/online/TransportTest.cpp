@@ -15,11 +15,12 @@
 
 #include "OnlineTestSupport.h"
 #include "engine/Log.h"
-#include "online/ServerWait.h"
+#include "engine/World.h"
 #include "online/scServer.h"
 #include "platform/TestKeys.h"
 #include "platform/crypto/IdentityToken.h"
 #include "platform/gameservices/LocalGameServices.h"
+#include "runtime/scCoroutine.h"
 
 using platform::gameservices::IGameServices;
 using platform::gameservices::LocalGameServices;
@@ -98,7 +99,10 @@ int ClosedPort() {
 
 class TransportTest : public ::testing::Test, protected onlinetest::OnlineFixtureBase {
 protected:
-    void TearDown() override { IGameServices::Activate(nullptr); }
+    void TearDown() override {
+        engine::World::Get().Reset();
+        IGameServices::Activate(nullptr);
+    }
 
     void UseServer(const std::string& url, int totalTimeoutSeconds = 20) {
         auto s = platform::OnlineSettings::Current();
@@ -113,7 +117,10 @@ protected:
         }
         ASSERT_TRUE(send.req().isFinished());
     }
-    static void Tick() { ServerWaitScheduler::Tick(); }
+    // One scheduler tick, as the frame's Update of the "Coroutine" object runs it. A call's
+    // task has stepped in the tick it was made in; EndFrame closes that tick.
+    static void Tick() { Vesk::scCoroutine::Instance()->Tick(); }
+    static void EndFrame() { Tick(); }
 };
 
 Json LoadParam(const std::string& id) {
@@ -139,7 +146,7 @@ TEST_F(TransportTest, SuccessfulExchangeGivesTheAnswerAndCarriesTheIdentityToken
     UseServer(server.Url());
 
     scServer::Send send("LoadByGooglePlay", LoadParam(services->AccountId()));
-    EXPECT_TRUE(send.Wait()->IsRunning() || send.req().isFinished());
+    EndFrame();
     AwaitWorker(send);
     Tick();
     EXPECT_TRUE(send.Wait()->IsFinished());
@@ -182,6 +189,7 @@ TEST_F(TransportTest, FailedExchangesEndWithoutAnAnswer) {
         UseServer(c.url);
         engine::LogCapture log;
         scServer::Send send("SaveByGooglePlay", LoadParam("abc"));
+        EndFrame();
         AwaitWorker(send);
         Tick();
         EXPECT_TRUE(send.Wait()->IsFinished()) << c.name;
@@ -206,6 +214,7 @@ TEST_F(TransportTest, AnExchangeThatRunsOutOfTimeFails) {
     UseServer(server.Url(), 1);
     engine::LogCapture log;
     scServer::Send send("LoadByGooglePlay", LoadParam("abc"));
+    EndFrame();
     AwaitWorker(send);
     server.Release();
     Tick();
@@ -215,12 +224,45 @@ TEST_F(TransportTest, AnExchangeThatRunsOutOfTimeFails) {
     EXPECT_NE(log.Entries()[0].text.find("imed out"), std::string::npos) << log.Entries()[0].text;
 }
 
+// The wait task ends in the first tick after the worker has ended the exchange, and a routine
+// waiting on it resumes in that same tick.
+TEST_F(TransportTest, WaitEndsInTheFirstTickAfterTheExchange) {
+    LoopbackServer* self = nullptr;
+    LoopbackServer server([&](const httplib::Request&, httplib::Response& res) {
+        self->HoldUntilReleased();
+        res.set_content(R"({"ok":1})", "application/json");
+    });
+    self = &server;
+    UseServer(server.Url());
+    auto send = std::make_shared<scServer::Send>("LoadByGooglePlay", LoadParam("abc"));
+    bool resumed = false;
+    auto waiter = Vesk::scCoroutine::Instance()->Begin(
+        [](std::shared_ptr<scServer::Send> call, bool& flag) -> Vesk::Routine {
+            co_yield call->Wait();
+            flag = call->Result().has_value();
+        }(send, resumed));
+    ASSERT_TRUE(send->Wait());
+    EXPECT_TRUE(send->Wait()->IsRunning());
+    Tick();
+    EXPECT_TRUE(send->Wait()->IsRunning());
+    EXPECT_FALSE(send->ResultRaw());
+    server.Release();
+    AwaitWorker(*send);
+    EXPECT_TRUE(send->Wait()->IsRunning());  // nothing happens between ticks
+    EXPECT_FALSE(resumed);
+    Tick();
+    EXPECT_TRUE(send->Wait()->IsFinished());
+    EXPECT_TRUE(resumed);
+    EXPECT_TRUE(waiter->IsFinished());
+}
+
 TEST_F(TransportTest, AJsonArrayAnswerIsRawTextButNoResult) {
     LoopbackServer server([](const httplib::Request&, httplib::Response& res) {
         res.set_content("[]", "application/json");
     });
     UseServer(server.Url());
     scServer::Send send("LoadByGooglePlay", LoadParam("abc"));
+    EndFrame();
     AwaitWorker(send);
     Tick();
     EXPECT_EQ(send.ResultRaw(), "[]");
@@ -236,6 +278,7 @@ TEST_F(TransportTest, TwoCallsInOneFrameEachGetTheirOwnAnswer) {
     UseServer(server.Url());
     scServer::Send first("LoadByGooglePlay", LoadParam("first"));
     scServer::Send second("LoadByGooglePlay", LoadParam("second"));
+    EndFrame();
     AwaitWorker(first);
     AwaitWorker(second);
     Tick();
@@ -255,6 +298,7 @@ TEST_F(TransportTest, EmptyParameterLoadBodyAndNoTokenWhileSignedOut) {
     UseServer(server.Url());
     IGameServices::Activate(std::make_shared<LocalGameServices>(LocalGameServices::Options{}));
     scServer::Send send("LoadByGooglePlay", Json::object());
+    EndFrame();
     AwaitWorker(send);
     Tick();
     auto seen = server.SeenRequests();
