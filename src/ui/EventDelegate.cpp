@@ -6,8 +6,12 @@ EventParameter MakeParameter(std::any value, std::string expectedType) {
     return {std::move(value), std::move(expectedType)};
 }
 
-EventDelegate::EventDelegate(engine::Behaviour* target, std::string method, std::vector<EventParameter> parameters)
-    : target_(target), hasTarget_(target != nullptr), method_(std::move(method)), parameters_(std::move(parameters)) {}
+EventDelegate::EventDelegate(engine::Behaviour* target, std::string method,
+                             std::vector<EventParameter> parameters)
+    : target_(target),
+      hasTarget_(target != nullptr),
+      method_(std::move(method)),
+      parameters_(std::move(parameters)) {}
 
 EventDelegate EventDelegate::Bind(const engine::Object* owner, std::function<void()> fn) {
     EventDelegate d;

@@ -30,7 +30,8 @@ EventParameter MakeParameter(std::any value, std::string expectedType);
 class IParameterHandler {
 public:
     virtual ~IParameterHandler() = default;
-    virtual bool HandleEventWith(std::string_view name, const std::vector<EventParameter>& parameters) = 0;
+    virtual bool HandleEventWith(std::string_view name,
+                                 const std::vector<EventParameter>& parameters) = 0;
 };
 
 // One binding of a control to a handler. The target is held by handle: once it is destroyed
@@ -40,7 +41,8 @@ public:
     EventDelegate() = default;
     // A handler called by name: target->HandleEvent(method), or, with parameters, the target's
     // IParameterHandler::HandleEventWith(method, parameters).
-    EventDelegate(engine::Behaviour* target, std::string method, std::vector<EventParameter> parameters = {});
+    EventDelegate(engine::Behaviour* target, std::string method,
+                  std::vector<EventParameter> parameters = {});
 
     // Calls fn while owner exists; a null owner means always.
     static EventDelegate Bind(const engine::Object* owner, std::function<void()> fn);

@@ -46,7 +46,8 @@ std::optional<size_t> Column(const State& s, std::string_view language) {
 
 }  // namespace
 
-bool Localization::ParseCsv(std::string_view text, std::vector<std::vector<std::string>>& rows, std::string* error) {
+bool Localization::ParseCsv(std::string_view text, std::vector<std::vector<std::string>>& rows,
+                            std::string* error) {
     rows.clear();
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::vector<std::string> row;
@@ -101,7 +102,9 @@ bool Localization::ParseCsv(std::string_view text, std::vector<std::vector<std::
     return true;
 }
 
-const std::string& Localization::Language() { return S().language; }
+const std::string& Localization::Language() {
+    return S().language;
+}
 
 void Localization::SetLanguage(std::string_view language) {
     State& s = S();
@@ -148,20 +151,26 @@ bool Localization::LoadFromResources(std::string_view path) {
     S().triedResources = true;
     std::optional<std::string> text = engine::Resources::LoadText(path);
     if (!text) {
-        engine::LogWarning("Localization: no terms table at '" + std::string(path) + "'; keys are shown");
+        engine::LogWarning("Localization: no terms table at '" + std::string(path) +
+                           "'; keys are shown");
         return false;
     }
     std::string error;
     if (!Load(*text, &error)) {
-        engine::LogError("Localization: terms table '" + std::string(path) + "' unreadable (" + error + ")");
+        engine::LogError("Localization: terms table '" + std::string(path) + "' unreadable (" +
+                         error + ")");
         return false;
     }
     return true;
 }
 
-bool Localization::IsLoaded() { return S().loaded; }
+bool Localization::IsLoaded() {
+    return S().loaded;
+}
 
-std::string Localization::Get(std::string_view key) { return Get(key, S().language); }
+std::string Localization::Get(std::string_view key) {
+    return Get(key, S().language);
+}
 
 std::string Localization::Get(std::string_view key, std::string_view language) {
     EnsureLoaded();
@@ -178,7 +187,9 @@ bool Localization::Exists(std::string_view key) {
     return S().terms.contains(key);
 }
 
-uint64_t Localization::Version() { return S().version; }
+uint64_t Localization::Version() {
+    return S().version;
+}
 
 void Localization::Reset() {
     uint64_t v = S().version;

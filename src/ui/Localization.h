@@ -36,7 +36,8 @@ public:
     static void Reset();
 
     // Splits CSV text into rows of fields (quotes, doubled quotes, CRLF, a leading BOM).
-    static bool ParseCsv(std::string_view text, std::vector<std::vector<std::string>>& rows, std::string* error);
+    static bool ParseCsv(std::string_view text, std::vector<std::vector<std::string>>& rows,
+                         std::string* error);
 };
 
 }  // namespace ui

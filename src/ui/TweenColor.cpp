@@ -8,7 +8,8 @@ namespace {
 
 // Unclamped, so overshooting curves overshoot; the widget clamps alpha.
 engine::Color LerpColor(engine::Color a, engine::Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
 }
 
 }  // namespace
@@ -18,7 +19,9 @@ engine::Color TweenColor::Value() const {
     return engine::Color::White();
 }
 
-void TweenColor::SetValue(engine::Color v) { if (auto* w = GetComponent<UIWidget>()) w->SetColor(v); }
+void TweenColor::SetValue(engine::Color v) {
+    if (auto* w = GetComponent<UIWidget>()) w->SetColor(v);
+}
 
 void TweenColor::OnUpdate(float eased, bool finished) {
     (void)finished;

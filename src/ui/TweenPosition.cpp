@@ -8,14 +8,17 @@ engine::Vector3 TweenPosition::Value() const {
     return transform().LocalPosition();
 }
 
-void TweenPosition::SetValue(engine::Vector3 v) { transform().SetLocalPosition(v); }
+void TweenPosition::SetValue(engine::Vector3 v) {
+    transform().SetLocalPosition(v);
+}
 
 void TweenPosition::OnUpdate(float eased, bool finished) {
     (void)finished;
     SetValue(engine::Vector3::LerpUnclamped(from_, to_, eased));
 }
 
-TweenPosition* TweenPosition::Begin(engine::GameObject& object, float duration, engine::Vector3 value) {
+TweenPosition* TweenPosition::Begin(engine::GameObject& object, float duration,
+                                    engine::Vector3 value) {
     auto* t = object.GetComponent<TweenPosition>();
     if (!t) t = object.AddComponent<TweenPosition>();
     t->SetFrom(t->Value());

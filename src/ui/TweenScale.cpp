@@ -8,7 +8,9 @@ engine::Vector3 TweenScale::Value() const {
     return transform().LocalScale();
 }
 
-void TweenScale::SetValue(engine::Vector3 v) { transform().SetLocalScale(v); }
+void TweenScale::SetValue(engine::Vector3 v) {
+    transform().SetLocalScale(v);
+}
 
 void TweenScale::OnUpdate(float eased, bool finished) {
     (void)finished;

@@ -12,7 +12,9 @@ namespace {
 Color Lighten(Color c, float amount) {
     return {c.r + (1 - c.r) * amount, c.g + (1 - c.g) * amount, c.b + (1 - c.b) * amount, c.a};
 }
-Color Darken(Color c, float factor) { return {c.r * factor, c.g * factor, c.b * factor, c.a}; }
+Color Darken(Color c, float factor) {
+    return {c.r * factor, c.g * factor, c.b * factor, c.a};
+}
 
 }  // namespace
 
@@ -63,15 +65,21 @@ void UIButton::SetIsEnabled(bool enabled) {
     if (enabled == isEnabled_ && captured_) return;
     isEnabled_ = enabled;
     CaptureDefaults();
-    SetState(enabled ? (hovered_ ? ButtonState::Hover : ButtonState::Normal) : ButtonState::Disabled, true);
+    SetState(
+        enabled ? (hovered_ ? ButtonState::Hover : ButtonState::Normal) : ButtonState::Disabled,
+        true);
 }
 
 Color UIButton::StateColor(ButtonState s) const {
     switch (s) {
-        case ButtonState::Normal: return normal_;
-        case ButtonState::Hover: return hover_;
-        case ButtonState::Pressed: return pressed_;
-        case ButtonState::Disabled: return disabled_.WithAlpha(disabled_.a * normal_.a);
+        case ButtonState::Normal:
+            return normal_;
+        case ButtonState::Hover:
+            return hover_;
+        case ButtonState::Pressed:
+            return pressed_;
+        case ButtonState::Disabled:
+            return disabled_.WithAlpha(disabled_.a * normal_.a);
     }
     return normal_;
 }
@@ -85,11 +93,14 @@ void UIButton::SetState(ButtonState s, bool instant) {
     t_ = (instant || duration_ <= 0) ? 1.0f : 0.0f;
     if (t_ >= 1) w->SetColor(to_);
     if (pressedScale_ != 1) {
-        w->transform().SetLocalScale(s == ButtonState::Pressed ? baseScale_ * pressedScale_ : baseScale_);
+        w->transform().SetLocalScale(s == ButtonState::Pressed ? baseScale_ * pressedScale_
+                                                               : baseScale_);
     }
 }
 
-void UIButton::Awake() { CaptureDefaults(); }
+void UIButton::Awake() {
+    CaptureDefaults();
+}
 
 void UIButton::OnEnable() {
     CaptureDefaults();
@@ -108,7 +119,8 @@ void UIButton::Update() {
 void UIButton::OnPress(bool pressed, const UIPointer& pointer) {
     (void)pointer;
     if (!isEnabled_) return;
-    SetState(pressed ? ButtonState::Pressed : (hovered_ ? ButtonState::Hover : ButtonState::Normal), false);
+    SetState(pressed ? ButtonState::Pressed : (hovered_ ? ButtonState::Hover : ButtonState::Normal),
+             false);
 }
 
 void UIButton::OnHover(bool over) {

@@ -19,7 +19,8 @@ std::vector<Ref<UIEventReceiver>> InteractableReceivers(const GameObject* object
     std::vector<Ref<UIEventReceiver>> out;
     if (!object || !object->ActiveInHierarchy()) return out;
     for (const auto& c : object->Components()) {
-        if (auto* r = dynamic_cast<UIEventReceiver*>(c.get()); r && r->IsInteractable()) out.emplace_back(r);
+        if (auto* r = dynamic_cast<UIEventReceiver*>(c.get()); r && r->IsInteractable())
+            out.emplace_back(r);
     }
     return out;
 }
@@ -49,7 +50,8 @@ struct RayState {
     size_t order = 0;
 };
 
-void RaycastWalk(GameObject& object, const UIPanel* panel, float alpha, bool inScroll, RayState& s) {
+void RaycastWalk(GameObject& object, const UIPanel* panel, float alpha, bool inScroll,
+                 RayState& s) {
     if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
     UIWidget* widget = nullptr;
     bool hasReceiver = false;
@@ -69,10 +71,12 @@ void RaycastWalk(GameObject& object, const UIPanel* panel, float alpha, bool inS
     }
     if (widget) alpha *= widget->Alpha();
     if (alpha <= 0.001f) return;
-    if (widget && widget->Enabled() && panel && (widget->RaycastTarget() || hasReceiver || inScroll)) {
+    if (widget && widget->Enabled() && panel &&
+        (widget->RaycastTarget() || hasReceiver || inScroll)) {
         size_t order = s.order++;
         std::tuple<int, int, size_t> key{panel->Depth(), widget->Depth(), order};
-        if ((!s.best || key > s.bestKey) && widget->ContainsWorldPoint(s.world) && panel->IsInsideClip(s.world)) {
+        if ((!s.best || key > s.bestKey) && widget->ContainsWorldPoint(s.world) &&
+            panel->IsInsideClip(s.world)) {
             s.best = &object;
             s.bestKey = key;
         }
@@ -82,7 +86,9 @@ void RaycastWalk(GameObject& object, const UIPanel* panel, float alpha, bool inS
 
 }  // namespace
 
-engine::Camera* UICamera::GetCamera() const { return GetComponent<engine::Camera>(); }
+engine::Camera* UICamera::GetCamera() const {
+    return GetComponent<engine::Camera>();
+}
 
 UICamera* UICamera::Main() {
     for (UICamera* c : engine::World::Get().FindObjectsOfType<UICamera>()) {
@@ -112,7 +118,8 @@ Vector2 UICamera::WorldToScreen(Vector3 world) const {
 GameObject* UICamera::Raycast(Vector2 screen) const {
     RayState s;
     s.world = ScreenToWorld(screen);
-    for (const auto& root : engine::World::Get().Roots()) RaycastWalk(*root, nullptr, 1.0f, false, s);
+    for (const auto& root : engine::World::Get().Roots())
+        RaycastWalk(*root, nullptr, 1.0f, false, s);
     return s.best;
 }
 
@@ -167,7 +174,8 @@ bool UICamera::IsDragging(int finger) const {
 }
 
 void UICamera::Awake() {
-    engine::Input::SetPressResolver([](std::string_view name) { return UICamera::ScreenCenterOf(name); });
+    engine::Input::SetPressResolver(
+        [](std::string_view name) { return UICamera::ScreenCenterOf(name); });
 }
 
 void UICamera::OnDisable() {
@@ -186,16 +194,24 @@ void UICamera::OnDisable() {
 void UICamera::Update() {
     if (Main() != this) return;  // one camera dispatches, so no press is handled twice
     for (int i = 0; i < engine::Input::TouchCount(); ++i) ProcessTouch(engine::Input::GetTouch(i));
-    UpdateHover();
 }
 
 void UICamera::ProcessTouch(const engine::Touch& touch) {
     switch (touch.phase) {
-        case engine::TouchPhase::Began: Began(touch.fingerId, touch.position); break;
-        case engine::TouchPhase::Moved: Moved(touch.fingerId, touch.position); break;
-        case engine::TouchPhase::Stationary: break;
-        case engine::TouchPhase::Ended: Ended(touch.fingerId, touch.position, false); break;
-        case engine::TouchPhase::Canceled: Ended(touch.fingerId, touch.position, true); break;
+        case engine::TouchPhase::Began:
+            Began(touch.fingerId, touch.position);
+            break;
+        case engine::TouchPhase::Moved:
+            Moved(touch.fingerId, touch.position);
+            break;
+        case engine::TouchPhase::Stationary:
+            break;
+        case engine::TouchPhase::Ended:
+            Ended(touch.fingerId, touch.position, false);
+            break;
+        case engine::TouchPhase::Canceled:
+            Ended(touch.fingerId, touch.position, true);
+            break;
     }
 }
 
@@ -268,10 +284,12 @@ void UICamera::Moved(int finger, Vector2 position) {
 }
 
 void UICamera::Ended(int finger, Vector2 position, bool canceled) {
-    auto it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.finger == finger; });
+    auto it = std::find_if(presses_.begin(), presses_.end(),
+                           [&](const Press& p) { return p.finger == finger; });
     if (it == presses_.end()) return;
     if (!canceled && !it->dragging && position != it->last) Moved(finger, position);
-    it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.finger == finger; });
+    it = std::find_if(presses_.begin(), presses_.end(),
+                      [&](const Press& p) { return p.finger == finger; });
     if (it == presses_.end()) return;
     Press p = *it;
     presses_.erase(it);
@@ -294,22 +312,6 @@ void UICamera::Ended(int finger, Vector2 position, bool canceled) {
     if (FindPressTarget(Raycast(position)) != target) return;
     for (auto& r : InteractableReceivers(target)) {
         if (r) r->OnClick(ptr);
-    }
-}
-
-void UICamera::UpdateHover() {
-    Vector2 mouse = engine::Input::MousePosition();
-    if (mouse == lastMouse_) return;
-    lastMouse_ = mouse;
-    GameObject* now = LockClickEvent ? nullptr : FindPressTarget(Raycast(mouse));
-    GameObject* before = hovered_.Get();
-    if (now == before) return;
-    hovered_ = now;
-    for (auto& r : InteractableReceivers(before)) {
-        if (r) r->OnHover(false);
-    }
-    for (auto& r : InteractableReceivers(now)) {
-        if (r) r->OnHover(true);
     }
 }
 

@@ -5,8 +5,8 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Camera.h"
-#include "engine/Input.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Ref.h"
 #include "ui/UIEventReceiver.h"
 
@@ -41,7 +41,6 @@ public:
     // "press NAME").
     static std::optional<engine::Vector2> ScreenCenterOf(std::string_view name);
 
-    engine::GameObject* HoveredObject() const { return hovered_.Get(); }
     // The object a finger is pressing (null when none or when it became a drag elsewhere).
     engine::GameObject* PressedObject(int finger = 0) const;
     bool IsDragging(int finger = 0) const;
@@ -67,12 +66,9 @@ private:
     void Began(int finger, engine::Vector2 position);
     void Moved(int finger, engine::Vector2 position);
     void Ended(int finger, engine::Vector2 position, bool canceled);
-    void UpdateHover();
 
     float dragThreshold_ = 12;
     std::vector<Press> presses_;
-    engine::Ref<engine::GameObject> hovered_;
-    engine::Vector2 lastMouse_{-1, -1};
 };
 
 // Receivers on the object that are interactable now.

@@ -15,7 +15,9 @@ void UICenterOnChild::SetOnCenter(const engine::Object* owner, OnCenterCallback 
     callback_ = std::move(callback);
 }
 
-UIScrollView* UICenterOnChild::ScrollView() const { return gameObject().GetComponentInParent<UIScrollView>(); }
+UIScrollView* UICenterOnChild::ScrollView() const {
+    return gameObject().GetComponentInParent<UIScrollView>();
+}
 
 void UICenterOnChild::Recenter() {
     UIScrollView* sv = ScrollView();
@@ -26,7 +28,8 @@ void UICenterOnChild::Recenter() {
     // the centre is the one a fling aims at.
     Vector3 travel = sv->ProjectedTravel(sv->Velocity());
     const engine::Transform* parent = sv->transform().Parent();
-    Vector3 travelWorld = parent ? parent->TransformPoint(travel) - parent->TransformPoint({0, 0, 0}) : travel;
+    Vector3 travelWorld =
+        parent ? parent->TransformPoint(travel) - parent->TransformPoint({0, 0, 0}) : travel;
     Vector3 picking = centre - travelWorld;
     auto movement = sv->GetMovement();
     engine::Transform* best = nullptr;

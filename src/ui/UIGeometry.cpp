@@ -13,15 +13,19 @@ namespace {
 
 using Path = std::vector<Vector2>;
 
-int CornerSegments(float radius) { return std::clamp(int(radius / 3.0f) + 2, 2, 12); }
+int CornerSegments(float radius) {
+    return std::clamp(int(radius / 3.0f) + 2, 2, 12);
+}
 
 // Rounded rectangle outline, counter-clockwise from the bottom-right corner. The same
 // segment count for every offset keeps inner and outer outlines index-aligned.
 Path RoundedPath(const UIRect& base, float radius, float offset, int segments) {
     UIRect r = base.Expanded(offset);
     float rad = std::max(radius + offset, 0.0f);
-    const Vector2 centres[4] = {{r.x1 - rad, r.y0 + rad}, {r.x1 - rad, r.y1 - rad},
-                                {r.x0 + rad, r.y1 - rad}, {r.x0 + rad, r.y0 + rad}};
+    const Vector2 centres[4] = {{r.x1 - rad, r.y0 + rad},
+                                {r.x1 - rad, r.y1 - rad},
+                                {r.x0 + rad, r.y1 - rad},
+                                {r.x0 + rad, r.y0 + rad}};
     Path path;
     path.reserve(size_t(4 * (segments + 1)));
     for (int c = 0; c < 4; ++c) {
@@ -46,7 +50,9 @@ Path EllipsePath(Vector2 centre, float rx, float ry, int segments) {
     return path;
 }
 
-int EllipseSegments(float rx, float ry) { return std::clamp(int(std::max(rx, ry) * 0.6f), 24, 128); }
+int EllipseSegments(float rx, float ry) {
+    return std::clamp(int(std::max(rx, ry) * 0.6f), 24, 128);
+}
 
 uint32_t Push(UIMesh& mesh, Vector2 p, Color c) {
     mesh.vertices.push_back({p, c, {0, 0}});
@@ -80,7 +86,9 @@ Vertex Lerp(const Vertex& a, const Vertex& b, float t) {
             a.uv + (b.uv - a.uv) * t};
 }
 
-float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+float Dot(Vector2 a, Vector2 b) {
+    return a.x * b.x + a.y * b.y;
+}
 
 }  // namespace
 
@@ -91,7 +99,8 @@ void AddRoundedRect(UIMesh& mesh, const UIRect& r, float radius, Color color, fl
     int segments = radius > 0 ? CornerSegments(radius) : 1;
     Path inner = RoundedPath(r, radius, -half, segments);
     AddFan(mesh, r.Center(), inner, color);
-    if (half > 0) AddStrip(mesh, inner, color, RoundedPath(r, radius, half, segments), color.WithAlpha(0));
+    if (half > 0)
+        AddStrip(mesh, inner, color, RoundedPath(r, radius, half, segments), color.WithAlpha(0));
 }
 
 void AddRect(UIMesh& mesh, const UIRect& r, Color color, float feather) {
@@ -105,7 +114,9 @@ void AddEllipse(UIMesh& mesh, const UIRect& r, Color color, float feather) {
     int n = EllipseSegments(rx, ry);
     Path inner = EllipsePath(r.Center(), rx - half, ry - half, n);
     AddFan(mesh, r.Center(), inner, color);
-    if (half > 0) AddStrip(mesh, inner, color, EllipsePath(r.Center(), rx + half, ry + half, n), color.WithAlpha(0));
+    if (half > 0)
+        AddStrip(mesh, inner, color, EllipsePath(r.Center(), rx + half, ry + half, n),
+                 color.WithAlpha(0));
 }
 
 void AddRing(UIMesh& mesh, const UIRect& r, float thickness, Color color, float feather) {
@@ -148,8 +159,8 @@ void AddSliced(UIMesh& mesh, const UIRect& r, const float (&border)[4], const fl
     for (int iy = 0; iy < 3; ++iy) {
         for (int ix = 0; ix < 3; ++ix) {
             if (xs[ix + 1] <= xs[ix] || ys[iy + 1] <= ys[iy]) continue;
-            AddQuad(mesh, {xs[ix], ys[iy], xs[ix + 1], ys[iy + 1]}, {us[ix], vs[iy + 1]}, {us[ix + 1], vs[iy]},
-                    color);
+            AddQuad(mesh, {xs[ix], ys[iy], xs[ix + 1], ys[iy + 1]}, {us[ix], vs[iy + 1]},
+                    {us[ix + 1], vs[iy]}, color);
         }
     }
 }
@@ -198,7 +209,8 @@ void ClipHalfPlane(UIMesh& mesh, Vector2 point, Vector2 normal) {
                 poly[count++] = uint32_t(out.vertices.size() - 1);
             }
         }
-        for (int k = 1; k + 1 < count; ++k) out.indices.insert(out.indices.end(), {poly[0], poly[k], poly[k + 1]});
+        for (int k = 1; k + 1 < count; ++k)
+            out.indices.insert(out.indices.end(), {poly[0], poly[k], poly[k + 1]});
     }
     mesh = std::move(out);
 }
@@ -248,7 +260,8 @@ void ApplyFill(UIMesh& mesh, const UIRect& r, FillDirection direction, float amo
             }
             break;
         }
-        case FillDirection::None: break;
+        case FillDirection::None:
+            break;
     }
 }
 

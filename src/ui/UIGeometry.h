@@ -16,7 +16,9 @@ struct UIRect {
     engine::Vector2 Center() const { return {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}; }
     UIRect Expanded(float d) const { return {x0 - d, y0 - d, x1 + d, y1 + d}; }
     UIRect Offset(engine::Vector2 o) const { return {x0 + o.x, y0 + o.y, x1 + o.x, y1 + o.y}; }
-    bool Contains(engine::Vector2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+    bool Contains(engine::Vector2 p) const {
+        return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
+    }
 };
 
 // Triangles in widget-local space; UV in image space (0,0 top-left).
@@ -38,13 +40,15 @@ namespace geometry {
 
 void AddRect(UIMesh& mesh, const UIRect& r, engine::Color color, float feather);
 // Radius is clamped to half the shorter side.
-void AddRoundedRect(UIMesh& mesh, const UIRect& r, float radius, engine::Color color, float feather);
+void AddRoundedRect(UIMesh& mesh, const UIRect& r, float radius, engine::Color color,
+                    float feather);
 // An ellipse filling the rectangle (a circle when it is square).
 void AddEllipse(UIMesh& mesh, const UIRect& r, engine::Color color, float feather);
 // A ring of the given thickness inside the rectangle's ellipse.
 void AddRing(UIMesh& mesh, const UIRect& r, float thickness, engine::Color color, float feather);
 // A textured quad; uv given as image-space min (top-left) and max (bottom-right).
-void AddQuad(UIMesh& mesh, const UIRect& r, engine::Vector2 uvMin, engine::Vector2 uvMax, engine::Color color);
+void AddQuad(UIMesh& mesh, const UIRect& r, engine::Vector2 uvMin, engine::Vector2 uvMax,
+             engine::Color color);
 // Nine-slice: borders in local units (left, bottom, right, top) and the matching UV borders.
 void AddSliced(UIMesh& mesh, const UIRect& r, const float (&border)[4], const float (&uvBorder)[4],
                engine::Color color);

@@ -38,7 +38,8 @@ void UIGrid::Reposition() {
         int col = horizontal ? a : b;
         int row = horizontal ? b : a;
         engine::Vector3 p = children[size_t(i)]->LocalPosition();
-        children[size_t(i)]->SetLocalPosition({ox + float(col) * cellWidth_, oy - float(row) * cellHeight_, p.z});
+        children[size_t(i)]->SetLocalPosition(
+            {ox + float(col) * cellWidth_, oy - float(row) * cellHeight_, p.z});
     }
     EventDelegate::Execute(onReposition);
 }

@@ -19,16 +19,32 @@ public:
     std::vector<EventDelegate> onReposition;
 
     Arrangement GetArrangement() const { return arrangement_; }
-    void SetArrangement(Arrangement a) { arrangement_ = a; repositionNow_ = true; }
+    void SetArrangement(Arrangement a) {
+        arrangement_ = a;
+        repositionNow_ = true;
+    }
     float CellWidth() const { return cellWidth_; }
     float CellHeight() const { return cellHeight_; }
-    void SetCellSize(float width, float height) { cellWidth_ = width; cellHeight_ = height; repositionNow_ = true; }
+    void SetCellSize(float width, float height) {
+        cellWidth_ = width;
+        cellHeight_ = height;
+        repositionNow_ = true;
+    }
     int MaxPerLine() const { return maxPerLine_; }
-    void SetMaxPerLine(int n) { maxPerLine_ = n; repositionNow_ = true; }
+    void SetMaxPerLine(int n) {
+        maxPerLine_ = n;
+        repositionNow_ = true;
+    }
     bool HideInactive() const { return hideInactive_; }
-    void SetHideInactive(bool b) { hideInactive_ = b; repositionNow_ = true; }
+    void SetHideInactive(bool b) {
+        hideInactive_ = b;
+        repositionNow_ = true;
+    }
     Pivot GetPivot() const { return pivot_; }
-    void SetPivot(Pivot p) { pivot_ = p; repositionNow_ = true; }
+    void SetPivot(Pivot p) {
+        pivot_ = p;
+        repositionNow_ = true;
+    }
 
     // The children that take cells, in order.
     std::vector<engine::Transform*> GetChildList() const;

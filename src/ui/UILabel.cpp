@@ -35,7 +35,8 @@ std::string UILabel::StripTags(std::string_view text, Color* colour, bool* found
                 for (int k = 0; k < 6; ++k) hex &= (v[k] = HexDigit(text[i + 1 + k])) >= 0;
                 if (hex) {
                     if (!found && colour) {
-                        *colour = Color{float(v[0] * 16 + v[1]) / 255.0f, float(v[2] * 16 + v[3]) / 255.0f,
+                        *colour = Color{float(v[0] * 16 + v[1]) / 255.0f,
+                                        float(v[2] * 16 + v[3]) / 255.0f,
                                         float(v[4] * 16 + v[5]) / 255.0f, 1};
                     }
                     found = true;
@@ -110,7 +111,9 @@ void UILabel::Process() {
             SetHeight(std::ceil(printed_.y));
             break;
         }
-        case Overflow::ClampContent: printed_ = engine::TextMetrics::Measure(shown_, fontSize_, Width(), bold_); break;
+        case Overflow::ClampContent:
+            printed_ = engine::TextMetrics::Measure(shown_, fontSize_, Width(), bold_);
+            break;
         case Overflow::ShrinkContent: {
             printed_ = engine::TextMetrics::Measure(shown_, fontSize_, Width(), bold_);
             // Shrink in small steps until it fits (a handful of measures, once per change).

@@ -57,7 +57,8 @@ public:
     void Awake() override { Process(); }
 
     // Strips colour tags; the first colour tag found is returned through colour.
-    static std::string StripTags(std::string_view text, engine::Color* colour, bool* found = nullptr);
+    static std::string StripTags(std::string_view text, engine::Color* colour,
+                                 bool* found = nullptr);
 
 private:
     void Process();

@@ -36,7 +36,9 @@ UIPanel* UIPanel::Find(const engine::GameObject* object) {
     return object ? object->GetComponentInParent<UIPanel>() : nullptr;
 }
 
-float UIPanel::FinalAlpha() const { return CumulativeAlpha(GetGameObject()); }
+float UIPanel::FinalAlpha() const {
+    return CumulativeAlpha(GetGameObject());
+}
 
 void UIPanel::SetClipRegion(Vector2 center, Vector2 size) {
     clipCenter_ = center;
@@ -75,7 +77,8 @@ void UIPanel::Awake() {
     if (gameObject().Layer() == 0) gameObject().SetLayer(kUILayer);
 }
 
-void UIPanel::Collect(const engine::GameObject& object, float alpha, bool isRoot, std::vector<Item>& out) const {
+void UIPanel::Collect(const engine::GameObject& object, float alpha, bool isRoot,
+                      std::vector<Item>& out) const {
     if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
     UIWidget* widget = nullptr;
     for (const auto& c : object.Components()) {
@@ -104,7 +107,8 @@ void UIPanel::Render(engine::RenderContext& context) {
 
     items_.clear();
     Collect(gameObject(), inherited * alpha_, true, items_);
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    std::stable_sort(items_.begin(), items_.end(),
+                     [](const Item& a, const Item& b) { return a.depth < b.depth; });
 
     // Clip by this panel and every clipping panel above it (nested clips intersect).
     int pushed = 0;

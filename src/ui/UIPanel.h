@@ -57,7 +57,8 @@ private:
         float alpha;
         int depth;
     };
-    void Collect(const engine::GameObject& object, float alpha, bool isRoot, std::vector<Item>& out) const;
+    void Collect(const engine::GameObject& object, float alpha, bool isRoot,
+                 std::vector<Item>& out) const;
 
     float alpha_ = 1;
     Clipping clipping_ = Clipping::None;

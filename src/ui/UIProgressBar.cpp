@@ -44,11 +44,13 @@ void UIProgressBar::ForceUpdate() {
         UIRect r = track->LocalRect();
         if (track == foreground_.Get()) {
             engine::Vector2 f = PivotFraction(track->GetPivot());
-            r = {-f.x * fullSize_.x, -f.y * fullSize_.y, (1 - f.x) * fullSize_.x, (1 - f.y) * fullSize_.y};
+            r = {-f.x * fullSize_.x, -f.y * fullSize_.y, (1 - f.x) * fullSize_.x,
+                 (1 - f.y) * fullSize_.y};
         }
         float t = inverted ? 1 - value_ : value_;
-        engine::Vector3 local = horizontal ? engine::Vector3{r.x0 + r.Width() * t, r.Center().y, 0}
-                                           : engine::Vector3{r.Center().x, r.y0 + r.Height() * t, 0};
+        engine::Vector3 local = horizontal
+                                    ? engine::Vector3{r.x0 + r.Width() * t, r.Center().y, 0}
+                                    : engine::Vector3{r.Center().x, r.y0 + r.Height() * t, 0};
         engine::Vector3 world = track->transform().TransformPoint(local);
         engine::Vector3 keepZ = thumb->transform().Position();
         thumb->transform().SetPosition({world.x, world.y, keepZ.z});
@@ -62,7 +64,8 @@ float UIProgressBar::ValueAt(engine::Vector3 world) const {
     UIRect r = track->LocalRect();
     if (track == foreground_.Get()) {
         engine::Vector2 f = PivotFraction(track->GetPivot());
-        r = {-f.x * fullSize_.x, -f.y * fullSize_.y, (1 - f.x) * fullSize_.x, (1 - f.y) * fullSize_.y};
+        r = {-f.x * fullSize_.x, -f.y * fullSize_.y, (1 - f.x) * fullSize_.x,
+             (1 - f.y) * fullSize_.y};
     }
     engine::Vector3 local = track->transform().InverseTransformPoint(world);
     bool horizontal = fill_ == ProgressFill::LeftToRight || fill_ == ProgressFill::RightToLeft;

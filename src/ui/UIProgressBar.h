@@ -25,7 +25,10 @@ public:
     int NumberOfSteps() const { return steps_; }
     void SetNumberOfSteps(int steps) { steps_ = steps; }
     ProgressFill GetFillDirection() const { return fill_; }
-    void SetFillDirection(ProgressFill f) { fill_ = f; ForceUpdate(); }
+    void SetFillDirection(ProgressFill f) {
+        fill_ = f;
+        ForceUpdate();
+    }
 
     UIWidget* Foreground() const { return foreground_.Get(); }
     // The foreground's current size is taken as its full size.
@@ -33,7 +36,10 @@ public:
     UIWidget* Background() const { return background_.Get(); }
     void SetBackground(UIWidget* w) { background_ = w; }
     engine::GameObject* Thumb() const { return thumb_.Get(); }
-    void SetThumb(engine::GameObject* thumb) { thumb_ = thumb; ForceUpdate(); }
+    void SetThumb(engine::GameObject* thumb) {
+        thumb_ = thumb;
+        ForceUpdate();
+    }
 
     // The bar whose change bindings are running (null outside them).
     static UIProgressBar* Current() { return current_.Get(); }

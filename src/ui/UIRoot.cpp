@@ -40,9 +40,15 @@ void UIRoot::Awake() {
     if (gameObject().Layer() == 0) gameObject().SetLayer(kUILayer);
 }
 
-engine::Vector3 UIRoot::LeftUpWorld() const { return transform().TransformPoint(LeftUpLocal()); }
-engine::Vector3 UIRoot::RightBottomWorld() const { return transform().TransformPoint(RightBottomLocal()); }
+engine::Vector3 UIRoot::LeftUpWorld() const {
+    return transform().TransformPoint(LeftUpLocal());
+}
+engine::Vector3 UIRoot::RightBottomWorld() const {
+    return transform().TransformPoint(RightBottomLocal());
+}
 
-UICamera* UIRoot::Camera() const { return gameObject().GetComponentInChildren<UICamera>(); }
+UICamera* UIRoot::Camera() const {
+    return gameObject().GetComponentInChildren<UICamera>();
+}
 
 }  // namespace ui

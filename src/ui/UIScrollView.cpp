@@ -12,13 +12,18 @@ namespace ui {
 
 using engine::Vector3;
 
-UIPanel* UIScrollView::Panel() const { return GetComponent<UIPanel>(); }
+UIPanel* UIScrollView::Panel() const {
+    return GetComponent<UIPanel>();
+}
 
 Vector3 UIScrollView::Restrict(Vector3 v) const {
     switch (movement_) {
-        case Movement::Horizontal: return {v.x, 0, 0};
-        case Movement::Vertical: return {0, v.y, 0};
-        case Movement::Unrestricted: return {v.x, v.y, 0};
+        case Movement::Horizontal:
+            return {v.x, 0, 0};
+        case Movement::Vertical:
+            return {0, v.y, 0};
+        case Movement::Unrestricted:
+            return {v.x, v.y, 0};
     }
     return v;
 }
@@ -31,7 +36,8 @@ void UIScrollView::MoveRelative(Vector3 delta) {
     if (UIPanel* p = Panel()) {
         Vector3 s = t.LocalScale();
         engine::Vector2 off = p->ClipOffset();
-        p->SetClipOffset({off.x - (s.x != 0 ? delta.x / s.x : 0), off.y - (s.y != 0 ? delta.y / s.y : 0)});
+        p->SetClipOffset(
+            {off.x - (s.x != 0 ? delta.x / s.x : 0), off.y - (s.y != 0 ? delta.y / s.y : 0)});
     }
 }
 
@@ -55,7 +61,8 @@ UIRect UIScrollView::ContentBounds() const {
                     r = {l.x, l.y, l.x, l.y};
                     any = true;
                 }
-                r = {std::min(r.x0, l.x), std::min(r.y0, l.y), std::max(r.x1, l.x), std::max(r.y1, l.y)};
+                r = {std::min(r.x0, l.x), std::min(r.y0, l.y), std::max(r.x1, l.x),
+                     std::max(r.y1, l.y)};
             }
         }
     }

@@ -36,15 +36,23 @@ void UISprite::SetShadow(engine::Vector2 offset, float blur, Color color) {
     MarkChanged();
 }
 
-void UISprite::AddShape(UIMesh& mesh, const UIRect& base, float inset, Color color, float feather) const {
+void UISprite::AddShape(UIMesh& mesh, const UIRect& base, float inset, Color color,
+                        float feather) const {
     UIRect r = base.Expanded(-inset);
     switch (shape_) {
-        case SpriteShape::Rectangle: geometry::AddRect(mesh, r, color, feather); break;
-        case SpriteShape::RoundedRectangle:
-            geometry::AddRoundedRect(mesh, r, std::max(cornerRadius_ - inset, 0.0f), color, feather);
+        case SpriteShape::Rectangle:
+            geometry::AddRect(mesh, r, color, feather);
             break;
-        case SpriteShape::Circle: geometry::AddEllipse(mesh, r, color, feather); break;
-        case SpriteShape::Ring: geometry::AddRing(mesh, r, ringThickness_ - 2 * inset, color, feather); break;
+        case SpriteShape::RoundedRectangle:
+            geometry::AddRoundedRect(mesh, r, std::max(cornerRadius_ - inset, 0.0f), color,
+                                     feather);
+            break;
+        case SpriteShape::Circle:
+            geometry::AddEllipse(mesh, r, color, feather);
+            break;
+        case SpriteShape::Ring:
+            geometry::AddRing(mesh, r, ringThickness_ - 2 * inset, color, feather);
+            break;
     }
 }
 
@@ -55,8 +63,10 @@ void UISprite::BuildMesh(float feather) {
     if (texture_) {
         bool sliced = border_[0] > 0 || border_[1] > 0 || border_[2] > 0 || border_[3] > 0;
         if (sliced) {
-            float tw = float(std::max(texture_->Width(), 1)), th = float(std::max(texture_->Height(), 1));
-            const float uv[4] = {border_[0] / tw, border_[1] / th, border_[2] / tw, border_[3] / th};
+            float tw = float(std::max(texture_->Width(), 1)),
+                  th = float(std::max(texture_->Height(), 1));
+            const float uv[4] = {border_[0] / tw, border_[1] / th, border_[2] / tw,
+                                 border_[3] / th};
             geometry::AddSliced(mesh_, r, border_, uv, color);
         } else {
             geometry::AddQuad(mesh_, r, uvMin_, uvMax_, color);
@@ -64,7 +74,8 @@ void UISprite::BuildMesh(float feather) {
     } else {
         if (shadowColor_.a > 0) {
             UIMesh shadow;
-            AddShape(shadow, r.Offset(shadowOffset_), 0, shadowColor_, std::max(shadowBlur_, feather));
+            AddShape(shadow, r.Offset(shadowOffset_), 0, shadowColor_,
+                     std::max(shadowBlur_, feather));
             geometry::Append(mesh_, shadow);
         }
         UIMesh body;

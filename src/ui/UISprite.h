@@ -15,35 +15,72 @@ enum class SpriteShape { Rectangle, RoundedRectangle, Circle, Ring };
 class UISprite : public UIWidget {
 public:
     SpriteShape Shape() const { return shape_; }
-    void SetShape(SpriteShape s) { shape_ = s; MarkChanged(); }
+    void SetShape(SpriteShape s) {
+        shape_ = s;
+        MarkChanged();
+    }
     float CornerRadius() const { return cornerRadius_; }
-    void SetCornerRadius(float r) { cornerRadius_ = r; MarkChanged(); }
+    void SetCornerRadius(float r) {
+        cornerRadius_ = r;
+        MarkChanged();
+    }
     float RingThickness() const { return ringThickness_; }
-    void SetRingThickness(float t) { ringThickness_ = t; MarkChanged(); }
+    void SetRingThickness(float t) {
+        ringThickness_ = t;
+        MarkChanged();
+    }
 
     // A texture replaces the shape: drawn stretched, or nine-sliced when a border is set.
     const engine::TexturePtr& GetTexture() const { return texture_; }
-    void SetTexture(engine::TexturePtr texture) { texture_ = std::move(texture); MarkChanged(); }
+    void SetTexture(engine::TexturePtr texture) {
+        texture_ = std::move(texture);
+        MarkChanged();
+    }
     // Takes the texture registered under this name (Resources); unknown names clear it.
     void SetSpriteName(std::string_view name);
     const std::string& SpriteName() const { return spriteName_; }
     // Nine-slice borders in texture pixels (left, bottom, right, top); zero for none.
     void SetBorder(float left, float bottom, float right, float top);
     // The part of the texture shown, in image UV (0,0 top-left .. 1,1 bottom-right).
-    void SetUvRect(engine::Vector2 min, engine::Vector2 max) { uvMin_ = min; uvMax_ = max; MarkChanged(); }
+    void SetUvRect(engine::Vector2 min, engine::Vector2 max) {
+        uvMin_ = min;
+        uvMax_ = max;
+        MarkChanged();
+    }
 
     FillDirection GetFillDirection() const { return fillDirection_; }
-    void SetFillDirection(FillDirection d) { fillDirection_ = d; MarkChanged(); }
+    void SetFillDirection(FillDirection d) {
+        fillDirection_ = d;
+        MarkChanged();
+    }
     float FillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);
     bool FillInvert() const { return fillInvert_; }
-    void SetFillInvert(bool invert) { fillInvert_ = invert; MarkChanged(); }
+    void SetFillInvert(bool invert) {
+        fillInvert_ = invert;
+        MarkChanged();
+    }
 
-    void SetOutline(float width, engine::Color color) { outlineWidth_ = width; outlineColor_ = color; MarkChanged(); }
+    void SetOutline(float width, engine::Color color) {
+        outlineWidth_ = width;
+        outlineColor_ = color;
+        MarkChanged();
+    }
     void SetShadow(engine::Vector2 offset, float blur, engine::Color color);
-    void ClearShadow() { shadowColor_.a = 0; MarkChanged(); }
-    void SetGradient(engine::Color top, engine::Color bottom) { gradient_ = true; gradTop_ = top; gradBottom_ = bottom; MarkChanged(); }
-    void ClearGradient() { gradient_ = false; MarkChanged(); }
+    void ClearShadow() {
+        shadowColor_.a = 0;
+        MarkChanged();
+    }
+    void SetGradient(engine::Color top, engine::Color bottom) {
+        gradient_ = true;
+        gradTop_ = top;
+        gradBottom_ = bottom;
+        MarkChanged();
+    }
+    void ClearGradient() {
+        gradient_ = false;
+        MarkChanged();
+    }
 
     void Fill(UIDrawContext& context) override;
 
@@ -53,7 +90,8 @@ public:
     void BuildMesh(float feather);
 
 private:
-    void AddShape(UIMesh& mesh, const UIRect& r, float inset, engine::Color color, float feather) const;
+    void AddShape(UIMesh& mesh, const UIRect& r, float inset, engine::Color color,
+                  float feather) const;
 
     SpriteShape shape_ = SpriteShape::RoundedRectangle;
     float cornerRadius_ = 24;

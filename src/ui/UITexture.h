@@ -11,7 +11,10 @@ public:
     const engine::TexturePtr& MainTexture() const { return texture_; }
     void SetMainTexture(engine::TexturePtr texture) { texture_ = std::move(texture); }
     // Image UV (0,0 top-left .. 1,1 bottom-right).
-    void SetUvRect(engine::Vector2 min, engine::Vector2 max) { uvMin_ = min; uvMax_ = max; }
+    void SetUvRect(engine::Vector2 min, engine::Vector2 max) {
+        uvMin_ = min;
+        uvMax_ = max;
+    }
     // Sets the widget's size to the texture's pixel size.
     void MakePixelPerfect();
 

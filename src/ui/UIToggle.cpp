@@ -39,7 +39,9 @@ void UIToggle::Set(bool on, bool notify) {
     current_ = previous;
 }
 
-void UIToggle::Start() { ShowState(); }
+void UIToggle::Start() {
+    ShowState();
+}
 
 void UIToggle::OnClick(const UIPointer& pointer) {
     (void)pointer;

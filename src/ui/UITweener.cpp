@@ -28,15 +28,20 @@ float BounceOut(float t) {
 float UITweener::Ease(Method method, float t) {
     t = engine::Mathf::Clamp01(t);
     switch (method) {
-        case Method::Linear: return t;
-        case Method::EaseIn: return t * t * t;
+        case Method::Linear:
+            return t;
+        case Method::EaseIn:
+            return t * t * t;
         case Method::EaseOut: {
             float u = 1 - t;
             return 1 - u * u * u;
         }
-        case Method::EaseInOut: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
-        case Method::BounceIn: return 1 - BounceOut(1 - t);
-        case Method::BounceOut: return BounceOut(t);
+        case Method::EaseInOut:
+            return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+        case Method::BounceIn:
+            return 1 - BounceOut(1 - t);
+        case Method::BounceOut:
+            return BounceOut(t);
         case Method::BackOut: {
             const float c1 = 1.70158f, c3 = c1 + 1;
             float u = t - 1;

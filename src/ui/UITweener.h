@@ -25,7 +25,10 @@ public:
     float Duration() const { return duration_; }
     void SetDuration(float seconds) { duration_ = seconds; }
     float Delay() const { return delay_; }
-    void SetDelay(float seconds) { delay_ = seconds; delayLeft_ = seconds; }
+    void SetDelay(float seconds) {
+        delay_ = seconds;
+        delayLeft_ = seconds;
+    }
     bool IgnoreTimeScale() const { return ignoreTimeScale_; }
     void SetIgnoreTimeScale(bool b) { ignoreTimeScale_ = b; }
     int TweenGroup() const { return group_; }

@@ -12,26 +12,37 @@ using engine::Vector3;
 
 Vector2 PivotFraction(Pivot pivot) {
     switch (pivot) {
-        case Pivot::TopLeft: return {0, 1};
-        case Pivot::Top: return {0.5f, 1};
-        case Pivot::TopRight: return {1, 1};
-        case Pivot::Left: return {0, 0.5f};
-        case Pivot::Center: return {0.5f, 0.5f};
-        case Pivot::Right: return {1, 0.5f};
-        case Pivot::BottomLeft: return {0, 0};
-        case Pivot::Bottom: return {0.5f, 0};
-        case Pivot::BottomRight: return {1, 0};
+        case Pivot::TopLeft:
+            return {0, 1};
+        case Pivot::Top:
+            return {0.5f, 1};
+        case Pivot::TopRight:
+            return {1, 1};
+        case Pivot::Left:
+            return {0, 0.5f};
+        case Pivot::Center:
+            return {0.5f, 0.5f};
+        case Pivot::Right:
+            return {1, 0.5f};
+        case Pivot::BottomLeft:
+            return {0, 0};
+        case Pivot::Bottom:
+            return {0.5f, 0};
+        case Pivot::BottomRight:
+            return {1, 0};
     }
     return {0.5f, 0.5f};
 }
 
-void UIDrawContext::EmitMesh(const UIMesh& mesh, const std::shared_ptr<const engine::Texture>& texture) {
+void UIDrawContext::EmitMesh(const UIMesh& mesh,
+                             const std::shared_ptr<const engine::Texture>& texture) {
     if (mesh.Empty() || alpha <= 0) return;
     auto& commands = list.Commands();
     engine::DrawCommand* target = nullptr;
     if (mergeable && *mergeable != SIZE_MAX && *mergeable + 1 == commands.size()) {
         engine::DrawCommand& last = commands.back();
-        if (!last.text && last.texture == texture && !last.blendTexture && !last.additive) target = &last;
+        if (!last.text && last.texture == texture && !last.blendTexture && !last.additive)
+            target = &last;
     }
     if (!target) {
         target = &list.AddTriangles(texture, {}, {});
@@ -67,11 +78,17 @@ void UIWidget::SetColor(engine::Color c) {
     color_ = c;
 }
 
-void UIWidget::SetAlpha(float alpha) { color_.a = engine::Mathf::Clamp01(alpha); }
+void UIWidget::SetAlpha(float alpha) {
+    color_.a = engine::Mathf::Clamp01(alpha);
+}
 
-float UIWidget::FinalAlpha() const { return CumulativeAlpha(GetGameObject()); }
+float UIWidget::FinalAlpha() const {
+    return CumulativeAlpha(GetGameObject());
+}
 
-UIPanel* UIWidget::Panel() const { return gameObject().GetComponentInParent<UIPanel>(); }
+UIPanel* UIWidget::Panel() const {
+    return gameObject().GetComponentInParent<UIPanel>();
+}
 
 UIRect UIWidget::LocalRect() const {
     Vector2 f = PivotFraction(pivot_);
@@ -81,7 +98,8 @@ UIRect UIWidget::LocalRect() const {
 
 std::array<Vector3, 4> UIWidget::LocalCorners() const {
     UIRect r = LocalRect();
-    return {Vector3{r.x0, r.y0, 0}, Vector3{r.x0, r.y1, 0}, Vector3{r.x1, r.y1, 0}, Vector3{r.x1, r.y0, 0}};
+    return {Vector3{r.x0, r.y0, 0}, Vector3{r.x0, r.y1, 0}, Vector3{r.x1, r.y1, 0},
+            Vector3{r.x1, r.y0, 0}};
 }
 
 std::array<Vector3, 4> UIWidget::WorldCorners() const {
@@ -95,7 +113,9 @@ Vector3 UIWidget::WorldCenter() const {
     return transform().TransformPoint({c.x, c.y, 0});
 }
 
-bool UIWidget::IsVisible() const { return IsActiveAndEnabled() && FinalAlpha() > 0.001f; }
+bool UIWidget::IsVisible() const {
+    return IsActiveAndEnabled() && FinalAlpha() > 0.001f;
+}
 
 bool UIWidget::ContainsWorldPoint(Vector3 world) const {
     Vector3 local = transform().InverseTransformPoint(world);
@@ -113,8 +133,10 @@ UIBoundsResult CalculateWorldBounds(const engine::GameObject& root, bool include
                 out.any = true;
                 continue;
             }
-            out.min = {std::min(out.min.x, c.x), std::min(out.min.y, c.y), std::min(out.min.z, c.z)};
-            out.max = {std::max(out.max.x, c.x), std::max(out.max.y, c.y), std::max(out.max.z, c.z)};
+            out.min = {std::min(out.min.x, c.x), std::min(out.min.y, c.y),
+                       std::min(out.min.z, c.z)};
+            out.max = {std::max(out.max.x, c.x), std::max(out.max.y, c.y),
+                       std::max(out.max.z, c.z)};
         }
     }
     return out;

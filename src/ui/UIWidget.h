@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "engine/Behaviour.h"
-#include "engine/GameObject.h"
 #include "engine/Color.h"
 #include "engine/DrawList.h"
+#include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Texture.h"
 #include "ui/UIGeometry.h"
@@ -32,8 +32,8 @@ struct UIAffine {
 struct UIDrawContext {
     engine::DrawList& list;
     UIAffine xf;
-    float alpha = 1;       // the widget's cumulative alpha (panels and widgets above it)
-    float pixelScale = 1;  // target pixels per local unit
+    float alpha = 1;              // the widget's cumulative alpha (panels and widgets above it)
+    float pixelScale = 1;         // target pixels per local unit
     size_t* mergeable = nullptr;  // last command of this panel that later meshes may extend
 
     // Transforms a local mesh into the list, multiplying vertex alpha by `alpha`. Consecutive

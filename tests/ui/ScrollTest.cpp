@@ -1,0 +1,107 @@
+#include <cmath>
+
+#include "UiFixture.h"
+#include "ui/UICenterOnChild.h"
+#include "ui/UIGrid.h"
+#include "ui/UIScrollView.h"
+
+using namespace engine;
+using namespace ui;
+
+class ScrollTest : public UiTest {
+protected:
+    // A horizontal list of 26 entries, 150 apart, in a 600 x 200 clipped view.
+    void MakeList(bool centring) {
+        GameObject* scroll = GameObject::Create("ChracterScroll", RootObject());
+        auto* panel = scroll->AddComponent<UIPanel>();
+        panel->SetClipping(Clipping::Clip);
+        panel->SetClipRegion({0, 0}, {600, 200});
+        sv = scroll->AddComponent<UIScrollView>();
+        grid = GameObject::Create("Grid", scroll);
+        grid->AddComponent<UIGrid>()->SetCellSize(150, 150);
+        if (centring) {
+            centre = grid->AddComponent<UICenterOnChild>();
+            centre->SetOnCenter(nullptr, [this](GameObject* g) {
+                centred.push_back(g->transform().GetSiblingIndex());
+            });
+        }
+        for (int i = 0; i < 26; ++i) Sprite("Entry", 0, 0, 130, 130, grid);
+        Frame();  // the grid lays out at start
+    }
+    float EntryScreenX(int i) {
+        return root->Camera()->WorldToScreen(grid->transform().GetChild(i)->Position()).x;
+    }
+    // Finger down at the centre, moved by dx per frame for the given frames, released.
+    void Fling(float dx, int frames) {
+        Vector2 p = Screen(0, 0);
+        Down(p);
+        Frame();
+        for (int i = 0; i < frames; ++i) {
+            p.x += dx;
+            Move(p);
+            Frame();
+        }
+        Up(p);
+        Frame();
+    }
+
+    UIScrollView* sv = nullptr;
+    GameObject* grid = nullptr;
+    UICenterOnChild* centre = nullptr;
+    std::vector<int> centred;
+};
+
+TEST_F(ScrollTest, CentreOnChildPicksTheNearestEntryAfterAFlingAndCallsBackOnce) {
+    MakeList(true);
+    centre->CenterOn(grid->transform().GetChild(0), true);
+    EXPECT_EQ(centred, std::vector<int>{0});
+    EXPECT_NEAR(EntryScreenX(0), 360, 0.01f);
+
+    // Flung left by 180 pixels in three quick frames: the momentum carries it further.
+    Fling(-60, 3);
+    float travel = sv->ProjectedTravel(sv->Velocity()).x;
+    int expected = int(std::lround((180 - travel) / 150));
+    EXPECT_GT(expected, 1);
+    Frame(120);
+    ASSERT_EQ(centred.size(), 2u);  // once per change, not once per frame
+    EXPECT_EQ(centred[1], expected);
+    EXPECT_EQ(centre->CenteredObject(), &grid->transform().GetChild(expected)->gameObject());
+    EXPECT_NEAR(EntryScreenX(expected), 360, 0.6f);
+    EXPECT_FALSE(sv->IsSpringing());
+
+    // A slow drag that ends nearer the same entry changes nothing and calls nothing.
+    Vector2 p = Screen(0, 0);
+    Down(p);
+    Frame();
+    for (int i = 0; i < 10; ++i) {
+        p.x += 4;
+        Move(p);
+        Frame();
+    }
+    Frame(5);  // the finger rests: no momentum left
+    Up(p);
+    Frame(120);
+    EXPECT_EQ(centred.size(), 2u);
+    EXPECT_NEAR(EntryScreenX(expected), 360, 0.6f);
+}
+
+TEST_F(ScrollTest, ListWithoutCentringSpringsBackInsideItsBounds) {
+    MakeList(false);
+    Frame(120);
+    // Longer than the view: it settles with its first entry at the view's left edge.
+    float first = EntryScreenX(0);
+    EXPECT_NEAR(first, 360 - 300 + 65, 0.6f);
+    // Dragged right past the start of the list: it returns to its start.
+    Fling(40, 5);
+    Frame(180);
+    EXPECT_NEAR(EntryScreenX(0), first, 0.6f);
+    // Flung left it glides on after the finger is gone, and stops.
+    Fling(-50, 3);
+    float released = EntryScreenX(0);
+    Frame(10);
+    EXPECT_LT(EntryScreenX(0), released - 20);
+    Frame(300);
+    float rest = EntryScreenX(0);
+    Frame(10);
+    EXPECT_NEAR(EntryScreenX(0), rest, 0.01f);
+}

@@ -1,0 +1,77 @@
+#include "UiFixture.h"
+#include "ui/TweenAlpha.h"
+#include "ui/TweenColor.h"
+#include "ui/TweenPosition.h"
+#include "ui/TweenScale.h"
+
+using namespace engine;
+using namespace ui;
+
+using TweenTest = UiTest;
+
+TEST_F(TweenTest, ResetAndReplay) {
+    UISprite* s = Sprite("Retry", 0, 0, 100, 100);
+    auto* t = s->gameObject().AddComponent<TweenAlpha>();
+    t->SetFrom(0);
+    t->SetTo(1);
+    t->SetDuration(0.5f);
+    int finished = 0;
+    t->onFinished.push_back(EventDelegate::Bind(nullptr, [&] { ++finished; }));
+
+    Frame(15);
+    EXPECT_NEAR(s->Alpha(), 0.5f, 0.02f);
+    Frame(30);
+    EXPECT_EQ(s->Alpha(), 1.0f);
+    EXPECT_FALSE(t->Enabled());
+    EXPECT_EQ(finished, 1);
+
+    t->ResetToBeginning();
+    EXPECT_EQ(s->Alpha(), 0.0f);
+    EXPECT_EQ(t->TweenFactor(), 0.0f);
+    Frame(5);
+    EXPECT_EQ(s->Alpha(), 0.0f);  // reset alone does not play
+    t->PlayForward();
+    Frame(40);
+    EXPECT_EQ(s->Alpha(), 1.0f);
+    EXPECT_EQ(finished, 2);
+
+    t->PlayReverse();
+    Frame(40);
+    EXPECT_EQ(s->Alpha(), 0.0f);
+    EXPECT_EQ(finished, 3);
+}
+
+TEST_F(TweenTest, DelayEasingAndTheOtherProperties) {
+    UISprite* s = Sprite("Combo", 0, 0, 100, 100);
+    auto* scale = TweenScale::Begin(s->gameObject(), 0.25f, Vector3::One());
+    scale->SetFrom({1.4f, 1.4f, 1.4f});
+    scale->SetMethod(UITweener::Method::EaseOut);
+    scale->SetDelay(0.25f);
+    scale->ResetToBeginning();
+    Frame(14);
+    EXPECT_EQ(s->transform().LocalScale(), (Vector3{1.4f, 1.4f, 1.4f}));
+    Frame(9);  // about half-way: ease-out is past half of the change
+    EXPECT_LT(s->transform().LocalScale().x, 1.2f);
+    Frame(10);
+    EXPECT_EQ(s->transform().LocalScale(), Vector3::One());
+
+    auto* pos = TweenPosition::Begin(s->gameObject(), 0.35f, {0, 100, 0});
+    auto* colour = TweenColor::Begin(s->gameObject(), 0.35f, Color::Hex(0xFF7A59));
+    Frame(30);
+    EXPECT_EQ(s->transform().LocalPosition(), (Vector3{0, 100, 0}));
+    Color c = s->GetColor(), want = Color::Hex(0xFF7A59);
+    EXPECT_NEAR(c.r, want.r, 1e-5f);
+    EXPECT_NEAR(c.g, want.g, 1e-5f);
+    EXPECT_NEAR(c.b, want.b, 1e-5f);
+    EXPECT_FALSE(pos->Enabled());
+    EXPECT_FALSE(colour->Enabled());
+
+    const UITweener::Method methods[] = {UITweener::Method::Linear,   UITweener::Method::EaseIn,
+                                         UITweener::Method::EaseOut,  UITweener::Method::EaseInOut,
+                                         UITweener::Method::BounceIn, UITweener::Method::BounceOut,
+                                         UITweener::Method::BackOut};
+    for (auto m : methods) {
+        EXPECT_NEAR(UITweener::Ease(m, 0), 0, 1e-5f);
+        EXPECT_NEAR(UITweener::Ease(m, 1), 1, 1e-5f);
+    }
+}
