@@ -8,6 +8,7 @@
 #include "content/art/BlockArt.h"
 #include "content/art/CharacterArt.h"
 #include "content/art/ItemArt.h"
+#include "content/art/TextArt.h"
 #include "content/audio/SoundBank.h"
 #include "content/audio/Synth.h"
 
@@ -171,4 +172,11 @@ TEST(ContentArt, TinyAndEmptySizesDrawWithoutTrouble) {
         EXPECT_EQ(DrawPresentBox(PresentLook::Open, size).Width(), size);
     }
     EXPECT_EQ(DrawCharacter(-1, CharacterPose::Idle, 8).Width(), 8);
+    EXPECT_TRUE(DrawHeroText("12M", 0).Empty());
+    engine::Image text = DrawHeroText("12.12M", 40);
+    EXPECT_EQ(text.Height(), 40);
+    EXPECT_EQ(text.Width(), HeroTextWidth("12.12M", 40));
+    EXPECT_GT(OpaquePixels(text), 200);
+    EXPECT_GT(HeroTextWidth("12 COMBO", 40), HeroTextWidth("12", 40));
+    EXPECT_EQ(HeroTextWidth("a~b", 40), HeroTextWidth("A B", 40));  // unknown marks are spaces
 }

@@ -220,7 +220,14 @@ Shape Union(const std::vector<Shape>& parts) {
     for (const auto& s : parts) r = r.Union(s.bounds);
     return {[parts](Vec2 p) {
                 float d = 1e9f;
-                for (const auto& s : parts) d = std::min(d, s.sdf(p));
+                for (const auto& s : parts) {
+                    // A part can be no nearer than its box: skip it when the box is farther.
+                    const Rect& b = s.bounds;
+                    float bx = std::max({b.x0 - p.x, 0.0f, p.x - b.x1});
+                    float by = std::max({b.y0 - p.y, 0.0f, p.y - b.y1});
+                    if (bx * bx + by * by >= d * d && d > 0) continue;
+                    d = std::min(d, s.sdf(p));
+                }
                 return d;
             },
             r};

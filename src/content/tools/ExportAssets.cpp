@@ -12,6 +12,7 @@
 #include "content/art/CharacterArt.h"
 #include "content/art/HouseArt.h"
 #include "content/art/ItemArt.h"
+#include "content/art/TextArt.h"
 #include "content/art/UiArt.h"
 #include "content/audio/SoundBank.h"
 
@@ -195,6 +196,19 @@ int main(int argc, char** argv) {
         save(DrawHouseStage(lv - 1, 500, 400), "house_stage_" + std::to_string(lv - 1));
     }
     save(houses, "houses");
+
+    // Hero lettering on a few skies.
+    {
+        const char* lines[] = {"0123456789",     "12.12M  + 25",  "3 2 1 GO!",     "12 COMBO",
+                               "FEVER BEST NEW", "ABCDEFGHIJKLM", "NOPQRSTUVWXYZ", "30/30 ?:'-,"};
+        Image sheet(1000, 8 * 100, Color::Hex(0xEAF3FF));
+        for (int i = 0; i < 8; ++i) {
+            Image sky = Resize(DrawBackground(i % kThemeCount, 720, 1280), 1000, 100);
+            Composite(sheet, sky, 0, i * 100);
+            Composite(sheet, DrawHeroText(lines[i], 84), 12, i * 100 + 8);
+        }
+        save(sheet, "hero_text");
+    }
 
     // Sounds, named after their slots.
     content::audio::SoundBankClips clips = content::audio::BuildSoundBank();
