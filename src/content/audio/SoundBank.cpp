@@ -297,7 +297,7 @@ engine::AudioClip MakeLobbyMusic() {
                 drums.push_back({b0 + beat, Drum::Kick, 0.8f});
             else
                 drums.push_back({b0 + beat, Drum::Clap, 0.45f});
-            drums.push_back({b0 + beat + 0.5f, Drum::Hat, 0.5f});
+            drums.push_back({b0 + beat + 0.5f, Drum::Hat, 0.4f});
         }
     }
     // Melody: phrase A, phrase B, A again, then B with a resolving end.
@@ -373,9 +373,9 @@ engine::AudioClip MakeRunMusic() {
         for (int beat = 0; beat < 4; ++beat) {
             drums.push_back({b0 + beat, Drum::Kick, 0.9f});
             if (beat % 2) drums.push_back({b0 + beat, Drum::Snare, 0.6f});
-            drums.push_back({b0 + beat + 0.5f, Drum::Hat, 0.55f});
-            drums.push_back({b0 + beat + 0.25f, Drum::Hat, 0.25f});
-            drums.push_back({b0 + beat + 0.75f, Drum::Hat, 0.25f});
+            drums.push_back({b0 + beat + 0.5f, Drum::Hat, 0.45f});
+            drums.push_back({b0 + beat + 0.25f, Drum::Hat, 0.15f});
+            drums.push_back({b0 + beat + 0.75f, Drum::Hat, 0.15f});
         }
     }
     auto phraseA = [&](float s) {
