@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -83,9 +84,26 @@ void RenderSystem::FillPass(CameraPass& pass, Camera& camera, const std::vector<
         return a.order < b.order;
     });
 
-    const Camera* cam = &camera;
+    // Camera::WorldToScreenPoint, with the camera's transform worked out once per pass rather
+    // than for every vertex.
+    struct View {
+        Vector3 position;
+        Quaternion inverse;
+        bool orthographic;
+        float halfH, tanHalf, aspect;
+        Vector2 size;
+    };
+    const float tanHalf = std::tan(camera.FieldOfView() * 0.5f * Mathf::Deg2Rad);
+    View view{camPos, camera.transform().Rotation().Inverse(), camera.Orthographic(), camera.OrthographicSize(),
+              tanHalf, camera.Aspect(), pass.targetSize};
     RenderContext ctx{pass.list, camera, pass.targetSize,
-                      [cam](Vector3 world) { return cam->WorldToScreenPoint(world); },
+                      [view](Vector3 world) {
+                          Vector3 local = view.inverse * (world - view.position);
+                          float halfH = view.orthographic ? view.halfH : std::max(local.z, 1e-4f) * view.tanHalf;
+                          float halfW = halfH * view.aspect;
+                          float vx = 0.5f + local.x / (2 * halfW), vy = 0.5f + local.y / (2 * halfH);
+                          return Vector2{vx * view.size.x, (1 - vy) * view.size.y};
+                      },
                       camera.PixelsPerUnit()};
     for (const Item& item : items) {
         size_t before = pass.list.Commands().size();
