@@ -1,0 +1,236 @@
+#include <algorithm>
+
+#include "RunFixture.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/animation/Animator.h"
+#include "run/Block.h"
+#include "run/MGameManager.h"
+#include "run/Player.h"
+#include "run/RunSound.h"
+#include "run/UIManager.h"
+
+namespace {
+
+using State = Player::State;
+
+class PlayerTest : public RunFixture {
+protected:
+    Player* P() { return Player::Instance(); }
+    MGameManager* M() { return MGameManager::Instance(); }
+    bool Played(const std::string& clip) {
+        const auto& h = RunSound::History();
+        return std::find(h.begin(), h.end(), clip) != h.end();
+    }
+    // Starts the run and puts the character on a block at x, walking left.
+    void StandOn(engine::GameObject* block, float x) {
+        P()->EventStartJump();
+        if (P()->UFOObject) engine::World::Get().DestroyImmediate(P()->UFOObject.Get());
+        M()->CurrentBlockChunkScrollSpeed = 0;
+        float top = block->transform().Position().y;
+        P()->transform().SetPosition({x, top + 0.05f, -2});
+        P()->fLastBottomPosition = top + 0.05f;
+        P()->ePlayerState = State::STATE_GROUND;
+        P()->fMoveDir = -1;
+    }
+};
+
+TEST_F(PlayerTest, RideJumpLandAndDieBelowTheDeadLine) {
+    LoadRun();
+    EXPECT_EQ(P()->ePlayerState, State::STATE_WAIT_START);
+    ASSERT_TRUE(P()->UFOObject);
+    Tap();
+    Step();
+    EXPECT_EQ(P()->ePlayerState, State::STATE_WAIT_START) << "taps wait for the start button";
+
+    P()->EventStartJump();
+    EXPECT_EQ(P()->ePlayerState, State::STATE_ENTER);
+    Tap();
+    EXPECT_EQ(P()->ePlayerState, State::STATE_ENTER) << "no jump while outside the right wall";
+    ASSERT_TRUE(StepUntil([&] { return P()->transform().Position().x + 0.3f <= 2.76f; }, 120));
+    float startY = P()->transform().Position().y;
+    Tap();
+    EXPECT_EQ(P()->ePlayerState, State::STATE_JUMPING);
+    // Leaving the saucer beside a block's end is an edge jump too.
+    EXPECT_TRUE(Played("EffectJump") || Played("EffectEdgeComboArray[0]"));
+    ASSERT_TRUE(StepUntil([&] { return P()->ePlayerState == State::STATE_GROUND; }, 120));
+    EXPECT_GT(P()->transform().Position().y, startY) << "landed on the block above the saucer";
+    EXPECT_GT(P()->GetTotalJump(), 0.5f);
+
+    // Without taps the character walks off its blocks and sinks out of the column.
+    ASSERT_TRUE(StepUntil([&] { return P()->ePlayerState == State::STATE_GAMEOVER; }, 60 * 30));
+    EXPECT_TRUE(Played("EffectDeath"));
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("BestScore"));
+    ASSERT_TRUE(StepUntil([&] { return !P()->bPlayerStart; }, 120)) << "DoDead at the end of Dead";
+    EXPECT_TRUE(engine::PlayerPrefs::HasKey("BestScore"));
+    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("BestScore"), P()->GetBestJump());
+    EXPECT_FALSE(P()->UFOObject);
+    EXPECT_FALSE(P()->GetAnimator()->Enabled());
+}
+
+TEST_F(PlayerTest, EdgeJumpsBuildTheComboAndPlainJumpsTakeItAway) {
+    LoadRun();
+    auto* block = BlockAt(0, 2);  // x -2..0
+    engine::LogCapture log;
+    StandOn(block, -1.95f);
+    Tap();
+    EXPECT_EQ(P()->ePlayerState, State::STATE_JUMPING);
+    EXPECT_EQ(P()->GetComboCount(), 1);
+    EXPECT_TRUE(Played("EffectEdgeComboArray[0]"));
+    EXPECT_TRUE(log.Contains("Vibrate 500"));
+    EXPECT_NEAR(P()->fJumpVelocity, 14 - 2 * 20.0f / 60, 1e-3) << "edge speed, two frames of gravity";
+
+    StandOn(block, -1.0f);
+    Tap();
+    EXPECT_EQ(P()->GetComboCount(), 0);
+    StandOn(block, -1.0f);
+    Tap();
+    EXPECT_EQ(P()->GetComboCount(), 0) << "never below 0";
+
+    // Edge, plain, edge leaves 1.
+    for (float x : {-1.95f, -1.0f, -1.95f}) {
+        StandOn(block, x);
+        Tap();
+    }
+    EXPECT_EQ(P()->GetComboCount(), 1);
+}
+
+TEST_F(PlayerTest, FifthEdgeJumpStartsAFeverThatClimbsItsDistance) {
+    LoadRun();
+    auto* block = BlockAt(0, 2);
+    for (int i = 0; i < 4; ++i) {
+        StandOn(block, -1.95f);
+        Tap();
+        EXPECT_EQ(P()->ePlayerState, State::STATE_JUMPING);
+    }
+    EXPECT_EQ(P()->GetComboCount(), 4);
+    StandOn(block, -1.95f);
+    float before = P()->GetTotalJump();
+    Tap();
+    EXPECT_EQ(P()->ePlayerState, State::STATE_FEVER);
+    EXPECT_EQ(P()->GetComboCount(), 0);
+    EXPECT_TRUE(Played("EffectStartFever"));
+    EXPECT_EQ(P()->GetAnimator()->CurrentStateName(), "Fever");
+    // 24 m at 12 m/s: not over before 2 s, whatever lies below.
+    Step(110);
+    EXPECT_EQ(P()->ePlayerState, State::STATE_FEVER);
+    Tap();
+    EXPECT_EQ(P()->ePlayerState, State::STATE_FEVER) << "taps do nothing in a fever";
+    ASSERT_TRUE(StepUntil([&] { return P()->ePlayerState != State::STATE_FEVER; }, 240));
+    EXPECT_EQ(P()->ePlayerState, State::STATE_FALL);
+    EXPECT_GE(P()->GetTotalJump() - before, 24.0f);
+    EXPECT_LE(P()->transform().Position().y, M()->fPlayerMaxHeight + 1e-4f) << "the world moved instead";
+}
+
+TEST_F(PlayerTest, IceLandingSpeedsUpTheWalk) {
+    LoadRun();
+    auto* ice = BlockAt(0, 2);
+    ice->GetComponent<Block>()->BlockType = Block::EBlockType::Ice;
+    StandOn(ice, -1.0f);
+    float top = ice->transform().Position().y;
+    P()->ePlayerState = State::STATE_FALL;
+    P()->transform().SetPosition({-1.0f, top + 0.02f, -2});
+    P()->fLastBottomPosition = top + 0.02f;
+    P()->fFallVelocity = -3;
+    Step();
+    EXPECT_EQ(P()->ePlayerState, State::STATE_GROUND);
+    EXPECT_FLOAT_EQ(P()->RandomMoveSpeed, 1.5f);
+    EXPECT_NEAR(P()->transform().Position().y, top + 0.05f, 1e-4);
+    float x = P()->transform().Position().x;
+    Step();
+    EXPECT_NEAR(x - P()->transform().Position().x, (1.6f + 1.5f) / 60, 1e-4);
+
+    auto* plain = BlockAt(0, 3);
+    StandOn(plain, 1.0f);
+    top = plain->transform().Position().y;
+    P()->ePlayerState = State::STATE_FALL;
+    P()->transform().SetPosition({1.0f, top + 0.02f, -2});
+    P()->fLastBottomPosition = top + 0.02f;
+    P()->fFallVelocity = -3;
+    Step();
+    EXPECT_EQ(P()->ePlayerState, State::STATE_GROUND);
+    EXPECT_FLOAT_EQ(P()->RandomMoveSpeed, 0);
+}
+
+TEST_F(PlayerTest, SpaceTurnsOnlyOnTheGround) {
+    LoadRun();
+    StandOn(BlockAt(0, 2), -1.0f);
+    engine::Input::Queue({engine::InputEvent::Type::KeyDown, 0, {}, "space"});
+    Step();
+    EXPECT_FLOAT_EQ(P()->fMoveDir, 1);
+    engine::Input::Queue({engine::InputEvent::Type::KeyUp, 0, {}, "space"});
+    Tap();
+    ASSERT_EQ(P()->ePlayerState, State::STATE_JUMPING);
+    engine::Input::Queue({engine::InputEvent::Type::KeyDown, 0, {}, "space"});
+    Step();
+    EXPECT_FLOAT_EQ(P()->fMoveDir, 1);
+}
+
+TEST_F(PlayerTest, PassingUpThroughABlockDoesNotLandInside) {
+    // A shelf the hop rises into but not clear of (apex 2.55 inside 2.4..2.9): coming back down
+    // the character must not land on it from inside.
+    SetChunks({{{0, 0, 2.4f}, {0, 2.9f, 2.4f}}});
+    LoadRun();
+    StandOn(BlockAt(0, 0), -0.8f);
+    P()->fMoveDir = 1;
+    Tap();
+    ASSERT_TRUE(StepUntil([&] { return P()->ePlayerState == State::STATE_GROUND; }, 120));
+    EXPECT_NEAR(P()->transform().Position().y, BlockAt(0, 0)->transform().Position().y + 0.05f, 1e-3)
+        << "back on the start block";
+}
+
+TEST_F(PlayerTest, ContinueIsOfferedCloseToTheBest) {
+    LoadRun();
+    auto* ui = UIManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    P()->BestJump = 100;
+    P()->TotalJump = 40;
+    P()->DoDead();
+    EXPECT_FLOAT_EQ(ui->ReserveTotalJump, 0) << "40 of 100 with ratio 0.5: retry";
+    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("BestScore"), 100);
+
+    P()->TotalJump = 60;
+    P()->DoDead();
+    EXPECT_FLOAT_EQ(ui->ReserveTotalJump, 60);
+    M()->UseContinue = true;
+    ui->ReserveTotalJump = 0;
+    P()->DoDead();
+    EXPECT_FLOAT_EQ(ui->ReserveTotalJump, 0) << "one continue per run";
+    EXPECT_FALSE(M()->UseContinue);
+}
+
+TEST_F(PlayerTest, BestHeightIsSilentOnAFreshInstall) {
+    LoadRun();
+    StandOn(BlockAt(0, 2), -1.0f);
+    P()->BestJump = 0;
+    Tap();
+    ASSERT_TRUE(StepUntil([&] { return P()->ePlayerState == State::STATE_GROUND; }, 120));
+    EXPECT_GT(P()->GetBestJump(), 0);
+    EXPECT_FALSE(P()->IsBestScoreUpdated);
+    EXPECT_FALSE(Played("EffectBestScore"));
+
+    engine::PlayerPrefs::SetInt("IsSenior", 1);
+    float best = P()->GetBestJump();
+    P()->InitGameStat(0, 0, true, true, false);
+    EXPECT_FLOAT_EQ(P()->GetBestJump(), best) << "a new run never lowers the best";
+    P()->TotalJump = best;
+    StandOn(BlockAt(0, 2), -1.0f);
+    Tap();
+    ASSERT_TRUE(StepUntil([&] { return P()->ePlayerState == State::STATE_GROUND; }, 120));
+    EXPECT_TRUE(P()->IsBestScoreUpdated);
+    EXPECT_TRUE(Played("EffectBestScore"));
+}
+
+TEST_F(PlayerTest, SaveAddsTheRunsGains) {
+    LoadRun();
+    engine::PlayerPrefs::SetInt("Coin", 7);
+    P()->TotalCoin = 5;
+    P()->GainMakaron = 2;
+    P()->Save();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Coin"), 12);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("NumOfMakarong"), 2);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("IsSenior"), 1);
+}
+
+}  // namespace
