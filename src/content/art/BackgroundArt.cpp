@@ -233,4 +233,103 @@ Image DrawBackground(int theme, int width, int height, bool tile) {
     return img;
 }
 
+Image DrawBackdrop(int theme, int width, int height) {
+    Image img = DrawBackground(theme, width, height, false);
+    if (img.Empty()) return img;
+    theme = std::clamp(theme, 0, 5);
+    Canvas cv(img);
+    const float w = float(width), h = float(height), u = w / 720.0f;
+    ArtRandom rnd(uint32_t(2000 + theme));
+    // Two rows of round hills whose tops wave along the bottom of the screen.
+    auto hills = [&](float top, float bump, Color far, Color near) {
+        for (int layer = 0; layer < 2; ++layer) {
+            float y = top + layer * bump * 0.9f;
+            std::vector<Shape> parts{RoundRect({w * 0.5f, h}, {w, h - y - bump * 0.3f}, 0)};
+            for (float x = -bump + layer * bump * 0.7f; x < w + bump; x += bump * 1.6f)
+                parts.push_back(Circle({x, y + rnd.Range(-0.25f, 0.25f) * bump + bump},
+                                       bump * rnd.Range(0.95f, 1.2f)));
+            Shape ground = Union(parts);
+            Color c = layer == 0 ? far : near;
+            cv.Fill(ground, paint::Linear({0, y}, Lighten(c, 0.08f), {0, h}, Darken(c, 0.08f)));
+        }
+    };
+    const float top = h * 0.76f;
+    switch (theme) {
+        case 0: {
+            hills(top, 90 * u, Color::Hex(0xA8E09A), Color::Hex(0x7BC86C));
+            const uint32_t fl[3] = {0xFFFFFF, 0xFFE066, 0xFF9EC4};
+            for (int i = 0; i < 40; ++i)
+                cv.Fill(Circle({rnd.Range(0, w), rnd.Range(h * 0.9f, h)}, rnd.Range(3, 6) * u),
+                        Color::Hex(fl[i % 3]));
+            break;
+        }
+        case 1: {
+            for (int i = 0; i < 5; ++i) {
+                float x = rnd.Range(0.05f, 0.95f) * w, y = top + rnd.Range(-60, 0) * u;
+                cv.Fill(Capsule({x, y}, {x, h}, 5 * u), Color::Hex(0xFFFFFF));
+                Color c = Color::Hex(i % 2 ? 0x7FD8FF : 0xFF6FAE);
+                cv.Fill(Circle({x, y}, 34 * u),
+                        paint::Radial({x - 10 * u, y - 10 * u}, 50 * u, Lighten(c, 0.4f), c));
+                cv.Stroke(Arc({x, y}, 20 * u, 0, 300, 1), 6 * u, Color::Hex(0xFFFFFF, 0.8f));
+            }
+            hills(top + 60 * u, 80 * u, Color::Hex(0xFFB3D6), Color::Hex(0xFF8FC7));
+            break;
+        }
+        case 2: {
+            std::vector<Vec2> far{{0, h}, {0, top}}, nearPts{{0, h}, {0, top + 90 * u}};
+            for (float x = 0; x <= w; x += 60 * u) far.push_back({x, top + rnd.Range(-40, 30) * u});
+            for (float x = 0; x <= w; x += 80 * u)
+                nearPts.push_back({x, top + 90 * u + rnd.Range(-30, 40) * u});
+            far.push_back({w, top});
+            far.push_back({w, h});
+            nearPts.push_back({w, top + 90 * u});
+            nearPts.push_back({w, h});
+            cv.Fill(Polygon(far, 6 * u), Color::Hex(0xD98A5A));
+            cv.Fill(Polygon(nearPts, 8 * u),
+                    paint::Linear({0, top}, Color::Hex(0xB96A3E), {0, h}, Color::Hex(0x8A4A2A)));
+            break;
+        }
+        case 3: {
+            hills(top, 100 * u, Color::Hex(0x27356F), Color::Hex(0x1B2553));
+            for (int i = 0; i < 5; ++i) {
+                float x = (0.12f + 0.19f * i) * w, y = h - rnd.Range(60, 120) * u;
+                cv.Fill(RoundRect({x, y}, {26 * u, 22 * u}, 4 * u), Color::Hex(0x141C42));
+                cv.Fill(Triangle({x - 32 * u, y - 20 * u}, {x + 32 * u, y - 20 * u},
+                                 {x, y - 50 * u}, 3 * u),
+                        Color::Hex(0x141C42));
+                cv.Shadow(RoundRect({x, y}, {8 * u, 8 * u}, 2 * u), {0, 0}, 10 * u,
+                          Color::Hex(0xFFD66B, 0.5f));
+                cv.Fill(RoundRect({x, y}, {8 * u, 8 * u}, 2 * u), Color::Hex(0xFFE08A));
+            }
+            break;
+        }
+        case 4: {
+            Vec2 c{w * 0.5f, h + w * 0.9f};
+            float r = w * 0.9f + (h - top) * 0.9f;
+            cv.Shadow(Circle(c, r), {0, 0}, 40 * u, Color::Hex(0x9D7BFF, 0.5f));
+            cv.Fill(Circle(c, r), paint::Linear({0, h - (h - top)}, Color::Hex(0x5A3FA8), {0, h},
+                                                Color::Hex(0x2A1B4D)));
+            for (int i = 0; i < 9; ++i) {
+                Vec2 p{rnd.Range(0, w), rnd.Range(top + 60 * u, h)};
+                cv.Fill(Ellipse(p, Vec2{rnd.Range(14, 30), rnd.Range(5, 9)} * u),
+                        Color::Hex(0x3A2773, 0.8f));
+            }
+            break;
+        }
+        case 5: {
+            for (int i = 0; i < 9; ++i) {
+                Vec2 c{w * (i / 8.0f), top + 70 * u + rnd.Range(-20, 30) * u};
+                Shape puff = Circle(c, rnd.Range(80, 120) * u);
+                cv.Shadow(puff, {0, 10 * u}, 16 * u, Color::Hex(0x8FA3D9, 0.25f));
+                cv.Fill(puff, paint::Linear(c + Vec2{0, -100 * u}, Color::Hex(0xFFFFFF),
+                                            c + Vec2{0, 80 * u}, Color::Hex(0xE6ECFF)));
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return img;
+}
+
 }  // namespace content::art

@@ -16,6 +16,12 @@ namespace content::art {
 // (half resolution of two 720 × 1280 screens).
 engine::Image DrawBackground(int theme, int width, int height, bool verticalTile = false);
 
+// A still screen backdrop for menus (lobby, housing, boot screens): the theme's sky as
+// DrawBackground(theme, width, height) with ground scenery along the bottom quarter (hills,
+// candy hills with lollipops, cliffs, night hills with lit windows, a planet's horizon, a cloud
+// bank).
+engine::Image DrawBackdrop(int theme, int width, int height);
+
 // Sky colours of a theme (top, bottom).
 engine::Color SkyTopColor(int theme);
 engine::Color SkyBottomColor(int theme);

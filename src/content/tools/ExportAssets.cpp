@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
         Image still = DrawBackground(t, 720, 1280);
         save(still, "background_" + std::to_string(t));
         save(DrawBackground(t, 360, 1280, true), "background_tile_" + std::to_string(t));
+        save(DrawBackdrop(t, 720, 1280), "backdrop_" + std::to_string(t));
         Image mock = Resize(still, 360, 640);
         const int xs[5] = {30, 180, 60, 200, 110};
         for (int i = 0; i < 5; ++i)
