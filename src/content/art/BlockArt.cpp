@@ -232,7 +232,7 @@ Image DrawBlock(int look, int w, int h) {
         cv.Fill(clip(RoundRect({cx, top + h * 0.06f},
                                {half.x - r * 0.7f, std::max(0.8f, h * 0.025f)}, h * 0.02f)),
                 Color::Hex(0xFFFFFF, 0.45f));
-    return img;
+    return Bled(std::move(img));
 }
 
 }  // namespace content::art

@@ -578,6 +578,41 @@ void Composite(Image& dst, const Image& src, int ox, int oy, float opacity) {
         }
 }
 
+void BleedEdges(Image& img, int passes) {
+    const int w = img.Width(), h = img.Height();
+    for (int pass = 0; pass < passes; ++pass) {
+        std::vector<uint32_t> src(img.Data(), img.Data() + size_t(w) * h);
+        bool changed = false;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint32_t& p = img.Data()[size_t(y) * w + x];
+                if (p >> 24 != 0 || (p & 0xFFFFFF) != 0) continue;
+                int r = 0, g = 0, b = 0, n = 0;
+                const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
+                for (int k = 0; k < 4; ++k) {
+                    int nx = x + dx[k], ny = y + dy[k];
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    uint32_t q = src[size_t(ny) * w + nx];
+                    if ((q & 0xFFFFFF) == 0 && q >> 24 == 0) continue;
+                    r += int(q & 0xFF);
+                    g += int(q >> 8 & 0xFF);
+                    b += int(q >> 16 & 0xFF);
+                    ++n;
+                }
+                if (n == 0) continue;
+                uint32_t c = uint32_t(r / n) | uint32_t(g / n) << 8 | uint32_t(b / n) << 16;
+                p = c ? c : 0x010101u;  // never pure black, so it is not taken for "unset"
+                changed = true;
+            }
+        if (!changed) break;
+    }
+}
+
+Image Bled(Image img) {
+    BleedEdges(img);
+    return img;
+}
+
 Image Resize(const Image& src, int width, int height) {
     Image out(width, height);
     if (src.Empty() || width <= 0 || height <= 0) return out;

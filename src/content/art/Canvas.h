@@ -159,6 +159,11 @@ Image Blur(const Image& src, int radius);
 Image GlowOf(const Image& src, int radius, Color tint, float strength = 1.5f);
 // Source-over composite of src onto dst with its top-left at (x, y).
 void Composite(Image& dst, const Image& src, int x, int y, float opacity = 1);
+// Gives fully transparent pixels the colour of their covered neighbours (alpha stays 0), so a
+// renderer that filters straight-alpha textures does not pull dark fringes into the edges.
+void BleedEdges(Image& img, int passes = 2);
+// The image, edge-bled: what the art functions return.
+Image Bled(Image img);
 // Scales (bilinear) into a new image of the given size.
 Image Resize(const Image& src, int width, int height);
 

@@ -934,7 +934,7 @@ Image DrawCharacter(int type, CharacterPose pose, int size) {
                             0.8f);
         }
     }
-    return img;
+    return Bled(std::move(img));
 }
 
 }  // namespace content::art

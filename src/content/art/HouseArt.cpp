@@ -125,14 +125,14 @@ Image DrawHouseStage(int stage, int w, int h) {
         default:
             break;
     }
-    return img;
+    return Bled(std::move(img));
 }
 
 Image DrawHouse(int level, int w, int h) {
     Image img(std::max(w, 0), std::max(h, 0));
     level = std::clamp(level, 1, kHouseStageCount);
     for (int k = 0; k < level; ++k) Composite(img, DrawHouseStage(k, w, h), 0, 0);
-    return img;
+    return Bled(std::move(img));
 }
 
 }  // namespace content::art

@@ -137,7 +137,7 @@ Image DrawCoin(int size, float spin) {
     q.cv.Concat(Affine::About(c, sq, 1));
     CoinFace(q.cv, c, r);
     q.cv.Pop();
-    return q.img;
+    return Bled(std::move(q.img));
 }
 
 Image DrawMacaron(int variant, int size) {
@@ -145,7 +145,7 @@ Image DrawMacaron(int variant, int size) {
     int v = ((variant % kMacaronVariantCount) + kMacaronVariantCount) % kMacaronVariantCount;
     q.cv.Shadow(Ellipse({50, 84}, {32, 5}), {0, 0}, 4, Color::Hex(0x2A1F3A, 0.18f));
     Macaron(q.cv, {50, 52}, 1.15f, Color::Hex(kMacaronColours[v]));
-    return q.img;
+    return Bled(std::move(q.img));
 }
 
 Image DrawFireItem(int size) {
@@ -163,7 +163,7 @@ Image DrawFireItem(int size) {
     q.cv.Fill(Flame(b + Vec2{0, 3}, 11, 26, 4), Color::Hex(0xFFA52E));
     q.cv.Fill(Flame(b + Vec2{0, 6}, 6, 14, 2), Color::Hex(0xFFF0A0));
     q.cv.Fill(Ellipse(c + Vec2{-16, -20}, {9, 5}, -35), Color::Hex(0xFFFFFF, 0.8f));
-    return q.img;
+    return Bled(std::move(q.img));
 }
 
 Image DrawFireBall(int w, int h, int frame) {
@@ -212,7 +212,7 @@ Image DrawFireBall(int w, int h, int frame) {
         }
     }
     (void)rnd;
-    return img;
+    return Bled(std::move(img));
 }
 
 Image DrawUfo(int w, int h, int phase, bool beam) {
@@ -253,7 +253,7 @@ Image DrawUfo(int w, int h, int phase, bool beam) {
     // Engine glow underneath.
     cv.Shadow(Ellipse({50, 48}, {12, 2.5f}), {0, 0}, 3, Color::Hex(0x7FF0FF, 0.8f));
     cv.FillOutlined(Ellipse({50, 47}, {12, 3}), Color::Hex(0x9FF6FF), kInk, 1.8f);
-    return img;
+    return Bled(std::move(img));
 }
 
 Image DrawThorn(int w, int h) {
@@ -274,7 +274,7 @@ Image DrawThorn(int w, int h) {
     }
     cv.FillOutlined(RoundRect({W * 0.5f, H * 0.84f}, {W * 0.5f - lw, H * 0.12f}, H * 0.06f),
                     Color::Hex(0x6A7196), kInk, lw);
-    return img;
+    return Bled(std::move(img));
 }
 
 Image DrawWall(int w, int h) {
@@ -306,7 +306,7 @@ Image DrawWall(int w, int h) {
     // Edge lines so the wall reads against any sky.
     cv.Fill(RoundRect({1.5f, H * 0.5f}, {1.5f, H}, 0), Color::Hex(0x4A3F82));
     cv.Fill(RoundRect({W - 1.5f, H * 0.5f}, {1.5f, H}, 0), Color::Hex(0x4A3F82));
-    return img;
+    return Bled(std::move(img));
 }
 
 // ---------------------------------------------------------------- effects
@@ -317,7 +317,7 @@ Image DrawSparkleEffect(int size, Color color) {
     q.cv.Fill(Sparkle({50, 50}, 44), color);
     q.cv.Fill(Sparkle({50, 50}, 22, 45), Color::Hex(0xFFFFFF, 0.9f));
     q.cv.Fill(Circle({50, 50}, 6), Color::Hex(0xFFFFFF));
-    return q.img;
+    return Bled(std::move(q.img));
 }
 
 Image DrawGlow(int size, Color color) {
@@ -326,7 +326,7 @@ Image DrawGlow(int size, Color color) {
         float t = std::clamp(1.0f - Length(p - Vec2{50, 50}) / 50.0f, 0.0f, 1.0f);
         return color.WithAlpha(color.a * t * t * (3 - 2 * t));
     });
-    return q.img;
+    return Bled(std::move(q.img));
 }
 
 Image DrawTrailPuff(int size, Color color) {
@@ -335,7 +335,7 @@ Image DrawTrailPuff(int size, Color color) {
         {Circle({50, 54}, 26), Circle({34, 46}, 18), Circle({64, 42}, 20), Circle({46, 34}, 16)});
     q.cv.Shadow(puff, {0, 0}, 10, color.WithAlpha(0.35f));
     q.cv.Fill(puff, paint::Radial({44, 40}, 40, color.WithAlpha(0.95f), color.WithAlpha(0.55f)));
-    return q.img;
+    return Bled(std::move(q.img));
 }
 
 // ---------------------------------------------------------------- icons
@@ -409,7 +409,7 @@ Image DrawIcon(Icon icon, int size) {
             break;
         }
     }
-    return q.img;
+    return Bled(std::move(q.img));
 }
 
 Image DrawPresentBox(PresentLook look, int size) {
@@ -466,7 +466,7 @@ Image DrawPresentBox(PresentLook look, int size) {
         cv.Fill(Capsule(c, c + Vec2{0, -9}, 2.2f), kInk);
         cv.Fill(Capsule(c, c + Vec2{7, 3}, 2.2f), kInk);
     }
-    return q.img;
+    return Bled(std::move(q.img));
 }
 
 }  // namespace content::art

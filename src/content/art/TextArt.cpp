@@ -283,7 +283,7 @@ Image DrawHeroText(std::string_view text, int height, Color fill, Color outline)
     cv.FillOutlined(
         all, paint::Linear({0, 0.1f}, fill, {0, 1.0f}, Mix(fill, Color::Hex(0xDCE8FF), 0.6f)),
         outline, kOutline);
-    return img;
+    return Bled(std::move(img));
 }
 
 }  // namespace content::art

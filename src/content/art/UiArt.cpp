@@ -42,7 +42,7 @@ Image DrawPanel(int w, int h, int radius) {
     cv.Fill(body, paint::Linear({0, c.y - half.y}, Color::Hex(0xFFFFFF, 0.94f), {0, c.y + half.y},
                                 Color::Hex(0xF3F6FF, 0.92f)));
     cv.Stroke(Offset(body, -1.5f), 2.0f, Color::Hex(0xFFFFFF, 0.9f));
-    return img;
+    return Bled(std::move(img));
 }
 
 Image DrawButton(int w, int h, ButtonStyle style, bool pressed, int radius) {
@@ -66,7 +66,7 @@ Image DrawButton(int w, int h, ButtonStyle style, bool pressed, int radius) {
                       RoundRect({c.x, c.y - half.y * 0.55f}, {half.x, half.y * 0.45f}, r * 0.6f)),
             Color::Hex(0xFFFFFF, 0.22f));
     cv.Stroke(Offset(top, -1.0f), 1.6f, Color::Hex(0xFFFFFF, 0.35f));
-    return img;
+    return Bled(std::move(img));
 }
 
 Image DrawRoundButton(int size, Color color) {
@@ -79,7 +79,7 @@ Image DrawRoundButton(int size, Color color) {
     cv.Fill(Circle({50, 54}, 42), Darken(color, 0.28f));
     cv.Fill(Circle({50, 48}, 42), paint::Linear({50, 6}, Lighten(color, 0.22f), {50, 90}, color));
     cv.Fill(Ellipse({50, 28}, {28, 13}), Color::Hex(0xFFFFFF, 0.22f));
-    return img;
+    return Bled(std::move(img));
 }
 
 Image DrawGaugeBack(int w, int h) {
@@ -92,7 +92,7 @@ Image DrawGaugeBack(int w, int h) {
     cv.Fill(
         Intersect(Offset(track, -4), RoundRect({w * 0.5f, h * 0.28f}, {float(w), h * 0.12f}, 0)),
         Color::Hex(0x000000, 0.2f));
-    return img;
+    return Bled(std::move(img));
 }
 
 Image DrawGaugeFill(int w, int h, Color color, bool glowing) {
@@ -114,7 +114,7 @@ Image DrawGaugeFill(int w, int h, Color color, bool glowing) {
                 Color::Hex(0xFFFFFF, 0.18f));
     cv.Fill(Intersect(bar, RoundRect({w * 0.5f, h * 0.32f}, {float(w), h * 0.1f}, 0)),
             Color::Hex(0xFFFFFF, 0.4f));
-    return img;
+    return Bled(std::move(img));
 }
 
 Image DrawFaceFrame(int size, Color color) {
@@ -128,7 +128,7 @@ Image DrawFaceFrame(int size, Color color) {
     cv.FillOutlined(Ring({50, 50}, 40, 7),
                     paint::Linear({50, 8}, Lighten(color, 0.35f), {50, 92}, Darken(color, 0.1f)),
                     kInk, 2.5f);
-    return img;
+    return Bled(std::move(img));
 }
 
 Image DrawBadge(int size, Color color) {
@@ -140,7 +140,7 @@ Image DrawBadge(int size, Color color) {
     cv.FillOutlined(Circle({50, 50}, 40),
                     paint::Linear({50, 10}, Lighten(color, 0.2f), {50, 90}, color),
                     Color::Hex(0xFFFFFF), 6);
-    return img;
+    return Bled(std::move(img));
 }
 
 Image DrawLogoEmblem(int size) {
@@ -166,7 +166,7 @@ Image DrawLogoEmblem(int size) {
     Image cat =
         DrawCharacter(int(CharacterArtId::Cat), CharacterPose::JumpStretch, size * 36 / 100);
     Composite(img, cat, size * 52 / 100, size * 8 / 100);
-    return img;
+    return Bled(std::move(img));
 }
 
 }  // namespace content::art
