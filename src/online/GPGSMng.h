@@ -32,6 +32,10 @@ public:
     // The account id; "test" until a sign-in succeeds ("test" is never sent to the server).
     const std::string& UserID() const { return userID; }
     static constexpr const char* kPlaceholderUserID = "test";
+    // True once a real account id is known (a sign-in succeeded now or in an earlier start);
+    // the cloud flows send nothing without one. bLogin alone is not the test: a player who is
+    // already signed in at start gets the id while bLogin stays false.
+    bool HasAccount() const { return !userID.empty() && userID != kPlaceholderUserID; }
 
     void InitializeGPGS();
     void DoAutoLoginGPGS();

@@ -39,6 +39,7 @@ TEST_F(GPGSMngTest, PlayerAlreadySignedInGetsTheIdWithoutACallback) {
     mng.DoAutoLoginGPGS();
     EXPECT_EQ(mng.UserID(), services_->AccountId());
     EXPECT_FALSE(mng.bLogin());
+    EXPECT_TRUE(mng.HasAccount());
     EXPECT_EQ(services_->PendingCompletions(), 0u);
     EXPECT_TRUE(log.Contains("GPGS...DoAutoLoginGPGS, authenticated is True"));
     EXPECT_TRUE(log.Contains("GPGS...LoginGPGS userId : " + services_->AccountId()));
@@ -71,6 +72,7 @@ TEST_F(GPGSMngTest, CancelledSignInKeepsThePlaceholder) {
     EXPECT_FALSE(log.Contains("GPGS...user id : "));
     EXPECT_EQ(mng.UserID(), "test");
     EXPECT_FALSE(mng.bLogin());
+    EXPECT_FALSE(mng.HasAccount());
 
     // Logging out while signed out does nothing at all.
     log.Clear();
