@@ -81,7 +81,7 @@ struct HttpFrontend::Impl {
     std::mutex connectionsMutex;
     std::unordered_map<uint64_t, std::weak_ptr<Connection>> open;
     uint64_t nextConnection = 0;
-    bool inlineReads = false;  // quick requests run on the I/O thread (local storage only)
+    bool inlineReads = false;  // requests run on the I/O threads (local storage only)
 
     Impl(const ServerSettings& s, SaveService& svc, Storage& st)
         : settings(s), service(svc), storage(st) {}
@@ -105,22 +105,24 @@ struct HttpFrontend::Impl {
         (void)n;
     }
 
-    // Runs on a worker thread: the part that may block on storage.
-    Answer Serve(http::verb method, std::string_view target, const std::string& body,
-                 std::string_view authorization) {
+    // Answers through `done`, possibly later and from a storage thread. Blocks the calling
+    // thread on storage reads.
+    void Serve(http::verb method, std::string_view target, std::string_view body,
+               std::string_view authorization, std::function<void(Answer)> done) {
         std::string_view path = target.substr(0, target.find('?'));
         if (path == "/") {
-            if (method != http::verb::post) return ErrorAnswer(405, "method not allowed");
-            ServiceReply r = service.Handle(body, authorization);
-            return Answer{r.status, std::move(r.body), std::move(r.service), r.retryAfter};
+            if (method != http::verb::post) return done(ErrorAnswer(405, "method not allowed"));
+            return service.HandleAsync(body, authorization, [done](ServiceReply r) {
+                done(Answer{r.status, std::move(r.body), std::move(r.service), r.retryAfter});
+            });
         }
         if (path == "/healthz" && method == http::verb::get) {
             bool ok = storage.Healthy();
-            return Answer{ok ? 200 : 503,
-                          ok ? R"({"status":"ok"})" : R"({"error":"storage unavailable"})",
-                          "healthz", 0};
+            return done(Answer{ok ? 200 : 503,
+                               ok ? R"({"status":"ok"})" : R"({"error":"storage unavailable"})",
+                               "healthz", 0});
         }
-        return ErrorAnswer(404, "not found");
+        done(ErrorAnswer(404, "not found"));
     }
 
     void Accept();
@@ -129,15 +131,6 @@ struct HttpFrontend::Impl {
 namespace {
 
 // One connection: read a request, answer it, repeat while keep-alive lasts.
-// Loads, dates and health checks only read. Which service a body names is only a hint here:
-// every body is still checked in full by the service, wherever it runs.
-bool Quick(const http::request<http::string_body>& req) {
-    if (req.method() == http::verb::get) return true;
-    const std::string& b = req.body();
-    return b.find("SaveByGooglePlay") == std::string::npos &&
-           b.find("SlackLogger") == std::string::npos;
-}
-
 template <class Stream>
 class Session : public HttpFrontend::Impl::Connection,
                 public std::enable_shared_from_this<Session<Stream>> {
@@ -217,28 +210,34 @@ private:
         request_ = parser_->release();
         keepAlive_ = request_.keep_alive();
         Lowest().expires_never();
-        if (f_.inlineReads && Quick(request_)) {
-            auto target = request_.target();
-            auto auth = request_[http::field::authorization];
-            Answer a = f_.Serve(request_.method(), std::string_view(target.data(), target.size()),
-                                request_.body(), std::string_view(auth.data(), auth.size()));
-            return Reply(std::move(a), keepAlive_);
+        // The answer comes back to this connection's strand from wherever it was made. The
+        // work guard keeps the I/O loop alive meanwhile, so a stop waits for the answer.
+        auto done = [self = this->shared_from_this(),
+                     work = asio::make_work_guard(f_.io)](Answer a) mutable {
+            auto ex = self->stream_.get_executor();
+            asio::post(ex, [self = std::move(self), a = std::move(a), work = std::move(work)]() mutable {
+                self->Reply(std::move(a), self->keepAlive_);
+            });
+        };
+        if (f_.inlineReads) {
+            // Local storage: reads take microseconds and writes are handed to its writer
+            // thread, so everything runs here without a thread hop.
+            Run(std::move(done));
+        } else {
+            // Remote storage blocks for a round trip: run on the worker pool.
+            asio::post(*f_.workers, [self = this->shared_from_this(), done = std::move(done)]() mutable {
+                self->Run(std::move(done));
+            });
         }
-        // The service may block on storage: run it on the worker pool and come back to this
-        // connection's strand with the answer. The work guard keeps the I/O loop alive
-        // meanwhile, so a stop waits for the answer.
-        auto work = asio::make_work_guard(f_.io);
-        asio::post(*f_.workers, [self = this->shared_from_this(), work = std::move(work)]() mutable {
-            auto& req = self->request_;
-            auto target = req.target();
-            auto auth = req[http::field::authorization];
-            Answer a = self->f_.Serve(req.method(), std::string_view(target.data(), target.size()),
-                                      req.body(), std::string_view(auth.data(), auth.size()));
-            asio::post(self->stream_.get_executor(),
-                       [self, a = std::move(a), work = std::move(work)]() mutable {
-                           self->Reply(std::move(a), self->keepAlive_);
-                       });
-        });
+    }
+
+    template <class Done>
+    void Run(Done done) {
+        auto target = request_.target();
+        auto auth = request_[http::field::authorization];
+        f_.Serve(request_.method(), std::string_view(target.data(), target.size()),
+                 std::string_view(request_.body()), std::string_view(auth.data(), auth.size()),
+                 std::function<void(Answer)>(std::move(done)));
     }
 
     void Reply(Answer a, bool keepAlive) {

@@ -1,6 +1,7 @@
 #include "SaveService.h"
 
 #include <cstdio>
+#include <future>
 #include <nlohmann/json.hpp>
 
 #include "NlDate.h"
@@ -50,6 +51,27 @@ const std::string& Text(const json& param, const char* name, size_t maxBytes, bo
     return s;
 }
 
+// The cause is for the operator; the client learns only that it failed.
+ServiceReply StorageFailure(const std::string& service, const std::exception& e) {
+    std::fprintf(stderr, "%s\n",
+                 json{{"error", "storage"}, {"service", service}, {"detail", e.what()}}
+                     .dump(-1, ' ', false, json::error_handler_t::replace)
+                     .c_str());
+    return Error(500, "storage failure", service);
+}
+
+// Turns a storage thread's outcome into the answer.
+ServiceReply AfterWrite(std::exception_ptr error, const std::string& service, const char* ok) {
+    if (error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            return StorageFailure(service, e);
+        }
+    }
+    return ServiceReply{200, ok, service, 0};
+}
+
 }  // namespace
 
 SaveService::SaveService(Storage& storage, const JwtVerifier& tokens, const Limits& limits,
@@ -61,6 +83,13 @@ SaveService::SaveService(Storage& storage, const JwtVerifier& tokens, const Limi
       saves_(limits.savesPerSecond, limits.saveBurst) {}
 
 ServiceReply SaveService::Handle(std::string_view body, std::string_view authorization) {
+    std::promise<ServiceReply> reply;
+    auto f = reply.get_future();
+    HandleAsync(body, authorization, [&reply](ServiceReply r) { reply.set_value(std::move(r)); });
+    return f.get();
+}
+
+void SaveService::HandleAsync(std::string_view body, std::string_view authorization, Done done) {
     // Deeply nested input is cut off while parsing and then refused.
     bool tooDeep = false;
     json request = json::parse(
@@ -71,17 +100,18 @@ ServiceReply SaveService::Handle(std::string_view body, std::string_view authori
         },
         false);
     if (tooDeep || !request.is_object()) {
-        return Error(400, "request body is not a JSON object", "");
+        return done(Error(400, "request body is not a JSON object", ""));
     }
     const json& service = Member(request, "service");
-    if (!service.is_string()) return Error(400, "\"service\" must be a string", "");
-    if (!request.contains("param")) return Error(400, "\"param\" is missing", "");
-    return Dispatch(service.get_ref<const std::string&>(), request["param"], authorization);
+    if (!service.is_string()) return done(Error(400, "\"service\" must be a string", ""));
+    if (!request.contains("param")) return done(Error(400, "\"param\" is missing", ""));
+    Answer a = Dispatch(service.get_ref<const std::string&>(), request["param"], authorization, done);
+    if (a) done(std::move(*a));
 }
 
-ServiceReply SaveService::Dispatch(const std::string& name, const json& param,
-                                   std::string_view authorization) {
-    using Handler = ServiceReply (SaveService::*)(const json&, std::string_view);
+SaveService::Answer SaveService::Dispatch(const std::string& name, const json& param,
+                                          std::string_view authorization, Done& done) {
+    using Handler = Answer (SaveService::*)(const json&, std::string_view, Done&);
     static const std::pair<const char*, Handler> kServices[] = {
         {"LoadByGooglePlay", &SaveService::Load},
         {"SaveByGooglePlay", &SaveService::Save},
@@ -89,16 +119,13 @@ ServiceReply SaveService::Dispatch(const std::string& name, const json& param,
     };
     try {
         for (const auto& [service, handler] : kServices) {
-            if (name == service) return (this->*handler)(param, authorization);
+            if (name == service) return (this->*handler)(param, authorization, done);
         }
         if (name == "nldate") return Date(param);
     } catch (const Failure& f) {
         return Error(f.status, f.message, name, f.retryAfter);
     } catch (const StorageError& e) {
-        // The cause is for the operator; the client learns only that it failed.
-        std::fprintf(stderr, "%s\n", json{{"error", "storage"}, {"service", name},
-                                          {"detail", e.what()}}.dump().c_str());
-        return Error(500, "storage failure", name);
+        return StorageFailure(name, e);
     }
     return Error(404, "unknown service", "");
 }
@@ -128,7 +155,7 @@ void SaveService::Authorize(std::string_view header, const std::string& account)
     if (outcome.subject != account) throw Failure{403, "the token is for another account"};
 }
 
-ServiceReply SaveService::Load(const json& param, std::string_view authorization) {
+SaveService::Answer SaveService::Load(const json& param, std::string_view authorization, Done&) {
     std::string account = Account(param);
     if (account != kSharedAccount) Authorize(authorization, account);
     auto record = storage_.Load(account);
@@ -137,7 +164,8 @@ ServiceReply SaveService::Load(const json& param, std::string_view authorization
     return ServiceReply{200, json{{"message", message}}.dump(), "LoadByGooglePlay"};
 }
 
-ServiceReply SaveService::Save(const json& param, std::string_view authorization) {
+SaveService::Answer SaveService::Save(const json& param, std::string_view authorization,
+                                      Done& done) {
     std::string account = Account(param);
     if (account == kSharedAccount) throw Failure{403, "the shared record is set by the operator"};
     Authorize(authorization, account);
@@ -149,11 +177,15 @@ ServiceReply SaveService::Save(const json& param, std::string_view authorization
     if (int wait = saves_.Acquire(account, clock_())) {
         throw Failure{429, "too many saves for this account", wait};
     }
-    storage_.Save(account, data, static_cast<int64_t>(clock_()));
-    return ServiceReply{200, R"({"message":{"saved":true}})", "SaveByGooglePlay"};
+    storage_.SaveAsync(account, data, static_cast<int64_t>(clock_()),
+                       [done = std::move(done)](std::exception_ptr e, int64_t) {
+                           done(AfterWrite(e, "SaveByGooglePlay", R"({"message":{"saved":true}})"));
+                       });
+    return std::nullopt;
 }
 
-ServiceReply SaveService::Slack(const json& param, std::string_view authorization) {
+SaveService::Answer SaveService::Slack(const json& param, std::string_view authorization,
+                                       Done& done) {
     std::string account = Account(param);
     Authorize(authorization, account);
     LogEntry entry;
@@ -164,11 +196,14 @@ ServiceReply SaveService::Slack(const json& param, std::string_view authorizatio
         throw Failure{429, "too many messages for this account", wait};
     }
     entry.loggedAt = static_cast<int64_t>(clock_());
-    storage_.AppendLog(entry, static_cast<int64_t>(limits_.messageLogEntries));
-    return ServiceReply{200, R"({"message":{"logged":true}})", "SlackLogger"};
+    storage_.AppendLogAsync(std::move(entry), static_cast<int64_t>(limits_.messageLogEntries),
+                            [done = std::move(done)](std::exception_ptr e) {
+                                done(AfterWrite(e, "SlackLogger", R"({"message":{"logged":true}})"));
+                            });
+    return std::nullopt;
 }
 
-ServiceReply SaveService::Date(const json& param) {
+SaveService::Answer SaveService::Date(const json& param) {
     if (!param.is_string()) throw Failure{400, "\"param\" of nldate must be a string"};
     auto text = NaturalDate(param.get_ref<const std::string&>(), static_cast<int64_t>(clock_()));
     if (!text) {

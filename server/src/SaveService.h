@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -31,19 +32,26 @@ public:
 
     SaveService(Storage& storage, const JwtVerifier& tokens, const Limits& limits, Clock clock);
 
+    // Answers through `done`: at once for everything but the writes, which are answered
+    // from a storage thread once they are durable. Reads block the calling thread on storage.
+    using Done = std::function<void(ServiceReply)>;
+    void HandleAsync(std::string_view body, std::string_view authorization, Done done);
+    // The same, waiting for the answer.
     ServiceReply Handle(std::string_view body, std::string_view authorization);
 
 private:
     using Json = nlohmann::json;
-    ServiceReply Dispatch(const std::string& name, const Json& param,
-                          std::string_view authorization);
+    // Each gives the answer, or nothing when it has passed `done` on to storage.
+    using Answer = std::optional<ServiceReply>;
+    Answer Dispatch(const std::string& name, const Json& param, std::string_view authorization,
+                    Done& done);
     std::string Account(const Json& param) const;
     void Authorize(std::string_view authorization, const std::string& account) const;
 
-    ServiceReply Load(const Json& param, std::string_view authorization);
-    ServiceReply Save(const Json& param, std::string_view authorization);
-    ServiceReply Slack(const Json& param, std::string_view authorization);
-    ServiceReply Date(const Json& param);
+    Answer Load(const Json& param, std::string_view authorization, Done& done);
+    Answer Save(const Json& param, std::string_view authorization, Done& done);
+    Answer Slack(const Json& param, std::string_view authorization, Done& done);
+    Answer Date(const Json& param);
 
     Storage& storage_;
     const JwtVerifier& tokens_;

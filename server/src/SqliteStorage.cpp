@@ -109,7 +109,7 @@ struct SqliteStorage::Connection {
 
 struct SqliteStorage::Job {
     std::function<void(Connection&)> work;
-    std::promise<void> done;
+    std::function<void(std::exception_ptr)> done;
 };
 
 SqliteStorage::SqliteStorage(const std::string& path, int readers) : path_(path) {
@@ -280,15 +280,32 @@ bool SqliteStorage::Healthy() {
     }
 }
 
-void SqliteStorage::Submit(const std::shared_ptr<Job>& job) {
-    auto done = job->done.get_future();
+void SqliteStorage::Enqueue(std::shared_ptr<Job> job) {
     {
         std::lock_guard lock(queueMutex_);
-        if (stopping_) throw StorageError("storage is closing");
-        queue_.push_back(job);
+        if (!stopping_) {
+            queue_.push_back(std::move(job));
+            job.reset();
+        }
     }
+    if (job) return job->done(std::make_exception_ptr(StorageError("storage is closing")));
     queueChanged_.notify_one();
-    done.get();  // rethrows the job's StorageError
+}
+
+void SqliteStorage::Submit(std::function<void(Connection&)> work) {
+    std::promise<void> finished;
+    auto job = std::make_shared<Job>();
+    job->work = std::move(work);
+    job->done = [&finished](std::exception_ptr e) {
+        if (e) {
+            finished.set_exception(e);
+        } else {
+            finished.set_value();
+        }
+    };
+    auto f = finished.get_future();
+    Enqueue(std::move(job));
+    f.get();  // rethrows the job's StorageError
 }
 
 void SqliteStorage::WriterLoop() {
@@ -327,51 +344,58 @@ void SqliteStorage::WriterLoop() {
             }
         }
         for (size_t i = 0; i < batch.size(); ++i) {
-            std::exception_ptr e = batchError ? batchError : errors[i];
-            if (e) {
-                batch[i]->done.set_exception(e);
-            } else {
-                batch[i]->done.set_value();
-            }
+            batch[i]->done(batchError ? batchError : errors[i]);
         }
     }
 }
 
-int64_t SqliteStorage::Save(const std::string& account, const std::string& data, int64_t now) {
+void SqliteStorage::SaveAsync(std::string account, std::string data, int64_t now,
+                              SaveDone done) {
+    auto seq = std::make_shared<int64_t>(0);
     auto job = std::make_shared<Job>();
-    int64_t seq = 0;
-    job->work = [&](Connection& c) {
+    job->work = [account = std::move(account), data = std::move(data), now, seq](Connection& c) {
         {
             Statement& s = *c.upsert;
             ResetOnExit r{s};
             s.Bind(1, account).Bind(2, data).Bind(3, now);
             if (!s.Step()) throw StorageError("upsert returned no row");
-            seq = s.Int(0);
+            *seq = s.Int(0);
         }
-        c.insertHistory->Bind(1, account).Bind(2, seq).Bind(3, data).Bind(4, now).Run();
-        c.trimHistory->Bind(1, account).Bind(2, seq - kHistoryDepth).Run();
+        c.insertHistory->Bind(1, account).Bind(2, *seq).Bind(3, data).Bind(4, now).Run();
+        c.trimHistory->Bind(1, account).Bind(2, *seq - kHistoryDepth).Run();
     };
-    Submit(job);
-    return seq;
+    job->done = [seq, done = std::move(done)](std::exception_ptr e) { done(e, e ? 0 : *seq); };
+    Enqueue(std::move(job));
+}
+
+int64_t SqliteStorage::Save(const std::string& account, const std::string& data, int64_t now) {
+    std::promise<int64_t> result;
+    auto f = result.get_future();
+    SaveAsync(account, data, now, [&result](std::exception_ptr e, int64_t seq) {
+        if (e) {
+            result.set_exception(e);
+        } else {
+            result.set_value(seq);
+        }
+    });
+    return f.get();
 }
 
 bool SqliteStorage::Delete(const std::string& account) {
-    auto job = std::make_shared<Job>();
     bool existed = false;
-    job->work = [&](Connection& c) {
+    Submit([&](Connection& c) {
         c.delAccount->Bind(1, account).Run();
         existed = sqlite3_changes(c.db) > 0;
         c.delHistory->Bind(1, account).Run();
         existed = existed || sqlite3_changes(c.db) > 0;
         c.delLog->Bind(1, account).Run();
-    };
-    Submit(job);
+    });
     return existed;
 }
 
-void SqliteStorage::AppendLog(const LogEntry& e, int64_t keep) {
+void SqliteStorage::AppendLogAsync(LogEntry e, int64_t keep, LogDone done) {
     auto job = std::make_shared<Job>();
-    job->work = [&](Connection& c) {
+    job->work = [e = std::move(e), keep](Connection& c) {
         int64_t id = 0;
         {
             Statement& s = *c.insertLog;
@@ -382,7 +406,21 @@ void SqliteStorage::AppendLog(const LogEntry& e, int64_t keep) {
         }
         c.trimLog->Bind(1, id - keep).Run();
     };
-    Submit(job);
+    job->done = std::move(done);
+    Enqueue(std::move(job));
+}
+
+void SqliteStorage::AppendLog(const LogEntry& e, int64_t keep) {
+    std::promise<void> result;
+    auto f = result.get_future();
+    AppendLogAsync(e, keep, [&result](std::exception_ptr err) {
+        if (err) {
+            result.set_exception(err);
+        } else {
+            result.set_value();
+        }
+    });
+    f.get();
 }
 
 }  // namespace server

@@ -30,6 +30,8 @@ public:
     std::vector<LogEntry> ListLog(int64_t limit) override;
     bool Healthy() override;
     bool ReadsAreLocal() const override { return true; }
+    void SaveAsync(std::string account, std::string data, int64_t now, SaveDone done) override;
+    void AppendLogAsync(LogEntry entry, int64_t keep, LogDone done) override;
 
 private:
     struct Connection;
@@ -38,8 +40,10 @@ private:
     std::unique_ptr<Connection> Open(bool writer);
     std::unique_ptr<Connection> TakeReader();
     void ReturnReader(std::unique_ptr<Connection> c);
-    // Runs `work` on the writer connection inside the next group transaction.
-    void Submit(const std::shared_ptr<Job>& job);
+    // Runs the job's work on the writer connection inside the next group transaction and
+    // then calls its done; Submit also waits for it.
+    void Enqueue(std::shared_ptr<Job> job);
+    void Submit(std::function<void(Connection&)> work);
     void WriterLoop();
 
     std::string path_;

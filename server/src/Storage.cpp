@@ -21,6 +21,25 @@ std::unique_ptr<Storage> OpenStorage(const std::string& url, int poolSize) {
                        RedactUrl(url));
 }
 
+void Storage::SaveAsync(std::string account, std::string data, int64_t now, SaveDone done) {
+    int64_t seq = 0;
+    try {
+        seq = Save(account, data, now);
+    } catch (...) {
+        return done(std::current_exception(), 0);
+    }
+    done(nullptr, seq);
+}
+
+void Storage::AppendLogAsync(LogEntry entry, int64_t keep, LogDone done) {
+    try {
+        AppendLog(entry, keep);
+    } catch (...) {
+        return done(std::current_exception());
+    }
+    done(nullptr);
+}
+
 std::string RedactUrl(const std::string& url) {
     // scheme://user:password@host -> scheme://user:***@host
     auto scheme = url.find("://");

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -54,6 +56,13 @@ public:
     // Newest first.
     virtual std::vector<LogEntry> ListLog(int64_t limit) = 0;
     virtual bool Healthy() = 0;
+
+    // The same writes, answered through `done` (on some storage thread) once durable; `done`
+    // gets the error instead when there is one. By default they run in the caller's thread.
+    using SaveDone = std::function<void(std::exception_ptr error, int64_t seq)>;
+    using LogDone = std::function<void(std::exception_ptr error)>;
+    virtual void SaveAsync(std::string account, std::string data, int64_t now, SaveDone done);
+    virtual void AppendLogAsync(LogEntry entry, int64_t keep, LogDone done);
     // True when a read takes microseconds and never waits on a network, so callers may run it
     // on a thread that must not block for long.
     virtual bool ReadsAreLocal() const { return false; }
