@@ -64,12 +64,10 @@ std::string ToText(const nlohmann::json& v) {
 }  // namespace
 
 SaveData& SaveData::Instance() {
-    static SaveData* instance = [] {
-        static SaveData record;
-        record.Load();
-        return &record;
-    }();
-    return *instance;
+    static SaveData record;
+    static const bool loaded = record.Load();
+    (void)loaded;
+    return record;
 }
 
 SaveData::SaveData() {

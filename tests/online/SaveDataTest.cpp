@@ -178,3 +178,15 @@ TEST_F(SaveDataTest, WritesBackToThePreferenceKeys) {
     EXPECT_FALSE(PlayerPrefs::HasKey("AchievementItem_5"));
     EXPECT_EQ(PlayerPrefs::GetInt("AchievementItem_6"), 1);
 }
+
+// The process-wide record loads "savedata" once, on first use (nothing else in this program
+// touches the instance before this test).
+TEST_F(SaveDataTest, InstanceLoadsTheStoredRecordOnFirstUse) {
+    SaveData stored;
+    stored.set_coin(321);
+    stored.Save();
+    EXPECT_EQ(SaveData::Instance().coin(), 321);
+    PlayerPrefs::DeleteKey("savedata");
+    EXPECT_EQ(SaveData::Instance().coin(), 321);  // not loaded again
+    EXPECT_EQ(&SaveData::Instance(), &SaveData::Instance());
+}
