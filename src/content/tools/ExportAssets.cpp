@@ -215,6 +215,59 @@ int main(int argc, char** argv) {
         save(sheet, "hero_text");
     }
 
+    // A mock lobby and a mock run screen with the pieces together.
+    {
+        Image lobby = DrawBackdrop(0, 720, 1280);
+        Composite(lobby, DrawLogoEmblem(200), 260, 40);
+        Composite(lobby, DrawPanel(560, 560), 80, 300);
+        Composite(lobby, DrawCharacter(int(CharacterArtId::Cat), CharacterPose::Idle, 300), 210,
+                  340);
+        Composite(lobby, DrawHeroText("CAT", 70), 360 - HeroTextWidth("CAT", 70) / 2, 660);
+        Composite(lobby, DrawCharacter(int(CharacterArtId::Pig_02), CharacterPose::Idle, 140), 90,
+                  480);
+        Composite(lobby, DrawIcon(Icon::Lock, 60), 130, 520);
+        Composite(lobby, DrawCharacter(int(CharacterArtId::Frog), CharacterPose::Idle, 140), 490,
+                  480);
+        Composite(lobby, DrawButton(420, 130, ButtonStyle::Primary), 150, 880);
+        Composite(lobby, DrawHeroText("START", 64), 360 - HeroTextWidth("START", 64) / 2, 905);
+        for (int b = 0; b < 4; ++b)
+            Composite(lobby, DrawPresentBox(PresentLook(b), 120), 60 + b * 155, 1060);
+        Composite(lobby, DrawIcon(Icon::Coin, 56), 20, 20);
+        Composite(lobby, DrawHeroText("1250", 48), 80, 24);
+        Composite(lobby, DrawRoundButton(90, ui_palette::kSecondary), 610, 20);
+        Composite(lobby, DrawIcon(Icon::Settings, 56), 627, 34);
+        save(lobby, "mock_lobby");
+
+        Image run = Resize(DrawBackground(3, 360, 1280, true), 720, 2560);
+        Image screen(720, 1280);
+        Composite(screen, run, 0, 0);
+        Composite(screen, DrawWall(48, 1280), 0, 0);
+        Composite(screen, DrawWall(48, 1280), 672, 0);
+        const int bx[6] = {80, 380, 160, 420, 100, 300};
+        for (int i = 0; i < 6; ++i)
+            Composite(screen, DrawBlock(i == 2 ? kIceLook : 3, i % 2 ? 240 : 180, 48), bx[i],
+                      1150 - i * 200);
+        Composite(screen, DrawCharacter(int(CharacterArtId::Dog), CharacterPose::JumpStretch, 150),
+                  170, 880);
+        Composite(screen, DrawTrailPuff(48), 215, 1020);
+        Composite(screen, DrawCoin(56), 470, 890);
+        Composite(screen, DrawMacaron(2, 60), 200, 700);
+        Composite(screen, DrawFireBall(720, 140), 0, 1160);
+        Composite(screen, DrawHeroText("42.5M", 96), 360 - HeroTextWidth("42.5M", 96) / 2, 60);
+        Composite(screen, DrawHeroText("BEST 120M", 44), 360 - HeroTextWidth("BEST 120M", 44) / 2,
+                  160);
+        Composite(screen, DrawHeroText("7 COMBO", 64), 360 - HeroTextWidth("7 COMBO", 64) / 2, 420);
+        Composite(screen, DrawGaugeBack(420, 40), 150, 220);
+        Image fill(420 * 6 / 10, 40);
+        Composite(fill, DrawGaugeFill(420, 40), 0, 0);
+        Composite(screen, fill, 150, 220);
+        Composite(screen, DrawIcon(Icon::Coin, 48), 60, 20);
+        Composite(screen, DrawHeroText("310 + 12", 40), 112, 24);
+        Composite(screen, DrawRoundButton(80, ui_palette::kSecondary), 590, 20);
+        Composite(screen, DrawIcon(Icon::Pause, 50), 605, 32);
+        save(screen, "mock_run_screen");
+    }
+
     // Sounds, named after their slots.
     content::audio::SoundBankClips clips = content::audio::BuildSoundBank();
     auto wav = [&](const engine::AudioClipPtr& c) {
