@@ -18,6 +18,10 @@ class RasterizerMeasurer final : public ITextMeasurer {
 public:
     explicit RasterizerMeasurer(std::shared_ptr<TextRasterizer> text) : text_(std::move(text)) {}
     Vector2 Measure(const std::string& text, float fontSize, float wrapWidth, bool bold) override {
+        if (!text_->Usable()) {
+            // No font at all (logged once): a rough guess keeps layouts going.
+            return {float(text.size()) * fontSize * 0.56f, fontSize * 1.2f};
+        }
         return text_->Measure(text, std::max(1, int(std::lround(fontSize))), wrapWidth, bold);
     }
 
@@ -50,12 +54,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
         return nullptr;
     }
     b->ttfStarted_ = true;
-    b->text_ = std::make_shared<TextRasterizer>(LocateFonts(options.fonts));
-    if (b->text_->Usable()) {
-        TextMetrics::Use(std::make_shared<RasterizerMeasurer>(b->text_));
-    } else {
-        LogWarning("Text: no usable font; text is not drawn");
-    }
+    // Fonts are found and opened on first use.
+    b->text_ = std::make_shared<TextRasterizer>(options.fonts);
+    TextMetrics::Use(std::make_shared<RasterizerMeasurer>(b->text_));
     if (!options.headless) {
         int w = std::max(90, options.windowWidth), h = std::max(160, options.windowHeight);
         SDL_DisplayMode mode;

@@ -66,6 +66,14 @@ void Composite(SDL_Surface* dst, SDL_Surface* src, int dx, int dy) {
 
 TextRasterizer::TextRasterizer(FontPaths paths) : paths_(std::move(paths)) {}
 
+const FontPaths& TextRasterizer::Paths() {
+    if (!located_) {
+        paths_ = LocateFonts(std::move(paths_));
+        located_ = true;
+    }
+    return paths_;
+}
+
 TextRasterizer::~TextRasterizer() = default;
 
 bool TextRasterizer::Usable() { return Font(kRegular, 16) != nullptr; }
@@ -75,7 +83,8 @@ TTF_Font* TextRasterizer::Font(Face face, int pixelSize, int outline) {
     auto key = std::make_tuple(int(face), pixelSize, outline);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
     if (failed_[face]) return face == kRegular ? nullptr : Font(kRegular, pixelSize, outline);
-    const std::string& path = face == kRegular ? paths_.regular : face == kBold ? paths_.bold : paths_.cjk;
+    const FontPaths& paths = Paths();
+    const std::string& path = face == kRegular ? paths.regular : face == kBold ? paths.bold : paths.cjk;
     TTF_Font* font = path.empty() ? nullptr : TTF_OpenFontIndex(path.c_str(), pixelSize, 0);
     if (!font) {
         failed_[face] = true;
@@ -186,10 +195,17 @@ std::vector<TextRasterizer::Line> TextRasterizer::Layout(const std::string& text
 }
 
 Vector2 TextRasterizer::Measure(const std::string& text, int pixelSize, float wrapWidth, bool bold) {
+    std::string key = text;
+    key.push_back('\0');
+    key += std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(std::lround(wrapWidth * 16));
+    if (auto it = measured_.find(key); it != measured_.end()) return it->second;
     auto lines = Layout(text, pixelSize, bold, wrapWidth);
     int w = 0;
     for (const Line& l : lines) w = std::max(w, l.width);
-    return {float(w), float(int(lines.size()) * LineSkip(pixelSize, bold))};
+    Vector2 size{float(w), float(int(lines.size()) * LineSkip(pixelSize, bold))};
+    if (measured_.size() > 8192) measured_.clear();  // changing texts (timers) must not grow it forever
+    measured_.emplace(std::move(key), size);
+    return size;
 }
 
 SurfacePtr TextRasterizer::Rasterise(const Request& r) {

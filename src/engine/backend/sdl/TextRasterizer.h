@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/DrawList.h"
@@ -24,6 +25,7 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 // measure text exactly as a window draws it. TTF is initialised by the owner (SdlText).
 class TextRasterizer {
 public:
+    // Empty paths are looked up through fontconfig on first use (start-up stays quick).
     explicit TextRasterizer(FontPaths paths);
     ~TextRasterizer();
     TextRasterizer(const TextRasterizer&) = delete;
@@ -31,9 +33,10 @@ public:
 
     // False when not even the regular face could be opened.
     bool Usable();
-    const FontPaths& Paths() const { return paths_; }
+    const FontPaths& Paths();
 
     // Size in pixels of the text at pixelSize (wrapWidth 0: lines break only at '\n').
+    // Answers are cached: layout code may ask every frame.
     Vector2 Measure(const std::string& text, int pixelSize, float wrapWidth, bool bold);
 
     struct Request {
@@ -71,6 +74,8 @@ private:
     int LineSkip(int pixelSize, bool bold);
 
     FontPaths paths_;
+    bool located_ = false;
+    std::unordered_map<std::string, Vector2> measured_;
     std::map<std::tuple<int, int, int>, std::unique_ptr<TTF_Font, FontDeleter>> fonts_;
     bool failed_[kFaceCount] = {};
 };
