@@ -110,6 +110,20 @@ Shape GlyphOf(Icon icon) {
                     RoundRect(Vec2{50, 50} + Rotate({30, 0}, i * 45.0f), {9, 8}, 3, i * 45.0f));
             return Subtract(Union(teeth), Circle({50, 50}, 11));
         }
+        case Icon::Tap:
+            // Index finger up from a fist, tap rings around the tip.
+            return Union({RoundRect({54, 70}, {20, 16}, 9), Capsule({44, 58}, {44, 22}, 8),
+                          Capsule({36, 66}, {28, 56}, 6.5f), Arc({44, 22}, 17, 200, 340, 5)});
+        case Icon::Check:
+            return Polyline({{20, 52}, {42, 72}, {80, 30}}, 9);
+        case Icon::Plus:
+            return Union(Capsule({22, 50}, {78, 50}, 9), Capsule({50, 22}, {50, 78}, 9));
+        case Icon::Minus:
+            return Capsule({22, 50}, {78, 50}, 9);
+        case Icon::ArrowLeft:
+            return Polygon({{62, 16}, {70, 26}, {46, 50}, {70, 74}, {62, 84}, {28, 50}}, 4);
+        case Icon::ArrowRight:
+            return Polygon({{38, 16}, {72, 50}, {38, 84}, {30, 74}, {54, 50}, {30, 26}}, 4);
         default:
             return Circle({50, 50}, 30);
     }
@@ -342,9 +356,9 @@ Image DrawTrailPuff(int size, Color color) {
 
 const char* IconName(Icon icon) {
     static const char* names[kIconCount] = {
-        "Coin",  "Macaron", "Lock",        "Pause",    "Play",  "Star",
-        "Home",  "Retry",   "SoundOn",     "SoundOff", "Share", "Video",
-        "Close", "Trophy",  "Leaderboard", "Settings", "Clock"};
+        "Coin",    "Macaron",  "Lock",  "Pause", "Play",  "Star",      "Home",        "Retry",
+        "SoundOn", "SoundOff", "Share", "Video", "Close", "Trophy",    "Leaderboard", "Settings",
+        "Clock",   "Tap",      "Check", "Plus",  "Minus", "ArrowLeft", "ArrowRight"};
     int i = int(icon);
     return i >= 0 && i < kIconCount ? names[i] : "";
 }

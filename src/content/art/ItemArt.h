@@ -52,8 +52,14 @@ enum class Icon {
     Leaderboard,
     Settings,
     Clock,
+    Tap,  // a finger tapping, for the tutorial
+    Check,
+    Plus,
+    Minus,
+    ArrowLeft,
+    ArrowRight,
 };
-constexpr int kIconCount = 17;
+constexpr int kIconCount = 23;
 const char* IconName(Icon icon);
 engine::Image DrawIcon(Icon icon, int size);
 
