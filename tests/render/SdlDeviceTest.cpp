@@ -3,6 +3,10 @@
 #include <SDL_ttf.h>
 
 #include "engine/DrawList.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/backend/headless/HeadlessScreen.h"
 #include "engine/backend/sdl/FontLocator.h"
 #include "engine/backend/sdl/SdlGraphicsDevice.h"
@@ -144,6 +148,45 @@ TEST_F(SdlDeviceTest, WrappingBreaksWordsAndCjkText) {
     Vector2 cjk = text_->Measure("日本語日本語", 20, 50, false);
     EXPECT_LE(cjk.x, 50);
     EXPECT_GE(cjk.y, one.y * 2);
+}
+
+// The run screen's capture: both cameras pointed at one render texture, rendered one after the
+// other (the second does not clear), read back into the texture's image.
+TEST_F(SdlDeviceTest, CaptureFlowRendersTwoCamerasIntoOneTexture) {
+    RenderSystem::Get().SetDevice(std::shared_ptr<IGraphicsDevice>(device_, [](IGraphicsDevice*) {}));
+    auto camera = [](const char* name, uint32_t mask, CameraClear clear) {
+        GameObject* o = GameObject::Create(name);
+        o->transform().SetPosition({0, 0, -10});
+        auto* c = o->AddComponent<Camera>();
+        c->SetOrthographicSize(6.4f);
+        c->SetCullingMask(mask);
+        c->SetClearFlags(clear);
+        c->SetBackgroundColor(Color::Hex(0x0000FF));
+        return c;
+    };
+    auto sprite = [](int layer, Vector3 at, float size, Color color) {
+        GameObject* o = GameObject::Create("Sprite");
+        o->SetLayer(layer);
+        o->transform().SetPosition(at);
+        auto* s = o->AddComponent<SpriteRenderer>();
+        s->SetSize({size, size});
+        s->SetColor(color);
+    };
+    Camera* game = camera("Main Camera", 1u << 0, CameraClear::SolidColor);
+    Camera* ui = camera("UICamera", 1u << 5, CameraClear::DepthOnly);
+    sprite(0, {0, 0, 0}, 2, Color::Hex(0xFF0000));
+    sprite(5, {2, 4, 0}, 1, Color::Hex(0x00FF00));
+    auto rt = std::make_shared<RenderTexture>("capture", 72, 128);  // 10 pixels per unit
+    game->SetTargetTexture(rt);
+    ui->SetTargetTexture(rt);
+    ASSERT_TRUE(RenderSystem::Get().RenderCamera(*game));
+    ASSERT_TRUE(RenderSystem::Get().RenderCamera(*ui));
+    const Image& img = rt->GetImage();
+    ExpectColor(img.GetPixel(5, 5), 0, 0, 255, 255);
+    ExpectColor(img.GetPixel(36, 64), 255, 0, 0, 255);
+    ExpectColor(img.GetPixel(56, 24), 0, 255, 0, 255);
+    World::Get().Reset();
+    RenderSystem::Get().SetDevice(nullptr);
 }
 
 struct FitCase {
