@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "ui/UIGrid.h"
 #include "ui/UIPanel.h"
 #include "ui/UIScrollView.h"
 
@@ -19,7 +20,13 @@ UIScrollView* UICenterOnChild::ScrollView() const {
     return gameObject().GetComponentInParent<UIScrollView>();
 }
 
+void UICenterOnChild::LayOutFirst() {
+    // Centring a grid that has not laid out yet would aim at where its cells are not.
+    if (auto* grid = GetComponent<UIGrid>(); grid && grid->NeedsReposition()) grid->Reposition();
+}
+
 void UICenterOnChild::Recenter() {
+    LayOutFirst();
     UIScrollView* sv = ScrollView();
     UIPanel* panel = sv ? sv->Panel() : nullptr;
     if (!panel) return;
@@ -52,6 +59,7 @@ void UICenterOnChild::Recenter() {
 }
 
 void UICenterOnChild::CenterOn(engine::Transform* target, bool instant) {
+    LayOutFirst();
     UIScrollView* sv = ScrollView();
     UIPanel* panel = sv ? sv->Panel() : nullptr;
     if (!panel || !target) return;

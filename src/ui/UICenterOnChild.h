@@ -31,6 +31,8 @@ public:
     UIScrollView* ScrollView() const;
 
 private:
+    void LayOutFirst();
+
     engine::Ref<engine::GameObject> centered_;
     engine::Ref<engine::Object> owner_;
     bool hasOwner_ = false;

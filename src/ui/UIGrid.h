@@ -49,6 +49,8 @@ public:
     // The children that take cells, in order.
     std::vector<engine::Transform*> GetChildList() const;
     void Reposition();
+    // True until the first layout, or when a layout is due.
+    bool NeedsReposition() const { return repositionNow_ || lastCount_ < 0; }
     // Lays out at the end of this frame.
     void SetRepositionNow() { repositionNow_ = true; }
 

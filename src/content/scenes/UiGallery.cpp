@@ -278,12 +278,12 @@ void Build() {
     Text("Time", sp, -30, 0, "0:5:7", style::kSmallSize, style::kText);
     UISprite* pie = Shape("Pie", sp, 90, 0, 96, 96, style::kGood, SpriteShape::Circle);
     pie->SetFillDirection(FillDirection::Radial360);
-    pie->SetFillAmount(0.3f);
-    pie->SetFillInvert(true);
+    pie->SetFillAmount(0.7f);
     UISprite* badge = Shape("Outlined", sp, 200, 22, 70, 50, style::kGold);
     badge->SetCornerRadius(14);
     badge->SetOutline(4, style::kOutline);
-    UISprite* vbar = Shape("Vertical", sp, 200, -38, 70, 40, style::kSecondary);
+    Shape("VerticalTrack", sp, 200, -38, 70, 40, style::kTrack)->SetCornerRadius(10);
+    UISprite* vbar = Shape("Vertical", sp, 200, -38, 70, 40, style::kSecondary, SpriteShape::RoundedRectangle, 2);
     vbar->SetCornerRadius(10);
     vbar->SetFillDirection(FillDirection::Vertical);
     vbar->SetFillAmount(0.5f);
