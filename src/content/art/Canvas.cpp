@@ -566,6 +566,16 @@ Image GlowOf(const Image& src, int radius, Color tint, float strength) {
     return out;
 }
 
+Image Silhouette(const Image& src, Color color) {
+    Image out(src.Width(), src.Height());
+    for (int y = 0; y < src.Height(); ++y)
+        for (int x = 0; x < src.Width(); ++x) {
+            float a = src.GetPixel(x, y).a * color.a;
+            if (a > 0) out.SetPixel(x, y, color.WithAlpha(a));
+        }
+    return out;
+}
+
 void Composite(Image& dst, const Image& src, int ox, int oy, float opacity) {
     const int x0 = std::max(0, -ox), y0 = std::max(0, -oy);
     const int x1 = std::min(src.Width(), dst.Width() - ox),

@@ -157,6 +157,8 @@ private:
 Image Blur(const Image& src, int radius);
 // A copy whose colour is `tint` and whose alpha is the source alpha blurred and scaled.
 Image GlowOf(const Image& src, int radius, Color tint, float strength = 1.5f);
+// The picture's shape in one colour (alpha kept): locked characters, shadows of sprites.
+Image Silhouette(const Image& src, Color color);
 // Source-over composite of src onto dst with its top-left at (x, y).
 void Composite(Image& dst, const Image& src, int x, int y, float opacity = 1);
 // Gives fully transparent pixels the colour of their covered neighbours (alpha stays 0), so a
