@@ -359,7 +359,9 @@ int HttpFrontend::Bind() {
 
 void HttpFrontend::Run() {
     const Limits& l = impl_->settings.limits;
-    impl_->workers = std::make_unique<asio::thread_pool>(std::max<size_t>(1, l.workerThreads));
+    // Only storage that waits on a network needs threads that may block.
+    impl_->workers = std::make_unique<asio::thread_pool>(
+        impl_->inlineReads ? 1 : std::max<size_t>(1, l.workerThreads));
     impl_->Accept();
     std::vector<std::thread> io;
     for (int i = 1; i < std::max(1, l.ioThreads); ++i) io.emplace_back([this] { impl_->io.run(); });

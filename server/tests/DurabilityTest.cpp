@@ -63,6 +63,46 @@ TEST_P(DurabilityTest, EveryAnsweredSaveIsThereAfterSigkill) {
     }
 }
 
+// SIGTERM in the middle of saving: the saves in flight are answered, the process exits 0, and
+// every answered save is there on the next start.
+TEST_P(DurabilityTest, SigtermFinishesTheRequestsInFlight) {
+    constexpr int kClients = 4;
+    std::mutex mutex;
+    std::set<int> answered;
+    std::atomic<int> count{0}, failedWithStatus{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c) {
+        clients.emplace_back([&, c] {
+            auto client = server_->Client();
+            for (int i = 0; i < 150; ++i) {
+                int n = c * 1000 + i;
+                std::string account = "term-" + std::to_string(n);
+                Reply r = server_->Post(*client, SaveBody(account, RecordWithCoins(n)),
+                                        Token(account));
+                if (r.status != 200) {
+                    if (r.status != 0) ++failedWithStatus;
+                    return;
+                }
+                std::lock_guard lock(mutex);
+                answered.insert(n);
+                ++count;
+            }
+        });
+    }
+    while (count < 40 && server_->Running()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(server_->Terminate(), 0) << server_->Log();
+    for (auto& t : clients) t.join();
+    EXPECT_EQ(failedWithStatus, 0);  // a request is answered in full or not taken at all
+
+    server_->Start();
+    auto client = server_->Client();
+    for (int n : answered) {
+        std::string account = "term-" + std::to_string(n);
+        Reply r = server_->Post(*client, LoadBody(account), Token(account));
+        EXPECT_EQ(r.body, R"({"message":{"data":")" + RecordWithCoins(n) + "\"}}") << account;
+    }
+}
+
 SERVER_TEST_BACKENDS(DurabilityTest);
 
 }  // namespace

@@ -34,6 +34,8 @@ TEST_P(ProtocolTest, SaveThenLoadGivesTheRecordBackAndTheLastWriteWins) {
     Reply health = server_->Get("/healthz");
     EXPECT_EQ(health.status, 200);
     EXPECT_EQ(health.body, R"({"status":"ok"})");
+    EXPECT_EQ(server_->Get("/").status, 405);
+    EXPECT_EQ(server_->Get("/admin").status, 404);
 }
 
 TEST_P(ProtocolTest, SharedVibeRecordIsReadByAnyoneAndSetOnlyByTheOperator) {

@@ -34,6 +34,12 @@ TEST(JwtVerifier, AcceptsOnlyValidRs256TokensForThisAudience) {
     std::string hs256 = Base64UrlEncode(R"({"alg":"HS256","typ":"JWT"})") + "." +
                         Base64UrlEncode(claims.dump()) + "." + Base64UrlEncode("mac");
 
+    // Someone else's account id under this token's signature.
+    auto forged = claims;
+    forged["sub"] = "acc-2";
+    std::string tampered = Base64UrlEncode(header.dump()) + "." + Base64UrlEncode(forged.dump()) +
+                           good.substr(good.rfind('.'));
+
     auto ok = v.Verify(good, kNow);
     EXPECT_TRUE(ok.ok) << ok.error;
     EXPECT_EQ(ok.subject, "acc-1");
@@ -47,10 +53,7 @@ TEST(JwtVerifier, AcceptsOnlyValidRs256TokensForThisAudience) {
         {"alg HS256", hs256},
         {"alg RS512", MakeJwt(key, {{"alg", "RS512"}}, claims)},
         {"padded base64", good + "="},
-        {"tampered claims", Base64UrlEncode(header.dump()) + "." +
-                                Base64UrlEncode(with("sub", "acc-2").substr(0, 0) +
-                                                claims.dump().replace(8, 5, "acc-2")) +
-                                good.substr(good.rfind('.'))},
+        {"tampered claims", tampered},
         {"unknown key", MakeJwt(RsaKey(), header, claims)},
         {"wrong audience", with("aud", "someone-else")},
         {"no audience", with("aud", nullptr)},
