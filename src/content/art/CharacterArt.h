@@ -38,7 +38,8 @@ constexpr int kCharacterCount = 26;
 
 // One picture per animator key pose: "Run" alternates Run1 (legs apart) and Run2 (legs
 // together, body up); "JumpUp" goes JumpStretch then JumpTuck; "Fever" is bright with a glow;
-// "Dead" is squashed with dizzy eyes. Idle is the lobby preview and the fever face.
+// "Dead" is squashed with dizzy eyes. Idle is the lobby preview and the fever face. The order is
+// fixed (templates index poses by number).
 enum class CharacterPose { Idle, Run1, Run2, JumpStretch, JumpTuck, Fever, Dead };
 constexpr int kCharacterPoseCount = 7;
 
