@@ -1,0 +1,170 @@
+#include "runtime/scObjectPool.h"
+
+#include "engine/World.h"
+#include "runtime/scPrefabs.h"
+
+namespace Vesk {
+
+std::vector<scObjectPool::Entry>& scObjectPool::Dictionary() {
+    static std::vector<Entry> entries;
+    return entries;
+}
+
+std::unordered_map<std::string, size_t>& scObjectPool::DictionaryIndex() {
+    static std::unordered_map<std::string, size_t> index;
+    return index;
+}
+
+scObjectPool* scObjectPool::Instance() {
+    if (scObjectPool* p = _instance.Get()) return p;
+    engine::GameObject* go = engine::GameObject::Create("ObjectPool");
+    engine::GameObject* holder = engine::GameObject::Create("ObjectPool.Parked");
+    holder->SetActive(false);
+    scObjectPool* pool = go->AddComponent<scObjectPool>();
+    _instance = engine::Ref<scObjectPool>(pool);
+    pool->parent_of_destroyd = engine::Ref<engine::GameObject>(holder);
+    holder->transform().SetParent(&go->transform(), false);
+    engine::World::Get().DontDestroyOnLoad(*go);
+    return pool;
+}
+
+scObjectPool::NodeList& scObjectPool::GetList(std::string_view templatePath) {
+    auto& index = DictionaryIndex();
+    std::string key(templatePath);
+    auto it = index.find(key);
+    if (it != index.end()) return Dictionary()[it->second].nodes;
+    index.emplace(key, Dictionary().size());
+    Dictionary().push_back({key, {}});
+    return Dictionary().back().nodes;
+}
+
+engine::GameObject* scObjectPool::Create(engine::GameObject* parent, std::string_view templatePath,
+                                         std::type_index type) {
+    engine::GameObject* copy = TryRecycleFromPool(templatePath, true);
+    if (!copy) {
+        copy = scPrefabs::CreateChild(parent, templatePath);
+        if (!copy) return nullptr;
+        auto* node = copy->AddComponent<scObjectPoolNode>();
+        node->OriginalType = type;
+        node->OriginalObject = std::string(templatePath);
+        node->Bake();
+        node->IsAlive = true;
+    } else if (auto* node = copy->GetComponent<scObjectPoolNode>()) {
+        waitForStart.emplace_back(node);
+    }
+    if (parent) copy->transform().SetParent(&parent->transform(), false);
+    copy->transform().SetLocalPosition({0, 0, 0});
+    copy->transform().SetLocalRotation(engine::Quaternion::Identity());
+    copy->transform().SetLocalScale(engine::Vector3::One());
+    return copy;
+}
+
+engine::GameObject* scObjectPool::CreatedPooled(engine::GameObject* parent,
+                                                std::string_view templatePath) {
+    return Create(parent, templatePath, std::type_index(typeid(engine::GameObject)));
+}
+
+engine::GameObject* scObjectPool::TryRecycleFromPool(std::string_view templatePath,
+                                                     bool RemoveFromPool) {
+    auto it = DictionaryIndex().find(std::string(templatePath));
+    if (it == DictionaryIndex().end()) return nullptr;
+    NodeList& list = Dictionary()[it->second].nodes;
+    if (list.empty()) return nullptr;
+    for (auto entry = list.begin(); entry != list.end(); ++entry) {
+        scObjectPoolNode* node = entry->Get();
+        if (!node || node->OriginalObject != templatePath) continue;
+        if (RemoveFromPool) {
+            list.erase(entry);
+            node->IsAlive = true;
+        }
+        node->RecycledCount += 1;
+        node->GetGameObject()->SetActive(true);
+        return node->GetGameObject();
+    }
+    list.clear();  // only destroyed entries were left
+    return nullptr;
+}
+
+void scObjectPool::DestroyPooled(engine::GameObject* copy) {
+    if (!copy) return;
+    auto* node = copy->GetComponent<scObjectPoolNode>();
+    if (!node || !node->OriginalType) {
+        engine::World::Get().Destroy(copy);
+        return;
+    }
+    if (!node->IsAlive) return;  // already parked
+    copy->SetActive(false);
+    if (engine::GameObject* holder = parent_of_destroyd.Get())
+        copy->transform().SetParent(&holder->transform(), false);
+    engine::Ref<scObjectPoolNode> keep(node);
+    node->Run(PoolHook::OnDestroy);
+    if (!keep) return;
+    GetList(node->OriginalObject).push_back(keep);
+    node->IsAlive = false;
+    if (node->WhenPoolDeath) {
+        Util::DelegateVoid0Param callback = node->WhenPoolDeath;
+        callback();
+        if (keep) keep->WhenPoolDeath.Clear();
+    }
+}
+
+bool scObjectPool::IsAlive(const engine::GameObject* o) {
+    if (!o) return false;
+    auto* node = o->GetComponent<scObjectPoolNode>();
+    return node ? node->IsAlive : true;
+}
+
+bool scObjectPool::IsAlive(const engine::GameObject* o, int RecycleCount) {
+    if (!o) return false;
+    auto* node = o->GetComponent<scObjectPoolNode>();
+    if (!node) return RecycleCount == 0;
+    return node->IsAlive && node->RecycledCount == RecycleCount;
+}
+
+void scObjectPool::TrimAll() {
+    for (auto& e : Dictionary()) {
+        std::erase_if(e.nodes, [](const engine::Ref<scObjectPoolNode>& n) { return !n; });
+    }
+}
+
+void scObjectPool::ClearAllPooledObjects() {
+    for (auto& e : Dictionary()) {
+        for (auto& n : e.nodes) {
+            if (scObjectPoolNode* node = n.Get())
+                engine::World::Get().Destroy(node->GetGameObject());
+        }
+        e.nodes.clear();
+    }
+}
+
+std::string scObjectPool::TraceState() const {
+    const engine::GameObject* holder = parent_of_destroyd.Get();
+    std::string s = "ObjectPool State (Total Disabled Object : " +
+                    std::to_string(holder ? holder->Children().size() : 0) + "\n";
+    size_t total = 0;
+    for (const auto& e : Dictionary()) {
+        size_t slash = e.templatePath.rfind('/');
+        std::string name =
+            slash == std::string::npos ? e.templatePath : e.templatePath.substr(slash + 1);
+        s += name + " : " + std::to_string(e.nodes.size()) + "\n";
+        total += e.nodes.size();
+    }
+    s += "Total In Dictionary : " + std::to_string(total) + "\n";
+    return s;
+}
+
+void scObjectPool::Update() {
+    if (waitForStart.empty()) return;
+    std::vector<engine::Ref<scObjectPoolNode>> batch;
+    batch.swap(waitForStart);
+    for (auto& ref : batch) {
+        scObjectPoolNode* node = ref.Get();
+        if (node && IsAlive(node->GetGameObject())) node->Run(PoolHook::Start);
+    }
+}
+
+void scObjectPool::OnDestroy() {
+    if (_instance.Get() == this) _instance.Reset();
+}
+
+}  // namespace Vesk

@@ -1,0 +1,48 @@
+#include "runtime/scPrefabs.h"
+
+#include "engine/World.h"
+
+namespace Vesk {
+
+scPrefabs* scPrefabs::Instance() {
+    if (scPrefabs* p = instance_.Get()) return p;
+    if (gameIsFinished) return nullptr;
+    engine::GameObject* o = engine::World::Get().Instantiate("Prefabs");
+    if (!o) return nullptr;
+    scPrefabs* p = o->GetComponent<scPrefabs>();
+    if (p) instance_ = engine::Ref<scPrefabs>(p);
+    return p;
+}
+
+void scPrefabs::Awake() {
+    if (!instance_) instance_ = engine::Ref<scPrefabs>(this);
+    engine::World::Get().DontDestroyOnLoad(gameObject());
+}
+
+void scPrefabs::OnDestroy() {
+    if (instance_.Get() == this) instance_.Reset();
+    gameIsFinished = true;
+}
+
+engine::GameObject* scPrefabs::Create(std::string_view templatePath) {
+    return engine::World::Get().Instantiate(templatePath);
+}
+
+engine::GameObject* scPrefabs::CreateChild(engine::GameObject* parent,
+                                           std::string_view templatePath) {
+    engine::GameObject* copy = engine::World::Get().Instantiate(templatePath, parent);
+    if (!copy) return nullptr;
+    const engine::Vector3 scale = copy->transform().LocalScale();  // as the template made it
+    size_t slash = templatePath.rfind('/');
+    copy->SetName(slash == std::string_view::npos ? templatePath : templatePath.substr(slash + 1));
+    if (parent) {
+        copy->transform().SetLocalPosition({0, 0, 0});
+        copy->transform().SetLocalRotation(engine::Quaternion::Identity());
+        copy->SetLayer(parent->Layer());
+    }
+    copy->SetActive(true);
+    copy->transform().SetLocalScale(scale);
+    return copy;
+}
+
+}  // namespace Vesk
