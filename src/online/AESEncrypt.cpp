@@ -6,11 +6,6 @@
 
 namespace crypto = platform::crypto;
 
-AESEncrypt& AESEncrypt::Instance() {
-    static AESEncrypt instance;
-    return instance;
-}
-
 void AESEncrypt::DeriveKeyAndIv(std::string_view password, std::array<std::uint8_t, 32>& key,
                                 std::array<std::uint8_t, 16>& iv) {
     // The length in characters: UTF-8 lead bytes, one per code point.

@@ -11,11 +11,6 @@ void Write(const char* key, bool value) {
 }
 }  // namespace
 
-LoginCache& LoginCache::Instance() {
-    static LoginCache instance;
-    return instance;
-}
-
 bool LoginCache::BGM_Mute() const {
     return Read("BGM_Mute");
 }
