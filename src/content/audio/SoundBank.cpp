@@ -343,6 +343,8 @@ engine::AudioClip MakeLobbyMusic() {
     Instrument arpIns{Wave::Triangle, Env(0.003f, 0.12f, 0.25f, 0.1f), 0.18f, 0.5f, 4000};
     Instrument leadIns{
         Wave::Square, Env(0.01f, 0.12f, 0.55f, 0.12f), 0.22f, 0.25f, 3200, 0.12f, 5.5f, 6};
+    leadIns.echoBeats = 0.75f;  // a dotted-eighth echo gives the melody some air
+    leadIns.echoGain = 0.3f;
     seq.Add(bass, bassIns);
     seq.Add(arp, arpIns);
     seq.Add(lead, leadIns);

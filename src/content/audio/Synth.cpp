@@ -349,7 +349,16 @@ void Sequencer::Place(const Buffer& b, float beat, float gain) {
 }
 
 void Sequencer::Add(const std::vector<Note>& notes, const Instrument& ins, float gain) {
-    for (const Note& n : notes) Place(RenderNote(n, ins, bpm_), n.beat, gain);
+    for (const Note& n : notes) {
+        Buffer b = RenderNote(n, ins, bpm_);
+        Place(b, n.beat, gain);
+        if (ins.echoBeats > 0) {
+            // Repeats dulled a little, as a room would.
+            LowPass(b, 2500);
+            Place(b, n.beat + ins.echoBeats, gain * ins.echoGain);
+            Place(b, n.beat + 2 * ins.echoBeats, gain * ins.echoGain * ins.echoGain);
+        }
+    }
 }
 
 void Sequencer::Add(const std::vector<Hit>& hits, float gain) {

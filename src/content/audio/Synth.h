@@ -83,7 +83,9 @@ struct Instrument {
     float lowpass = 0;  // Hz, 0 = off
     float vibratoDepth = 0;
     float vibratoRate = 5;
-    float detune = 0;  // cents; > 0 adds a second, detuned copy for width
+    float detune = 0;     // cents; > 0 adds a second, detuned copy for width
+    float echoBeats = 0;  // > 0: two softer repeats this many beats later
+    float echoGain = 0.3f;
 };
 
 enum class Drum { Kick, Snare, Hat, Clap };
