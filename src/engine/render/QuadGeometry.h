@@ -15,9 +15,12 @@ struct ProjectedQuad {
 inline ProjectedQuad ProjectLocalRect(const Transform& t, const RenderContext& ctx, float x0, float y0,
                                       float x1, float y1) {
     ProjectedQuad q;
-    const Vector3 local[4] = {{x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}, {x0, y0, 0}};
+    // The transform is affine: three points give the origin and the two axes of the plane.
+    const Vector3 o = t.TransformPoint({0, 0, 0});
+    const Vector3 ax = t.TransformPoint({1, 0, 0}) - o, ay = t.TransformPoint({0, 1, 0}) - o;
+    const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y1, y1, y0, y0};
     for (int i = 0; i < 4; ++i) {
-        q.world[i] = t.TransformPoint(local[i]);
+        q.world[i] = o + ax * xs[i] + ay * ys[i];
         q.corners[i] = ctx.worldToTarget(q.world[i]);
     }
     return q;

@@ -105,6 +105,7 @@ void RenderSystem::FillPass(CameraPass& pass, Camera& camera, const std::vector<
                           return Vector2{vx * view.size.x, (1 - vy) * view.size.y};
                       },
                       camera.PixelsPerUnit()};
+    pass.list.Commands().reserve(items.size());
     for (const Item& item : items) {
         size_t before = pass.list.Commands().size();
         item.renderer->Render(ctx);
