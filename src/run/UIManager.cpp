@@ -1,6 +1,60 @@
 #include "run/UIManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "data/DataManager.h"
+#include "data/ELobyCharacterType.h"
+#include "data/Util.h"
+#include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/animation/Animator.h"
+#include "online/GPGSIds.h"
+#include "online/GPGSMng.h"
+#include "online/device/ScreenCapture.h"
+#include "online/device/scPermission.h"
+#include "platform/device/DeviceServices.h"
+#include "run/MGameManager.h"
+#include "run/Player.h"
+#include "run/TestGameStarter.h"
+#include "ui/UILabel.h"
+#include "ui/UILocalize.h"
+#include "ui/UIProgressBar.h"
+#include "ui/UIRoot.h"
+#include "ui/UIWidget.h"
+
+using engine::GameObject;
+using engine::Ref;
+
+namespace {
+
+UIManager::RewardGrant& GrantSlot() {
+    static UIManager::RewardGrant grant;
+    return grant;
+}
+
+void SetActive(const Ref<GameObject>& object, bool active) {
+    if (GameObject* o = object.Get()) o->SetActive(active);
+}
+
+ui::UILabel* LabelOf(GameObject* object) {
+    return object ? object->GetComponentInChildren<ui::UILabel>(true) : nullptr;
+}
+
+void SetWidgetAlpha(GameObject* object, float alpha) {
+    if (!object) return;
+    if (auto* widget = object->GetComponent<ui::UIWidget>()) widget->SetAlpha(alpha);
+}
+
+constexpr int kContinueCost = 50;
+
+}  // namespace
 
 engine::Ref<UIManager>& UIManager::InstanceRef() {
     static engine::Ref<UIManager> instance;
@@ -15,39 +69,398 @@ UIManager::~UIManager() {
     if (InstanceRef().Id() == GetInstanceID()) InstanceRef().Reset();
 }
 
-void UIManager::UpdateCurrentScore(float inTotalJump, float inBestJump) {
-    (void)inBestJump;
-    if (inTotalJump > CurrentJumpMax) CurrentJumpMax = inTotalJump;
+void UIManager::SetRewardGrant(RewardGrant grant) { GrantSlot() = std::move(grant); }
+
+// ---------------------------------------------------------------- texts
+
+std::string UIManager::HeightText(float height) {
+    // Hundredths in single precision, then to the even neighbour on a half (the default
+    // rounding mode of nearbyint).
+    float scaled = height * 100.0f;
+    double cents = std::nearbyint(double(scaled));
+    if (!std::isfinite(cents)) return "0M";
+    long long n = (long long)cents;
+    bool negative = n < 0;
+    unsigned long long a = negative ? 0ULL - (unsigned long long)n : (unsigned long long)n;
+    std::string text = negative ? "-" : "";
+    text += std::to_string(a / 100);
+    unsigned long long frac = a % 100;
+    if (frac != 0) {
+        char digits[4];
+        std::snprintf(digits, sizeof digits, "%02llu", frac);
+        std::string f = digits;
+        if (f.back() == '0') f.pop_back();
+        text += "." + f;
+    }
+    return text + "M";
 }
-void UIManager::UpdateCoin(int CurrentCoin) { (void)CurrentCoin; }
-void UIManager::UpdateMakaron(int CurrentMakaron) { (void)CurrentMakaron; }
-void UIManager::ShowBestScoreEffect() {}
-void UIManager::ProcessBestScore(float inBestJump) { (void)inBestJump; }
-void UIManager::SetComboUIEffect(int ComboNum) { (void)ComboNum; }
-void UIManager::ShowFeverEffect(bool bSet) { (void)bSet; }
-void UIManager::SetFeverGaugeEffect(bool bSet) { (void)bSet; }
-void UIManager::SetFeverGaugeFillAmount(float value) { (void)value; }
+
+std::array<std::string, 4> UIManager::BoxPreviewTexts(int storedMacarons, int runMacarons, int subMax,
+                                                      const std::array<int, 4>& boxStates) {
+    std::array<std::string, 4> texts;
+    int n = storedMacarons + runMacarons;
+    std::string full = "30/30";
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (boxStates[i] != 0) {
+            texts[i] = full;
+        } else if (n < subMax) {
+            texts[i] = std::to_string(n) + "/" + std::to_string(subMax);
+            n = 0;
+        } else {
+            texts[i] = full;
+            n -= subMax;
+        }
+    }
+    return texts;
+}
+
+void UIManager::SetLabel(const Ref<GameObject>& object, const std::string& text) {
+    if (auto* label = LabelOf(object.Get())) label->SetText(text);
+}
+
+GameObject* UIManager::FindUnder(std::string_view name) const { return Util::FindChild(&gameObject(), name); }
+
+void UIManager::RestartAnimator(GameObject* object, std::string_view state) {
+    if (!object) return;
+    auto* animator = object->GetComponentInChildren<engine::Animator>(true);
+    if (!animator) return;
+    animator->SetEnabled(true);
+    animator->Play(state);
+}
+
+// ---------------------------------------------------------------- in-run displays
+
+void UIManager::UpdateCurrentScore(float inTotalJump, float inBestJump) {
+    CurrentJumpMax = std::max(CurrentJumpMax, inTotalJump);
+    SetLabel(InGameUICurrentScore, HeightText(CurrentJumpMax));
+    SetLabel(InGameUIBestScore, HeightText(inBestJump));
+}
+
+void UIManager::UpdateCoin(int CurrentCoin) {
+    SetLabel(InGameUICoinText, std::to_string(Util::GetPrefsValueInt("Coin")));
+    SetLabel(InGameUIPlusCoinText, " + " + std::to_string(CurrentCoin));
+}
+
+void UIManager::UpdateMakaron(int CurrentMakaron) { SetLabel(InGameUIMakaronText, std::to_string(CurrentMakaron)); }
+
+void UIManager::SetComboUIEffect(int ComboNum) {
+    GameObject* combo = ComboEffectUI.Get();
+    if (!combo) return;
+    std::string text = std::to_string(ComboNum) + " COMBO";
+    for (const char* child : {"Label", "Label_combo"}) {
+        if (auto* t = combo->transform().Find(child)) {
+            if (auto* label = t->gameObject().GetComponent<ui::UILabel>()) label->SetText(text);
+        }
+    }
+    combo->SetActive(true);
+    comboShown_ = ComboNum;
+    comboShake_ = 1;
+    RestartAnimator(combo, "Ani_Combo");
+}
+
+void UIManager::ShowFeverEffect(bool bSet) {
+    SetActive(FeverStartEffect, bSet);
+    SetActive(FeverProcessEffect, bSet);
+    SetActive(InGameFeverFace, bSet);
+    if (!bSet) return;
+    if (GameObject* faces = InGameFeverFaceCharacter.Get()) {
+        for (const auto& child : faces->Children()) child->SetActive(false);
+        int type = Util::GetPrefsValueInt("InGameCharacterType");
+        if (type >= 0 && type < kCharacterCount) {
+            if (auto* t = faces->transform().Find(ToString(ELobyCharacterType(type)))) t->gameObject().SetActive(true);
+        }
+    }
+}
+
+void UIManager::SetFeverGaugeEffect(bool bSet) { SetActive(FeverGaugeEffect, bSet); }
+
+void UIManager::SetFeverGaugeFillAmount(float value) {
+    if (GameObject* gauge = FeverGaugeWidget.Get()) {
+        if (auto* bar = gauge->GetComponent<ui::UIProgressBar>()) bar->SetValue(std::clamp(value, 0.0f, 1.0f));
+    }
+}
+
+// ---------------------------------------------------------------- best height
+
+void UIManager::ShowBestScoreEffect() {
+    GameObject* effect = BestScoreAnimator.Get();
+    if (!effect) return;
+    effect->SetActive(true);
+    RestartAnimator(effect, "High_Score");
+}
+
+void UIManager::ProcessBestScore(float inBestJump) {
+    if (auto* score = FindUnder("Ingame_Score")) {
+        if (auto* best = Util::FindChild(score, "Text_Best")) best->SetActive(true);
+        if (auto* best = Util::FindChild(score, "Text_Best_00")) best->SetActive(true);
+    }
+    struct Row {
+        float metres;
+        const char* key;
+        EAchieveMent achievement;
+    };
+    static constexpr Row kRows[] = {
+        {100, "achievement_100_meter", EAchieveMent::AchieveMent_100Meter},
+        {200, "achievement_200_meter", EAchieveMent::AchieveMent_200Meter},
+        {300, "achievement_300_meter", EAchieveMent::AchieveMent_300Meter},
+        {400, "achievement_400_meter", EAchieveMent::AchieveMent_400Meter},
+    };
+    for (const Row& row : kRows) {
+        if (inBestJump >= row.metres && !Util::GetPrefsValueBool(row.key)) {
+            GPGSMng::GetInstance().OnAddAchievement(row.achievement);
+            Util::SetPrefsValueBool(row.key, true);
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- end of a run
+
 void UIManager::ShowContinueUI(float inTotalJump, float inBestJump) {
+    GameObject* offer = ContinueUI.Get();
+    if (!offer) return;
     ReserveTotalJump = inTotalJump;
     ReserveBestJump = inBestJump;
+    if (auto* notice = FindUnder("Not_Enough money")) notice->SetActive(false);
+    offer->SetActive(true);
 }
-void UIManager::ShowRetryUI() {}
-void UIManager::ShowTutorialUI() {}
 
-void UIManager::DoContinueByCoin() {}
-void UIManager::ShowRewardADForContinue() {}
-void UIManager::CloseContinueUI() {}
-void UIManager::ReTry() {}
-void UIManager::ShowRewardADForDoubleCoin() {}
-void UIManager::GotoLobby() {}
-void UIManager::PauseGame() {}
-void UIManager::FinishTutorial() {}
-void UIManager::OnShowLeaderBoard() { engine::Log("OnShowLeaderBoard"); }
-void UIManager::OnShowAchievement() { engine::Log("OnShowAchievement"); }
-void UIManager::DoCaptureScreenPermission() {}
-void UIManager::DoContinue() {}
+void UIManager::DoContinueByCoin() {
+    if (Util::GetPrefsValueInt("Coin") >= kContinueCost) {
+        DoContinue();
+        Util::AddPrefsValueInt("Coin", -kContinueCost);
+        if (auto* player = Player::InstanceIfExists()) UpdateCoin(player->GetCurrentCoin());
+        return;
+    }
+    if (auto* notice = FindUnder("Not_Enough money")) {
+        notice->SetActive(true);
+        RestartAnimator(notice, "Unpurchased character");
+    }
+}
+
+void UIManager::ShowRewardADForContinue() {
+    pendingReward_ = eRewardType::Reward_Continue;
+    ShowRewardAd();
+}
+
+void UIManager::ShowRewardAd() {
+    if (auto& grant = GrantSlot()) {
+        grant(pendingReward_);
+    } else {
+        engine::LogWarning("ShowRewardAd: no reward manager in this scene");
+    }
+}
+
+void UIManager::CloseContinueUI() {
+    GameObject* offer = ContinueUI.Get();
+    if (!offer) return;
+    ShowRetryUI();
+    offer->SetActive(false);
+    SetWidgetAlpha(offer, 0.01f);
+}
+
+void UIManager::DoContinue() {
+    GameObject* offer = ContinueUI.Get();
+    if (!offer) return;
+    offer->SetActive(false);
+    MGameManager::Instance()->UseContinue = true;
+    Player::Instance()->InitGameStat(ReserveTotalJump, ReserveBestJump, false, false, true);
+    if (auto* starter = TestGameStarter::Instance()) {
+        starter->DoReadyGo();
+    } else {
+        MGameManager::Instance()->GameStart();
+    }
+    ReserveTotalJump = 0;
+    ReserveBestJump = 0;
+}
+
+void UIManager::ShowRetryUI() { ShowRetryUIInternel(); }
+
+void UIManager::ShowRetryUIInternel() {
+    if (GameObject* retry = RetryObj.Get()) {
+        auto* player = Player::InstanceIfExists();
+        float total = player ? player->GetTotalJump() : 0.0f;
+        float best = player ? player->GetBestJump() : 0.0f;
+        CurrentJumpMax = std::max(CurrentJumpMax, total);
+        for (auto [ref, value] : {std::pair{&RetryUICurrentScore, CurrentJumpMax}, std::pair{&RetryUIBestScore, best}}) {
+            std::string text = HeightText(value);
+            if (auto* label = LabelOf(ref->Get())) {
+                // A localised label takes the text as its key, so localisation leaves it as is.
+                if (auto* localize = label->gameObject().GetComponent<ui::UILocalize>()) localize->SetKey(text);
+                label->SetText(text);
+            }
+        }
+        retry->SetActive(true);
+        FillBoxPreview();
+        GameObject* panel = Util::FindChild(retry, "GameObject");
+        RestartAnimator(panel, "Ani_Retry");
+        if (auto* before = Util::FindChild(panel, "ADD_Before")) {
+            before->SetActive(true);
+            GameObject* amount = Util::FindChild(Util::FindChild(Util::FindChild(before, "ADD_Dubble"), "Btn_ADD"), "Label_Coin");
+            if (auto* label = LabelOf(amount)) label->SetText(std::to_string((player ? player->GetCurrentCoin() : 0) * 2));
+        }
+        if (auto* after = Util::FindChild(panel, "ADD_After")) after->SetActive(false);
+    }
+    ReserveTotalJump = 0;
+    ReserveBestJump = 0;
+}
+
+void UIManager::FillBoxPreview() {
+    GameObject* retry = RetryObj.Get();
+    if (!retry) return;
+    auto* player = Player::InstanceIfExists();
+    std::array<int, 4> states{};
+    for (int i = 0; i < 4; ++i) states[size_t(i)] = Util::GetPrefsValueIntArray("PresentBoxState", i);
+    auto texts = BoxPreviewTexts(Util::GetPrefsValueInt("NumOfMakarong"), player ? player->GetGainMakaron() : 0,
+                                 DataManager::Instance()->iMakaronSubMax, states);
+    for (int i = 0; i < 4; ++i) {
+        GameObject* box = Util::FindChild(retry, "BOX_" + std::to_string(i + 1));
+        if (!box) continue;
+        GameObject* count = Util::FindChild(box, "Label_Macaron");
+        if (count) count->SetActive(true);
+        if (auto* openable = Util::FindChild(box, "Label_Openable")) openable->SetActive(false);
+        if (auto* label = LabelOf(count)) label->SetText(texts[size_t(i)]);
+    }
+}
+
+void UIManager::ShowRewardADForDoubleCoin() {
+    pendingReward_ = eRewardType::Reward_DoubleCoin;
+    ShowRewardAd();
+}
+
+void UIManager::ReTry() {
+    GameObject* retry = RetryObj.Get();
+    if (!retry) return;
+    CurrentJumpMax = 0;
+    retry->SetActive(false);
+    SetWidgetAlpha(Util::FindChild(retry, "GameObject"), 0.01f);
+    Player* player = Player::Instance();
+    player->Save();
+    player->InitGameStat(0, 0, true, true, false);
+    MGameManager::Instance()->InitBlockChunk();
+    if (auto* starter = TestGameStarter::Instance()) {
+        starter->DoReadyGo();
+    } else {
+        MGameManager::Instance()->GameStart();
+    }
+}
+
+void UIManager::GotoLobby() {
+    if (auto* player = Player::InstanceIfExists()) player->Save();
+    MGameManager::DestroyInstance();
+    Player::DestroyInstance();
+    engine::World::Get().LoadScene("Loby");
+}
+
+// ---------------------------------------------------------------- other controls
+
+void UIManager::PauseGame() {
+    bTogglePause = !bTogglePause;
+    if (GameObject* pause = PauseUI.Get()) {
+        pause->SetActive(bTogglePause);
+        if (auto* player = Player::InstanceIfExists()) player->bPause = bTogglePause;
+    }
+}
+
+void UIManager::OnApplicationPause(bool paused) {
+    // A phone going to the background (a window losing focus) stops the run where it is.
+    if (!paused || bTogglePause) return;
+    auto* player = Player::InstanceIfExists();
+    if (player && player->bPlayerStart) PauseGame();
+}
+
+void UIManager::ShowTutorialUI() { SetActive(TutorialUI, true); }
+
+void UIManager::FinishTutorial() {
+    SetActive(TutorialUI, false);
+    MGameManager::Instance()->GameStart();
+}
+
+void UIManager::OnShowLeaderBoard() {
+    engine::Log("OnShowLeaderBoard");
+    GPGSMng::GetInstance().OnShowLeaderBoard();
+}
+
+void UIManager::OnShowAchievement() {
+    engine::Log("OnShowAchievement");
+    GPGSMng::GetInstance().OnShowAchievement();
+}
+
+void UIManager::DoCaptureScreenPermission() {
+    auto& services = platform::device::Services();
+    if (services.HasPermission(scPermission::kWriteExternalStorage)) {
+        CaptureScreen();
+    } else {
+        services.RequestPermission(scPermission::kWriteExternalStorage);
+    }
+}
+
+void UIManager::CaptureScreen() { RenderToTexture(int(ui::UIRoot::kWidth), int(ui::UIRoot::kHeight)); }
+
+bool UIManager::RenderToTexture(int renderSizeX, int renderSizeY) {
+    auto camera = [](const Ref<GameObject>& object) {
+        return object ? object->GetComponent<engine::Camera>() : nullptr;
+    };
+    return ScreenCapture::RenderToTexture(camera(GameCamera), camera(UICameraObject), renderSizeX, renderSizeY);
+}
+
+// ---------------------------------------------------------------- frame
+
+void UIManager::Start() {
+    if (GameObject* combo = ComboEffectUI.Get()) {
+        comboHome_ = combo->transform().LocalPosition();
+        comboHomeKnown_ = true;
+    }
+}
+
+void UIManager::Update() {
+    auto* player = Player::InstanceIfExists();
+    if (GameObject* button = PauseButton.Get()) {
+        bool want = player && player->bPlayerStart && !bTogglePause;
+        if (button->ActiveSelf() != want) button->SetActive(want);
+    }
+    // The combo label grows with the combo and shakes harder the closer the fever is.
+    GameObject* combo = ComboEffectUI.Get();
+    if (!combo || !comboHomeKnown_) return;
+    float dt = engine::Time::UnscaledDeltaTime();
+    int max = 5;
+    if (auto* m = MGameManager::InstanceIfExists()) max = std::max(1, m->iComboMaxCount);
+    float level = std::clamp(float(comboShown_) / float(max), 0.0f, 1.0f);
+    float scale = 1.0f + 0.35f * level;
+    combo->transform().SetLocalScale({scale, scale, 1});
+    comboShake_ = std::max(0.0f, comboShake_ - dt * 2.5f);
+    float amplitude = comboShown_ >= 2 ? (4.0f + 10.0f * level) * comboShake_ : 0.0f;
+    // A fixed wobble (not the gameplay random source, so the screen never changes a run).
+    double t = engine::Time::RealtimeSinceStartup();
+    engine::Vector3 offset{amplitude * float(std::sin(t * 71.0)), amplitude * float(std::cos(t * 53.0)), 0};
+    combo->transform().SetLocalPosition(comboHome_ + offset);
+}
 
 bool UIManager::HandleEvent(std::string_view name) {
-    (void)name;
+    struct Handler {
+        std::string_view name;
+        void (UIManager::*fn)();
+    };
+    static constexpr Handler kHandlers[] = {
+        {"DoContinueByCoin", &UIManager::DoContinueByCoin},
+        {"ShowRewardADForContinue", &UIManager::ShowRewardADForContinue},
+        {"CloseContinueUI", &UIManager::CloseContinueUI},
+        {"ReTry", &UIManager::ReTry},
+        {"ShowRewardADForDoubleCoin", &UIManager::ShowRewardADForDoubleCoin},
+        {"GotoLobby", &UIManager::GotoLobby},
+        {"PauseGame", &UIManager::PauseGame},
+        {"FinishTutorial", &UIManager::FinishTutorial},
+        {"OnShowLeaderBoard", &UIManager::OnShowLeaderBoard},
+        {"OnShowAchievement", &UIManager::OnShowAchievement},
+        {"DoCaptureScreenPermission", &UIManager::DoCaptureScreenPermission},
+        {"ShowRewardAd", &UIManager::ShowRewardAd},
+        {"DoContinue", &UIManager::DoContinue},
+    };
+    for (const Handler& h : kHandlers) {
+        if (h.name == name) {
+            (this->*h.fn)();
+            return true;
+        }
+    }
     return false;
 }

@@ -1,9 +1,12 @@
 #pragma once
+#include <array>
+#include <functional>
 #include <string>
 
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "lobby/eRewardType.h"
 
 // The run scene's screen: height, best height, coins, macarons, combo label, fever gauge and
 // effects, and the end of a run (continue offer, retry screen, pause, tutorial, lobby).
@@ -35,6 +38,11 @@ public:
     engine::Ref<engine::GameObject> PauseUI;
     engine::Ref<engine::GameObject> TutorialUI;
     engine::Ref<engine::GameObject> ComboEffectUI;
+    // The pause control of the running screen: shown only while a run moves.
+    engine::Ref<engine::GameObject> PauseButton;
+    // The two cameras of the capture: the game view and the UI.
+    engine::Ref<engine::GameObject> GameCamera;
+    engine::Ref<engine::GameObject> UICameraObject;
     // Factor of the background's texture scroll.
     float Speed = 0.05f;
 
@@ -70,13 +78,45 @@ public:
     void OnShowAchievement();
     void DoCaptureScreenPermission();
 
+    // The bonus offer's grant of the pending reward (granted at once).
+    void ShowRewardAd();
+    // Capture and share of the screen.
+    void CaptureScreen();
+    bool RenderToTexture(int renderSizeX, int renderSizeY);
+
     // Called by the reward grant.
     void DoContinue();
     engine::GameObject* GetRetryObj() const { return RetryObj.Get(); }
     engine::GameObject* GetContinueUI() const { return ContinueUI.Get(); }
 
+    // The reward manager of the scene installs how a bonus offer is granted.
+    using RewardGrant = std::function<void(eRewardType type)>;
+    static void SetRewardGrant(RewardGrant grant);
+
+    // A height as shown: hundredths, halves to the even neighbour, no trailing zeros, then "M".
+    static std::string HeightText(float height);
+    // The four box labels of the retry screen's preview: stored macarons plus the run's, poured
+    // into boxes of subMax; a box whose state is not 0 shows as full.
+    static std::array<std::string, 4> BoxPreviewTexts(int storedMacarons, int runMacarons, int subMax,
+                                                      const std::array<int, 4>& boxStates);
+
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
     bool HandleEvent(std::string_view name) override;
 
 private:
     static engine::Ref<UIManager>& InstanceRef();
+    void ShowRetryUIInternel();
+    void FillBoxPreview();
+    void SetLabel(const engine::Ref<engine::GameObject>& object, const std::string& text);
+    engine::GameObject* FindUnder(std::string_view name) const;
+    static void RestartAnimator(engine::GameObject* object, std::string_view state);
+
+    eRewardType pendingReward_ = eRewardType::Reward_Continue;
+    // The combo label grows and shakes with the combo.
+    int comboShown_ = 0;
+    float comboShake_ = 0;
+    engine::Vector3 comboHome_;
+    bool comboHomeKnown_ = false;
 };

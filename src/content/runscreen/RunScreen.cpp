@@ -1,0 +1,498 @@
+#include "content/runscreen/RunScreen.h"
+
+#include <memory>
+#include <string>
+
+#include "content/art/CharacterArt.h"
+#include "content/art/ItemArt.h"
+#include "content/art/UiArt.h"
+#include "content/runscreen/ScreenKit.h"
+#include "data/ELobyCharacterType.h"
+#include "engine/animation/AnimationClip.h"
+#include "lobby/RewardManager.h"
+#include "run/Player.h"
+#include "run/ReadyGo.h"
+#include "run/UIManager.h"
+#include "ui/UILocalize.h"
+#include "ui/UICamera.h"
+#include "ui/UIPanel.h"
+#include "ui/UIProgressBar.h"
+#include "ui/UIRoot.h"
+#include "ui/UIStyle.h"
+
+namespace content::runscreen {
+
+using namespace content::screen;
+using content::art::Icon;
+using engine::AnimationClip;
+using engine::Color;
+using engine::Ease;
+using engine::GameObject;
+using engine::Ref;
+
+namespace {
+
+constexpr Color kCoral = ui::style::kPrimary;
+constexpr Color kGold = ui::style::kGold;
+constexpr Color kInk = ui::style::kText;
+constexpr Color kFeverPink = Color::Hex(0xFF5FA2);
+
+using Clip = std::shared_ptr<AnimationClip>;
+Clip NewClip(const char* name, bool loop = false) { return std::make_shared<AnimationClip>(name, loop); }
+
+GameObject* Popup(const char* name, GameObject* root, int depth) {
+    GameObject* o = Node(name, root);
+    o->AddComponent<ui::UIPanel>()->SetDepth(depth);
+    o->SetActive(false);
+    return o;
+}
+
+// ---------------------------------------------------------------- HUD
+
+void BuildCounters(UIManager& s, GameObject* hud) {
+    // Coins owned, with this run's coins beside them.
+    ui::UISprite* coinPill = Rounded("My_Coin", hud, -238, 590, 208, 60, Color(0.12f, 0.13f, 0.25f, 0.38f), 30, false);
+    GameObject* coin = &coinPill->gameObject();
+    IconPicture("Icon", coin, -78, 0, 56, Icon::Coin)->SetDepth(1);
+    auto* coins = Hero("Label_Coin", coin, 18, 0, "0", 34, Color::White(), 3);
+    coins->SetDepth(2);
+    coins->SetAlignment(engine::TextAlign::Center);
+    s.InGameUICoinText = Ref<GameObject>(&coins->gameObject());
+    auto* plus = Hero("Label_PlusCoin", hud, -238, 544, " + 0", 28, kGold, 3);
+    s.InGameUIPlusCoinText = Ref<GameObject>(&plus->gameObject());
+    auto pop = NewClip("My_Macaron");
+    pop->UniformScale("Icon", {{0, 1.45f, Ease::EaseOut}, {0.22f, 1.0f}});
+    Animate(coin, {pop});
+
+    ui::UISprite* macPill = Rounded("My_Macaron", hud, -238, 484, 208, 60, Color(0.12f, 0.13f, 0.25f, 0.38f), 30, false);
+    GameObject* mac = &macPill->gameObject();
+    IconPicture("Icon", mac, -78, 0, 56, Icon::Macaron)->SetDepth(1);
+    auto* macs = Hero("Label_Macaron", mac, 18, 0, "0", 34, Color::White(), 3);
+    macs->SetDepth(2);
+    s.InGameUIMakaronText = Ref<GameObject>(&macs->gameObject());
+    Animate(mac, {pop});
+}
+
+void BuildScore(UIManager& s, GameObject* hud) {
+    GameObject* score = Node("Ingame_Score", hud, 70, 560);
+    auto* height = Hero("Label_Score", score, 0, 0, "0M", 88, Color::White(), 5);
+    s.InGameUICurrentScore = Ref<GameObject>(&height->gameObject());
+    IconPicture("Icon_Best", score, -40, -64, 34, Icon::Trophy);
+    auto* best = Hero("Label_Best", score, 30, -64, "0M", 30, Color::Hex(0xFFF3C4), 3);
+    s.InGameUIBestScore = Ref<GameObject>(&best->gameObject());
+    // Shown once the best height is passed: a star beside the height and a "NEW BEST" tag.
+    auto* star = IconPicture("Text_Best", score, 165, 18, 58, Icon::Star);
+    star->gameObject().SetActive(false);
+    auto* tag = Hero("Text_Best_00", score, 0, 62, "NEW BEST", 26, kGold, 3);
+    tag->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_NewBest");
+    tag->gameObject().SetActive(false);
+    auto twinkle = NewClip("Twinkle", true);
+    twinkle->UniformScale("", {{0, 1.0f, Ease::EaseInOut}, {0.4f, 1.25f, Ease::EaseInOut}, {0.8f, 1.0f}});
+    Animate(&star->gameObject(), {twinkle});
+}
+
+void BuildFeverGauge(UIManager& s, GameObject* hud) {
+    GameObject* gauge = Node("FeverGauge", hud, 30, 440);
+    Rounded("Track", gauge, 0, 0, 380, 34, Color(0.12f, 0.13f, 0.25f, 0.45f), 17, false)
+        ->SetOutline(3, Color(1, 1, 1, 0.85f));
+    ui::UISprite* fill = Rounded("Fill", gauge, 0, 0, 368, 24, kFeverPink, 12, false);
+    fill->SetGradient(Color::Hex(0xFFA3CC), kFeverPink);
+    fill->SetFillDirection(ui::FillDirection::Horizontal);
+    fill->SetDepth(1);
+    auto* caption = Hero("Label", gauge, 0, 1, "FEVER", 22, Color::White(), 2);
+    caption->SetDepth(3);
+    caption->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_Fever");
+    auto* bar = gauge->AddComponent<ui::UIProgressBar>();
+    bar->SetForeground(fill);
+    bar->SetValue(0);
+    s.FeverGaugeWidget = Ref<GameObject>(gauge);
+
+    // The glow around the gauge while a fever runs.
+    ui::UISprite* glow = Rounded("FeverGaugeEffect", gauge, 0, 0, 404, 58, Color::Hex(0xFFD1E6, 0.9f), 29, false);
+    glow->SetOutline(6, Color::Hex(0xFFFFFF, 0.9f));
+    glow->SetDepth(-1);
+    auto pulse = NewClip("Glow", true);
+    pulse->Alpha("", {{0, 0.35f, Ease::EaseInOut}, {0.3f, 1.0f, Ease::EaseInOut}, {0.6f, 0.35f}});
+    pulse->Scale("", {{0, {1, 1, 1}, Ease::EaseInOut}, {0.3f, {1.04f, 1.2f, 1}, Ease::EaseInOut}, {0.6f, {1, 1, 1}}});
+    Animate(&glow->gameObject(), {pulse});
+    glow->gameObject().SetActive(false);
+    s.FeverGaugeEffect = Ref<GameObject>(&glow->gameObject());
+
+    // The fever face: a ring frame with the running character inside.
+    GameObject* face = Node("InGameFeverFace", hud, -212, 440);
+    Picture("Frame", face, 0, 0, 104, 104, "ui/fever_face_frame", [] { return content::art::DrawFaceFrame(128); })
+        ->SetDepth(4);
+    GameObject* faces = Node("Character", face);
+    for (int c = 0; c < kCharacterCount; ++c) {
+        auto* pic = Picture(ToString(ELobyCharacterType(c)), faces, 0, -4, 80, 80, "ui/face/" + std::to_string(c),
+                            [c] { return content::art::DrawCharacter(c, content::art::CharacterPose::Fever, 96); }, true);
+        pic->SetDepth(5);
+        pic->gameObject().SetActive(false);
+    }
+    auto spin = NewClip("FaceBeat", true);
+    spin->UniformScale("", {{0, 1.0f, Ease::EaseOut}, {0.15f, 1.15f, Ease::EaseIn}, {0.45f, 1.0f}});
+    Animate(face, {spin});
+    face->SetActive(false);
+    s.InGameFeverFace = Ref<GameObject>(face);
+    s.InGameFeverFaceCharacter = Ref<GameObject>(faces);
+}
+
+void BuildCombo(UIManager& s, GameObject* effects) {
+    GameObject* combo = Node("ComboEffectUI", effects, 0, 250);
+    // "Label" is the thick coral back of the lettering, "Label_combo" its white face.
+    auto* back = Hero("Label", combo, 0, -4, "0 COMBO", 70, kCoral, 9);
+    back->SetEffect(ui::LabelEffect::Outline, kCoral, {9, 9});
+    auto* front = Hero("Label_combo", combo, 0, 0, "0 COMBO", 70, Color::White(), 4);
+    front->SetDepth(1);
+    auto clip = NewClip("Ani_Combo");
+    for (const char* part : {"Label", "Label_combo"}) {
+        clip->UniformScale(part, {{0, 1.4f, Ease::EaseOut}, {0.25f, 1.0f}, {1.0f, 1.0f, Ease::EaseIn}, {1.3f, 0.9f}});
+        clip->Alpha(part, {{0, 1}, {1.0f, 1, Ease::EaseIn}, {1.3f, 0}});
+    }
+    Animate(combo, {clip});
+    combo->SetActive(false);
+    s.ComboEffectUI = Ref<GameObject>(combo);
+}
+
+void BuildFeverEffects(UIManager& s, GameObject* effects) {
+    // The shout at the start of a fever.
+    GameObject* start = Node("FeverStartEffect", effects, 0, 80);
+    ui::UISprite* burst = Rounded("Burst", start, 0, 0, 520, 520, Color::Hex(0xFFF2A8, 0.55f), 260, false);
+    burst->SetShape(ui::SpriteShape::Circle);
+    auto* shout = Hero("Label", start, 0, 0, "FEVER!", 120, kGold, 7);
+    shout->SetDepth(2);
+    shout->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_FeverShout");
+    auto shoutClip = NewClip("FeverStart");
+    shoutClip->UniformScale("Label", {{0, 0.2f, Ease::EaseOut}, {0.25f, 1.2f, Ease::EaseInOut}, {0.45f, 1.0f}, {1.4f, 1.0f}, {1.8f, 1.3f}});
+    shoutClip->Alpha("Label", {{0, 1}, {1.4f, 1, Ease::EaseIn}, {1.8f, 0}});
+    shoutClip->UniformScale("Burst", {{0, 0.1f, Ease::EaseOut}, {0.6f, 1.4f}});
+    shoutClip->Alpha("Burst", {{0, 0.9f, Ease::EaseIn}, {0.6f, 0}});
+    Animate(start, {shoutClip});
+    start->SetActive(false);
+    s.FeverStartEffect = Ref<GameObject>(start);
+
+    // While the fever lasts: glowing screen edges and rising streaks.
+    GameObject* process = Node("FeverProcessEffect", effects);
+    const float w = ui::UIRoot::kWidth, h = ui::UIRoot::kHeight;
+    struct Edge {
+        const char* name;
+        float x, y, w, h;
+    };
+    const Edge edges[] = {{"Left", -w / 2, 0, 60, h}, {"Right", w / 2, 0, 60, h}, {"Top", 0, h / 2, w, 60}, {"Bottom", 0, -h / 2, w, 60}};
+    for (const Edge& e : edges) Rounded(e.name, process, e.x, e.y, e.w, e.h, Color::Hex(0xFF7FB8, 0.75f), 30, false);
+    for (int i = 0; i < 6; ++i) {
+        float x = -270.0f + 108.0f * float(i);
+        Rounded("Streak" + std::to_string(i), process, x, 0, 8, 150, Color(1, 1, 1, 0.55f), 4, false);
+    }
+    auto glow = NewClip("FeverProcess", true);
+    for (const Edge& e : edges) glow->Alpha(e.name, {{0, 0.35f, Ease::EaseInOut}, {0.35f, 0.9f, Ease::EaseInOut}, {0.7f, 0.35f}});
+    for (int i = 0; i < 6; ++i) {
+        // Streaks rush upward at staggered heights; those off the screen are simply not seen.
+        float offset = float((i * 5) % 6) * 240.0f - 600.0f;
+        glow->PositionY("Streak" + std::to_string(i), {{0, -700 + offset}, {0.7f, 700 + offset}});
+    }
+    Animate(process, {glow});
+    process->SetActive(false);
+    s.FeverProcessEffect = Ref<GameObject>(process);
+}
+
+void BuildBestBanner(UIManager& s, GameObject* effects) {
+    GameObject* banner = Node("BestScore", effects, 0, 380);
+    ui::UISprite* ribbon = Rounded("Ribbon", banner, 0, 0, 470, 112, kGold, 28, true);
+    ribbon->SetGradient(Color::Hex(0xFFE08A), kGold);
+    ribbon->SetOutline(4, Color::White());
+    IconPicture("Icon", banner, -170, 4, 76, Icon::Trophy)->SetDepth(2);
+    auto* text = Hero("Label", banner, 40, 2, "NEW BEST!", 56, Color::White(), 4);
+    text->SetDepth(2);
+    text->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_NewBestBanner");
+    // Drops in from the top, settles with a bounce, then lifts away.
+    auto clip = NewClip("High_Score");
+    clip->PositionY("", {{0, 780, Ease::EaseOut}, {0.45f, 380, Ease::EaseInOut}, {0.6f, 400, Ease::EaseInOut}, {0.75f, 380}, {1.9f, 380, Ease::EaseIn}, {2.3f, 800}});
+    Animate(banner, {clip});
+    banner->SetActive(false);
+    s.BestScoreAnimator = Ref<GameObject>(banner);
+}
+
+void BuildStartPrompt(GameObject* root) {
+    GameObject* prompt = Node("Tutorial_Jump", root, 0, -470);
+    prompt->AddComponent<ui::UIPanel>()->SetDepth(20);
+    Panel("Panel", prompt, 0, 0, 600, 250);
+    auto* hint = Label("Label_Hint", prompt, 0, 70, "Tap to jump. Edge jumps build combos!", 28, kInk, true);
+    hint->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_StartHint");
+    GameObject* start = Button("StartButton", prompt, 0, -30, 320, 104, ButtonKind::Primary, "START",
+                               [] {
+                                   if (auto* player = Player::InstanceIfExists()) player->EventStartJump();
+                               },
+                               46);
+    start->transform().Find("Label")->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_Start");
+    auto pulse = NewClip("Pulse", true);
+    pulse->UniformScale("", {{0, 1.0f, Ease::EaseInOut}, {0.5f, 1.07f, Ease::EaseInOut}, {1.0f, 1.0f}});
+    Animate(start, {pulse});
+    prompt->SetActive(false);
+}
+
+// ---------------------------------------------------------------- popups
+
+void BuildTutorial(UIManager& s, GameObject* root) {
+    GameObject* tutorial = Popup("Tutorial", root, 40);
+    Shade("Shade", tutorial);
+    Panel("Panel", tutorial, 0, 0, 620, 820);
+    Label("Title", tutorial, 0, 340, "How to play", ui::style::kTitleSize, kCoral, true)
+        ->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_HowToPlay");
+    struct Row {
+        Icon icon;
+        const char* key;
+        const char* text;
+    };
+    const Row rows[] = {
+        {Icon::Play, "Run_TutorialTap", "Tap anywhere to jump."},
+        {Icon::Star, "Run_TutorialEdge", "Jump from a block's edge: higher, +1 combo."},
+        {Icon::Trophy, "Run_TutorialFever", "5 combos in a row: FEVER! Fly up."},
+        {Icon::Clock, "Run_TutorialFall", "Keep climbing: the blocks sink!"},
+    };
+    float y = 230;
+    for (const Row& r : rows) {
+        IconPicture(std::string("Icon_") + r.key, tutorial, -240, y, 64, r.icon);
+        auto* l = Label(std::string("Label_") + r.key, tutorial, 40, y, r.text, 27, kInk, false);
+        l->SetOverflow(ui::Overflow::ResizeHeight);
+        l->SetWidth(440);
+        l->SetAlignment(engine::TextAlign::Left);
+        l->gameObject().AddComponent<ui::UILocalize>()->SetKey(r.key);
+        y -= 100;
+    }
+    // A block with its two edge zones.
+    GameObject* diagram = Node("Diagram", tutorial, 0, -190);
+    Rounded("Block", diagram, 0, 0, 400, 40, Color::Hex(0x7BC86C), 12, false)->SetOutline(3, ui::style::kOutline);
+    Rounded("EdgeL", diagram, -180, 0, 40, 40, kGold, 12, false)->SetDepth(1);
+    Rounded("EdgeR", diagram, 180, 0, 40, 40, kGold, 12, false)->SetDepth(1);
+    Label("EdgeLabelL", diagram, -180, 46, "EDGE", 22, kCoral, true)->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_Edge");
+    Label("EdgeLabelR", diagram, 180, 46, "EDGE", 22, kCoral, true)->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_Edge");
+    GameObject* ok = Button("Btn_TutorialOK", tutorial, 0, -320, 340, 100, ButtonKind::Primary, "Got it!", Call(&s, "FinishTutorial"), 40);
+    ok->transform().Find("Label")->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_GotIt");
+    s.TutorialUI = Ref<GameObject>(tutorial);
+}
+
+void BuildContinue(UIManager& s, GameObject* root) {
+    GameObject* offer = Popup("Continue", root, 41);
+    auto* fade = offer->AddComponent<ui::UIWidget>();
+    fade->SetSize(ui::UIRoot::kWidth, ui::UIRoot::kHeight);
+    offer->AddComponent<WidgetColorTarget>();
+    Shade("Shade", offer);
+    GameObject* panel = Node("GameObject", offer, 0, 20);
+    Panel("Panel", panel, 0, 0, 600, 700);
+    Label("Title", panel, 0, 280, "Continue?", ui::style::kTitleSize + 6, kCoral, true)
+        ->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_ContinueTitle");
+    Label("Caption", panel, 0, 205, "So close to your best!", ui::style::kBodySize, kInk, false)
+        ->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_ContinueCaption");
+    GameObject* coin = Button("Btn_ContinueCoin", panel, 0, 80, 460, 110, ButtonKind::Primary, "", Call(&s, "DoContinueByCoin"));
+    IconPicture("Icon", coin, -150, 0, 64, Icon::Coin)->SetDepth(2);
+    Hero("Label", coin, 40, 2, "50  Continue", 38, Color::White(), 3)->SetDepth(2);
+    GameObject* ad = Button("Btn_ContinueAD", panel, 0, -50, 460, 110, ButtonKind::Secondary, "", Call(&s, "ShowRewardADForContinue"));
+    IconPicture("Icon", ad, -150, 0, 64, Icon::Video)->SetDepth(2);
+    auto* free = Hero("Label", ad, 40, 2, "Free continue", 36, Color::White(), 3);
+    free->SetDepth(2);
+    free->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_ContinueFree");
+    GameObject* close = Button("Btn_ContinueClose", panel, 0, -200, 300, 80, ButtonKind::Plain, "No thanks", Call(&s, "CloseContinueUI"), 30);
+    close->transform().Find("Label")->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_NoThanks");
+
+    GameObject* notice = Node("Not_Enough money", panel, 0, -290);
+    ui::UISprite* pill = Rounded("Pill", notice, 0, 0, 420, 70, Color::Hex(0x3A2A3E, 0.92f), 35, false);
+    pill->SetDepth(5);
+    IconPicture("Icon", notice, -165, 0, 46, Icon::Lock)->SetDepth(6);
+    auto* text = Label("Label", notice, 20, 0, "Not enough coins!", 30, Color::White(), true);
+    text->SetDepth(6);
+    text->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_NotEnoughCoins");
+    auto shake = NewClip("Unpurchased character");
+    shake->PositionX("", {{0, 0}, {0.05f, -18}, {0.1f, 18}, {0.15f, -12}, {0.2f, 12}, {0.25f, 0}});
+    shake->UniformScale("", {{0, 1.2f, Ease::EaseOut}, {0.2f, 1.0f}});
+    shake->Active("", {{0, true}, {1.8f, false}});
+    Animate(notice, {shake});
+    notice->SetActive(false);
+
+    // Fades in whenever it is shown (closing leaves it nearly transparent).
+    auto in = NewClip("Show");
+    in->Alpha("", {{0, 0.01f, Ease::EaseOut}, {0.2f, 1}});
+    in->UniformScale("GameObject", {{0, 0.85f, Ease::EaseOut}, {0.25f, 1.0f}});
+    Animate(offer, {in});
+    s.ContinueUI = Ref<GameObject>(offer);
+}
+
+void BuildRetry(UIManager& s, GameObject* root) {
+    GameObject* retry = Popup("Retry", root, 42);
+    Shade("Shade", retry, 0.5f);
+    ui::UIWidget* panelWidget = Group("GameObject", retry, 0, 0, 640, 1000);
+    GameObject* panel = &panelWidget->gameObject();
+    Panel("Panel", panel, 0, 10, 640, 1010);
+    Label("Title", panel, 0, 450, "Nice climb!", ui::style::kTitleSize, kCoral, true)
+        ->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_ResultTitle");
+    auto* height = Hero("Label_Score", panel, 0, 355, "0M", 104, Color::White(), 6);
+    height->gameObject().AddComponent<ui::UILocalize>()->SetKey("0M");
+    s.RetryUICurrentScore = Ref<GameObject>(&height->gameObject());
+    IconPicture("Icon_Best", panel, -110, 265, 48, Icon::Trophy);
+    Label("Caption_Best", panel, -40, 265, "BEST", 28, kInk, true)->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_Best");
+    auto* best = Label("Label_Best", panel, 60, 265, "0M", 34, kInk, true);
+    best->SetAlignment(engine::TextAlign::Left);
+    s.RetryUIBestScore = Ref<GameObject>(&best->gameObject());
+
+    Label("Caption_Boxes", panel, 0, 200, "Present boxes", 26, Color::Hex(0x8A8FA8), true)
+        ->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_PresentBoxes");
+    for (int i = 0; i < 4; ++i) {
+        GameObject* box = Node("BOX_" + std::to_string(i + 1), panel, -222.0f + 148.0f * float(i), 110);
+        Rounded("Back", box, 0, 0, 132, 150, Color::Hex(0xF3F5FA), 20, false);
+        Picture("Icon", box, 0, 18, 92, 92, "ui/present_closed", [] { return content::art::DrawPresentBox(content::art::PresentLook::Closed, 128); })
+            ->SetDepth(1);
+        Label("Label_Macaron", box, 0, -50, "0/30", 26, kInk, true)->SetDepth(2);
+        auto* openable = Hero("Label_Openable", box, 0, -50, "OPEN!", 26, kGold, 3);
+        openable->SetDepth(2);
+        openable->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_Openable");
+        openable->gameObject().SetActive(false);
+    }
+
+    GameObject* before = Node("ADD_Before", panel, 0, -40);
+    GameObject* dubble = Node("ADD_Dubble", before);
+    GameObject* add = Button("Btn_ADD", dubble, 0, 0, 480, 104, ButtonKind::Secondary, "", Call(&s, "ShowRewardADForDoubleCoin"));
+    IconPicture("Icon_Video", add, -180, 0, 60, Icon::Video)->SetDepth(2);
+    auto* x2 = Hero("Label_x2", add, -70, 2, "x2", 40, Color::White(), 3);
+    x2->SetDepth(2);
+    IconPicture("Icon_Coin", add, 40, 0, 56, Icon::Coin)->SetDepth(2);
+    auto* amount = Hero("Label_Coin", add, 130, 2, "0", 40, Color::White(), 3);
+    amount->SetDepth(2);
+    GameObject* after = Node("ADD_After", panel, 0, -40);
+    IconPicture("Icon", after, -150, 0, 60, Icon::Coin);
+    Hero("Label", after, 30, 0, "Coins doubled!", 40, kGold, 4)->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_CoinsDoubled");
+    after->SetActive(false);
+
+    GameObject* again = Button("Btn_Retry", panel, 0, -175, 480, 116, ButtonKind::Primary, "", Call(&s, "ReTry"));
+    IconPicture("Icon", again, -120, 0, 64, Icon::Retry)->SetDepth(2);
+    auto* againLabel = Hero("Label", again, 30, 2, "RETRY", 48, Color::White(), 3);
+    againLabel->SetDepth(2);
+    againLabel->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_Retry");
+
+    struct Small {
+        const char* name;
+        Icon icon;
+        const char* caption;
+        const char* key;
+        const char* handler;
+    };
+    const Small smalls[] = {
+        {"Btn_Lobby", Icon::Home, "Lobby", "Run_Lobby", "GotoLobby"},
+        {"Btn_LeaderBoard", Icon::Leaderboard, "Ranking", "Run_Ranking", "OnShowLeaderBoard"},
+        {"Btn_Achievement", Icon::Trophy, "Goals", "Run_Goals", "OnShowAchievement"},
+        {"Btn_Share", Icon::Share, "Share", "Run_Share", "DoCaptureScreenPermission"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const Small& b = smalls[i];
+        GameObject* o = IconButton(b.name, panel, -222.0f + 148.0f * float(i), -325, 96, b.icon, ButtonKind::Secondary, b.caption,
+                                   Call(&s, b.handler));
+        o->transform().Find("Caption")->gameObject().AddComponent<ui::UILocalize>()->SetKey(b.key);
+    }
+
+    // Rises from below with an ease-out.
+    auto rise = NewClip("Ani_Retry");
+    rise->PositionY("", {{0, -420, Ease::EaseOut}, {0.35f, 0}});
+    rise->Alpha("", {{0, 0.01f, Ease::EaseOut}, {0.25f, 1}});
+    rise->Event(0.35f, "EndOfRetryUIAnim");
+    Animate(panel, {rise});
+    s.RetryObj = Ref<GameObject>(retry);
+}
+
+void BuildPause(UIManager& s, GameObject* root) {
+    GameObject* pause = Popup("Pause", root, 43);
+    Shade("Shade", pause, 0.5f);
+    Panel("Panel", pause, 0, 0, 540, 560);
+    IconPicture("Icon", pause, 0, 190, 90, Icon::Pause);
+    Label("Title", pause, 0, 105, "Paused", ui::style::kTitleSize + 4, kCoral, true)
+        ->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_Paused");
+    GameObject* resume = Button("Btn_Resume", pause, 0, -20, 400, 108, ButtonKind::Primary, "", Call(&s, "PauseGame"));
+    IconPicture("Icon", resume, -120, 0, 60, Icon::Play)->SetDepth(2);
+    Hero("Label", resume, 30, 2, "Resume", 42, Color::White(), 3)->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_Resume");
+    GameObject* lobby = Button("Btn_PauseLobby", pause, 0, -160, 400, 100, ButtonKind::Secondary, "", Call(&s, "GotoLobby"));
+    IconPicture("Icon", lobby, -120, 0, 56, Icon::Home)->SetDepth(2);
+    Hero("Label", lobby, 30, 2, "Lobby", 38, Color::White(), 3)->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_Lobby");
+    s.PauseUI = Ref<GameObject>(pause);
+}
+
+void BuildDoubleCoinEffect(GameObject* root) {
+    GameObject* effect = Node("Ingame_Dubble_Coin", root, 0, -40);
+    effect->AddComponent<ui::UIPanel>()->SetDepth(45);
+    auto clip = NewClip("not enough coins");
+    for (int i = 0; i < 8; ++i) {
+        std::string name = "Coin" + std::to_string(i);
+        IconPicture(name, effect, 0, 0, 56, Icon::Coin);
+        float angle = 6.2831853f * float(i) / 8.0f;
+        clip->Position(name, {{0, {0, 0, 0}, Ease::EaseOut}, {0.6f, {220 * std::cos(angle), 160 * std::sin(angle) + 60, 0}}});
+        clip->Alpha(name, {{0, 1}, {0.4f, 1, Ease::EaseIn}, {0.8f, 0}});
+    }
+    clip->Active("", {{0, true}, {0.85f, false}});
+    Animate(effect, {clip});
+    effect->SetActive(false);
+}
+
+}  // namespace
+
+GameObject* CountdownContainer(GameObject* uiRoot) {
+    GameObject* container = Node("ReadyGo", uiRoot, 0, 120);
+    container->AddComponent<ui::UIPanel>()->SetDepth(30);
+    ui::UIWidget* group = Group("ReadyGoAni", container, 0, 0, 400, 400);
+    GameObject* ani = &group->gameObject();
+    ani->AddComponent<ReadyGo>();
+    ui::UISprite* disc = Rounded("Disc", ani, 0, 0, 300, 300, Color(1, 1, 1, 0.55f), 150, false);
+    disc->SetShape(ui::SpriteShape::Circle);
+    disc->SetOutline(8, Color(1, 1, 1, 0.9f));
+    const char* beats[] = {"3", "2", "1", "GO"};
+    auto clip = NewClip("ReadyGo");
+    constexpr float kBeat = 0.75f;
+    for (int i = 0; i < 4; ++i) {
+        auto* l = Hero(beats[i], ani, 0, 0, beats[i], i == 3 ? 170 : 210, i == 3 ? kGold : Color::White(), 8);
+        l->SetEffect(ui::LabelEffect::Outline, i == 3 ? kCoral : ui::style::kOutline, {8, 8});
+        l->SetDepth(2);
+        float t0 = kBeat * float(i);
+        std::vector<engine::Keyframe<bool>> active;
+        if (i > 0) active.push_back({0, false});
+        active.push_back({t0, true});
+        if (i < 3) active.push_back({t0 + kBeat, false});
+        clip->Active(beats[i], active);
+        clip->UniformScale(beats[i], {{0, 1.7f}, {t0, 1.7f, Ease::EaseOut}, {t0 + 0.25f, 1.0f}, {t0 + kBeat, 0.92f}});
+    }
+    clip->UniformScale("Disc", {{0, 0.8f, Ease::EaseOut}, {0.2f, 1}, {2.25f, 1, Ease::EaseOut}, {2.45f, 1.25f}, {3.0f, 1.3f}});
+    clip->Alpha("Disc", {{0, 0.55f}, {2.25f, 0.55f, Ease::EaseIn}, {3.0f, 0}});
+    clip->Event(kBeat * 4, "EndAni");
+    Animate(ani, {clip})->SetUpdateMode(engine::AnimatorUpdateMode::Normal);
+    container->SetActive(false);
+    return container;
+}
+
+GameObject* BuildRunScreen(UIManager*& screen) {
+    ui::UIRoot* uiRoot = ui::UIRoot::Create("UI Root");
+    GameObject* root = &uiRoot->gameObject();
+    UIManager* s = root->AddComponent<UIManager>();
+    root->AddComponent<RewardManager>();
+    screen = s;
+    s->UICameraObject = Ref<GameObject>(&uiRoot->Camera()->gameObject());
+
+    GameObject* hud = Node("HUD", root);
+    hud->AddComponent<ui::UIPanel>()->SetDepth(10);
+    BuildCounters(*s, hud);
+    BuildScore(*s, hud);
+    BuildFeverGauge(*s, hud);
+    GameObject* pause = IconButton("Btn_Pause", hud, 300, 590, 84, Icon::Pause, ButtonKind::Secondary, "", Call(s, "PauseGame"));
+    pause->SetActive(false);
+    s->PauseButton = Ref<GameObject>(pause);
+
+    GameObject* effects = Node("Effects", root);
+    effects->AddComponent<ui::UIPanel>()->SetDepth(5);
+    BuildFeverEffects(*s, effects);
+    BuildCombo(*s, effects);
+    BuildBestBanner(*s, effects);
+
+    BuildStartPrompt(root);
+    BuildTutorial(*s, root);
+    BuildContinue(*s, root);
+    BuildRetry(*s, root);
+    BuildPause(*s, root);
+    BuildDoubleCoinEffect(root);
+    return root;
+}
+
+}  // namespace content::runscreen
