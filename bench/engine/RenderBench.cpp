@@ -83,9 +83,10 @@ void BM_DrawFrame_Demo(benchmark::State& state) {
         RenderSystem::Get().RenderFrame();
     }
     state.counters["text_rasterisations/frame"] =
-        benchmark::Counter(double(f.device->Stats().textRasterisations - rasterised), benchmark::Counter::kAvgIterations);
-    state.counters["texture_uploads/frame"] =
-        benchmark::Counter(double(f.device->Stats().textureUploads - uploads), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(double(f.device->Stats().textRasterisations - rasterised),
+                           benchmark::Counter::kAvgIterations);
+    state.counters["texture_uploads/frame"] = benchmark::Counter(
+        double(f.device->Stats().textureUploads - uploads), benchmark::Counter::kAvgIterations);
     state.counters["renderers"] = RenderSystem::Get().LastStats().renderers;
 }
 BENCHMARK(BM_DrawFrame_Demo)->Unit(benchmark::kMillisecond);
@@ -118,15 +119,16 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     fs::create_directories(dir);
     std::ofstream(dir / "empty.toml") << "[app]\n";
     std::string data = (dir / "data").string(), settings = (dir / "empty.toml").string();
-    const char* argv[] = {CC_GAME_EXE, "--headless", "--frames", "1", "--data-dir", data.c_str(), "--settings",
-                          settings.c_str(), nullptr};
+    const char* argv[] = {CC_GAME_EXE,  "--headless", "--frames",       "1",    "--data-dir",
+                          data.c_str(), "--settings", settings.c_str(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         pid_t pid = 0;
-        if (posix_spawn(&pid, CC_GAME_EXE, &actions, nullptr, const_cast<char**>(argv), environ) != 0) {
+        if (posix_spawn(&pid, CC_GAME_EXE, &actions, nullptr, const_cast<char**>(argv), environ) !=
+            0) {
             state.SkipWithError("cannot start " CC_GAME_EXE);
             break;
         }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <toml++/toml.h>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -11,7 +12,6 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <toml++/toml.h>
 
 #include "app/AppSettings.h"
 #include "app/Autoplay.h"
@@ -103,9 +103,12 @@ void DumpPrefs() {
                                                     engine::PlayerPrefs::Store().All().end());
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     for (const auto& [key, value] : sorted) {
-        if (auto* i = std::get_if<int>(&value)) out[key] = *i;
-        else if (auto* f = std::get_if<float>(&value)) out[key] = ShortestDouble(*f);
-        else out[key] = std::get<std::string>(value);
+        if (auto* i = std::get_if<int>(&value))
+            out[key] = *i;
+        else if (auto* f = std::get_if<float>(&value))
+            out[key] = ShortestDouble(*f);
+        else
+            out[key] = std::get<std::string>(value);
     }
     std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
 }
@@ -145,9 +148,12 @@ int Run(int argc, const char* const* argv) {
     LaunchOptions o;
     std::string message;
     switch (ParseCommandLine(argc, argv, o, message)) {
-        case ParseResult::Exit: return 0;
-        case ParseResult::Error: return Fail(2, message + " (see --help)");
-        case ParseResult::Run: break;
+        case ParseResult::Exit:
+            return 0;
+        case ParseResult::Error:
+            return Fail(2, message + " (see --help)");
+        case ParseResult::Run:
+            break;
     }
 
     // --- settings: file, then environment, then flags ---
@@ -163,15 +169,17 @@ int Run(int argc, const char* const* argv) {
         try {
             root = toml::parse_file(settingsFile.string());
         } catch (const toml::parse_error& e) {
-            return Fail(2, "settings file '" + settingsFile.string() + "' does not parse: " +
-                               std::string(e.description()) + " (line " + std::to_string(e.source().begin.line) + ")");
+            return Fail(2, "settings file '" + settingsFile.string() +
+                               "' does not parse: " + std::string(e.description()) + " (line " +
+                               std::to_string(e.source().begin.line) + ")");
         }
         settings.ReadToml(root, settingsFile.parent_path(), problems);
     }
     settings.ApplyEnvironment(problems);
     if (!o.dataDir.empty()) settings.dataDir = o.dataDir;
     if (o.seed) settings.seed = o.seed;
-    for (const std::string& p : problems) engine::LogWarning("Settings: " + p + "; using the default");
+    for (const std::string& p : problems)
+        engine::LogWarning("Settings: " + p + "; using the default");
 
     // --- player data folder and preference store ---
     fs::path dataDir = settings.dataDir;
@@ -184,16 +192,18 @@ int Run(int argc, const char* const* argv) {
     {
         std::error_code ec;
         fs::create_directories(dataDir, ec);
-        if (!fs::is_directory(dataDir, ec)) return Fail(2, "data folder '" + dataDir.string() + "' cannot be made");
+        if (!fs::is_directory(dataDir, ec))
+            return Fail(2, "data folder '" + dataDir.string() + "' cannot be made");
     }
 
 #ifdef CC_HAVE_PLATFORM
     {
         std::vector<std::string> onlineProblems;
         const toml::table* online = root["online"].as_table();
-        platform::OnlineSettings os = online ? platform::OnlineSettings::FromToml(
-                                                   *online, settingsFile.parent_path(), &onlineProblems)
-                                             : platform::OnlineSettings{};
+        platform::OnlineSettings os =
+            online ? platform::OnlineSettings::FromToml(*online, settingsFile.parent_path(),
+                                                        &onlineProblems)
+                   : platform::OnlineSettings{};
         os.ApplyEnvironment();
         if (os.gameServicesFolder.empty()) os.gameServicesFolder = dataDir / "gameservices";
         for (const std::string& p : onlineProblems) engine::LogWarning("Settings: " + p);
@@ -203,8 +213,9 @@ int Run(int argc, const char* const* argv) {
 
     if (!settings.resourceRoot.empty()) engine::Resources::SetRoot(settings.resourceRoot);
     uint64_t seed = settings.seed ? *settings.seed
-                    : o.headless  ? kHeadlessSeed
-                                  : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+                    : o.headless
+                        ? kHeadlessSeed
+                        : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::InitState(seed);
 
     auto store = std::make_shared<engine::PreferenceStore>(dataDir / "prefs.sqlite");
@@ -310,13 +321,15 @@ int Run(int argc, const char* const* argv) {
             last = now;
             int steps = 0;
             bool shotDue = false;
-            while (accumulator >= engine::Time::kFixedStep && steps < kMaxStepsPerDraw && !limitReached()) {
+            while (accumulator >= engine::Time::kFixedStep && steps < kMaxStepsPerDraw &&
+                   !limitReached()) {
                 stepOnce();
                 accumulator -= engine::Time::kFixedStep;
                 ++steps;
                 if (wantsShot()) shotDue = true;
             }
-            if (steps == kMaxStepsPerDraw) accumulator = std::min(accumulator, double(engine::Time::kFixedStep));
+            if (steps == kMaxStepsPerDraw)
+                accumulator = std::min(accumulator, double(engine::Time::kFixedStep));
             auto device = backend->Device();
             bool f12 = backend->TakeScreenshotRequest();
             if (shotDue || f12) device->CaptureNextFrame();

@@ -1,9 +1,9 @@
 #include "app/AppSettings.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <optional>
 #include <type_traits>
-#include <cstdlib>
 
 namespace app {
 
@@ -32,8 +32,8 @@ void AppSettings::ReadToml(const toml::table& root, const std::filesystem::path&
         if (!n) return;
         auto v = n->value<int64_t>();
         if (!v || *v < lo || *v > hi) {
-            problems.push_back(std::string("[app] ") + key + " must be a whole number from " + std::to_string(lo) +
-                               " to " + std::to_string(hi));
+            problems.push_back(std::string("[app] ") + key + " must be a whole number from " +
+                               std::to_string(lo) + " to " + std::to_string(hi));
             return;
         }
         field = static_cast<std::remove_reference_t<decltype(field)>>(*v);
@@ -50,8 +50,10 @@ void AppSettings::ReadToml(const toml::table& root, const std::filesystem::path&
     integer("window_width", windowWidth, 90, 16384);
     integer("window_height", windowHeight, 160, 16384);
     if (const toml::node* n = t->get("vsync")) {
-        if (auto v = n->value<bool>()) vsync = *v;
-        else problems.push_back("[app] vsync must be true or false");
+        if (auto v = n->value<bool>())
+            vsync = *v;
+        else
+            problems.push_back("[app] vsync must be true or false");
     }
     std::string s;
     text("data_dir", s);
@@ -61,11 +63,13 @@ void AppSettings::ReadToml(const toml::table& root, const std::filesystem::path&
     if (!s.empty()) resourceRoot = Resolve(s, baseDir);
     if (const toml::node* n = t->get("seed")) {
         auto v = n->value<int64_t>();
-        if (v && *v >= 0) seed = uint64_t(*v);
-        else problems.push_back("[app] seed must be a whole number of 0 or more");
+        if (v && *v >= 0)
+            seed = uint64_t(*v);
+        else
+            problems.push_back("[app] seed must be a whole number of 0 or more");
     }
-    for (auto [key, field] : {std::pair{"font_regular", &fontRegular}, std::pair{"font_bold", &fontBold},
-                              std::pair{"font_cjk", &fontCjk}}) {
+    for (auto [key, field] : {std::pair{"font_regular", &fontRegular},
+                              std::pair{"font_bold", &fontBold}, std::pair{"font_cjk", &fontCjk}}) {
         s.clear();
         text(key, s);
         if (!s.empty()) *field = Resolve(s, baseDir).string();
@@ -82,15 +86,19 @@ void AppSettings::ApplyEnvironment(std::vector<std::string>& problems) {
     if (auto v = env("COMBOCLIMB_RESOURCE_ROOT")) resourceRoot = *v;
     if (auto v = env("COMBOCLIMB_SEED")) {
         uint64_t n = 0;
-        if (ParseWhole(*v, n)) seed = n;
-        else problems.push_back("COMBOCLIMB_SEED must be a whole number of 0 or more");
+        if (ParseWhole(*v, n))
+            seed = n;
+        else
+            problems.push_back("COMBOCLIMB_SEED must be a whole number of 0 or more");
     }
     for (auto [name, field] : {std::pair{"COMBOCLIMB_WINDOW_WIDTH", &windowWidth},
                                std::pair{"COMBOCLIMB_WINDOW_HEIGHT", &windowHeight}}) {
         if (auto v = env(name)) {
             int n = 0;
-            if (ParseWhole(*v, n) && n >= 90 && n <= 16384) *field = n;
-            else problems.push_back(std::string(name) + " must be a whole number from 90 to 16384");
+            if (ParseWhole(*v, n) && n >= 90 && n <= 16384)
+                *field = n;
+            else
+                problems.push_back(std::string(name) + " must be a whole number from 90 to 16384");
         }
     }
 }
@@ -98,7 +106,8 @@ void AppSettings::ApplyEnvironment(std::vector<std::string>& problems) {
 std::filesystem::path DefaultSettingsFile() {
     if (const char* v = std::getenv("COMBOCLIMB_SETTINGS"); v && *v) return v;
 #ifdef CC_SOURCE_DIR
-    std::filesystem::path repo = std::filesystem::path(CC_SOURCE_DIR) / "config" / "comboclimb.toml";
+    std::filesystem::path repo =
+        std::filesystem::path(CC_SOURCE_DIR) / "config" / "comboclimb.toml";
     std::error_code ec;
     if (std::filesystem::is_regular_file(repo, ec)) return repo;
 #endif

@@ -21,7 +21,8 @@ struct AppSettings {
 
     // Reads [app]; relative paths are taken relative to baseDir. Wrong types keep the default
     // and add a message to problems.
-    void ReadToml(const toml::table& root, const std::filesystem::path& baseDir, std::vector<std::string>& problems);
+    void ReadToml(const toml::table& root, const std::filesystem::path& baseDir,
+                  std::vector<std::string>& problems);
     // COMBOCLIMB_DATA_DIR, COMBOCLIMB_RESOURCE_ROOT, COMBOCLIMB_SEED, COMBOCLIMB_WINDOW_WIDTH,
     // COMBOCLIMB_WINDOW_HEIGHT.
     void ApplyEnvironment(std::vector<std::string>& problems);

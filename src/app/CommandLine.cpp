@@ -5,25 +5,33 @@
 
 namespace app {
 
-ParseResult ParseCommandLine(int argc, const char* const* argv, LaunchOptions& o, std::string& message) {
+ParseResult ParseCommandLine(int argc, const char* const* argv, LaunchOptions& o,
+                             std::string& message) {
     CLI::App cli("Combo Climb: a casual arcade climbing game.", "comboclimb");
     cli.add_flag("--headless", o.headless, "Run without a window or audio device");
-    cli.add_option("--frames", o.frames, "Stop after N logic frames (1/60 s each)")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", o.frames, "Stop after N logic frames (1/60 s each)")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", o.seed, "Seed of the gameplay random source");
-    cli.add_option("--input-script", o.inputScript, "Replay input from FILE (FRAME EVENT ARGS per line)");
+    cli.add_option("--input-script", o.inputScript,
+                   "Replay input from FILE (FRAME EVENT ARGS per line)");
     cli.add_option("--scene", o.scene, "Start in scene NAME");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the screen to PATH");
-    cli.add_option("--screenshot-frame", o.screenshotFrame, "Take the screenshot after logic frame N (from 0)")
+    cli.add_option("--screenshot-frame", o.screenshotFrame,
+                   "Take the screenshot after logic frame N (from 0)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--data-dir", o.dataDir, "Player data folder (preference store, captures)");
     cli.add_option("--settings", o.settings, "Settings file (TOML)");
-    cli.add_option("--pref-int", o.prefInts, "Write KEY=N into the preference store before the first frame")
+    cli.add_option("--pref-int", o.prefInts,
+                   "Write KEY=N into the preference store before the first frame")
         ->allow_extra_args(false);
-    cli.add_option("--pref-float", o.prefFloats, "Write KEY=X into the preference store before the first frame")
+    cli.add_option("--pref-float", o.prefFloats,
+                   "Write KEY=X into the preference store before the first frame")
         ->allow_extra_args(false);
-    cli.add_option("--pref-text", o.prefTexts, "Write KEY=S into the preference store before the first frame")
+    cli.add_option("--pref-text", o.prefTexts,
+                   "Write KEY=S into the preference store before the first frame")
         ->allow_extra_args(false);
-    cli.add_flag("--prefs-dump", o.prefsDump, "After the run, print the preference store as JSON on stdout");
+    cli.add_flag("--prefs-dump", o.prefsDump,
+                 "After the run, print the preference store as JSON on stdout");
     cli.add_flag("--autoplay", o.autoplay, "Let the game play by itself");
     try {
         cli.parse(argc, argv);

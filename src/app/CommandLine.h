@@ -25,6 +25,7 @@ struct LaunchOptions {
 enum class ParseResult { Run, Exit, Error };
 
 // Parses argv. Exit: --help was printed (exit 0). Error: message holds one line.
-ParseResult ParseCommandLine(int argc, const char* const* argv, LaunchOptions& out, std::string& message);
+ParseResult ParseCommandLine(int argc, const char* const* argv, LaunchOptions& out,
+                             std::string& message);
 
 }  // namespace app

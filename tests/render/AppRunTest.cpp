@@ -4,8 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "app/App.h"
 #include "engine/Time.h"
@@ -29,7 +29,8 @@ protected:
         fs::remove_all(dir_);
     }
     int Run(std::vector<std::string> args) {
-        std::vector<std::string> all = {"comboclimb", "--headless", "--data-dir", (dir_ / "data").string(),
+        std::vector<std::string> all = {"comboclimb", "--headless",
+                                        "--data-dir", (dir_ / "data").string(),
                                         "--settings", (dir_ / "none.toml").string()};
         std::ofstream(dir_ / "none.toml") << "[app]\n";
         all.insert(all.end(), args.begin(), args.end());
@@ -67,8 +68,8 @@ TEST_F(AppRunTest, HeadlessDemoWritesANonBlankScreenshot) {
 
 TEST_F(AppRunTest, FramesStopTheRunAndPrefFlagsAreDumped) {
     testing::internal::CaptureStdout();
-    int code = Run({"--scene", "Demo", "--frames", "12", "--pref-int", "Coin=50", "--pref-float", "Volume=0.1",
-                    "--pref-text", "Name=a=b", "--prefs-dump"});
+    int code = Run({"--scene", "Demo", "--frames", "12", "--pref-int", "Coin=50", "--pref-float",
+                    "Volume=0.1", "--pref-text", "Name=a=b", "--prefs-dump"});
     std::string out = testing::internal::GetCapturedStdout();
     ASSERT_EQ(code, 0);
     EXPECT_EQ(engine::Time::FrameCount(), 0);  // the world was reset at the end

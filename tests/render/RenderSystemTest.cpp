@@ -62,8 +62,8 @@ TEST_F(RenderSystemTest, CamerasDrawOffscreenFirstThenByDepth) {
 TEST_F(RenderSystemTest, CullingMaskInactiveAndDisabledRenderersAreSkipped) {
     Camera* cam = MakeCamera("Cam", 0, 1u << 3);
     MakeSprite(0.1f, {0, 0, 0}, 0, 3);
-    MakeSprite(0.2f, {0, 0, 0}, 0, 4);                          // layer not in the mask
-    MakeSprite(0.3f, {0, 0, 0}, 0, 3)->SetEnabled(false);       // disabled
+    MakeSprite(0.2f, {0, 0, 0}, 0, 4);                                 // layer not in the mask
+    MakeSprite(0.3f, {0, 0, 0}, 0, 3)->SetEnabled(false);              // disabled
     MakeSprite(0.4f, {0, 0, 0}, 0, 3)->gameObject().SetActive(false);  // inactive
     auto pass = RenderSystem::Get().BuildPass(*cam);
     EXPECT_EQ(Ids(pass), std::vector<float>{0.1f});
@@ -78,8 +78,8 @@ TEST_F(RenderSystemTest, SortingOrderThenFarToNearThenHierarchy) {
     MakeSprite(0.3f, {0, 0, -5}, 0);  // near
     MakeSprite(0.4f, {0, 0, 0}, 0);   // middle, made before 0.5
     MakeSprite(0.5f, {0, 0, 0}, 0);
-    MakeSprite(0.6f, {0, 0, 50}, -1); // lowest order beats distance
-    MakeSprite(0.7f, {0, 0, -20}, 0); // behind an orthographic camera: still drawn
+    MakeSprite(0.6f, {0, 0, 50}, -1);  // lowest order beats distance
+    MakeSprite(0.7f, {0, 0, -20}, 0);  // behind an orthographic camera: still drawn
     EXPECT_EQ(Ids(RenderSystem::Get().BuildPass(*cam)),
               (std::vector<float>{0.6f, 0.2f, 0.4f, 0.5f, 0.3f, 0.7f, 0.1f}));
 }
@@ -104,9 +104,9 @@ TEST_F(RenderSystemTest, WorldToScreenMapping) {
     Camera* cam = MakeCamera("Cam", 0);
     const float top = 10 * std::tan(30 * Mathf::Deg2Rad);  // 60 degree field of view at distance 10
     const MappingCase cases[] = {
-        {true, {0, 0, 0}, {360, 640}},     {true, {3.6f, 6.4f, 0}, {720, 0}},
+        {true, {0, 0, 0}, {360, 640}},        {true, {3.6f, 6.4f, 0}, {720, 0}},
         {true, {-3.6f, -6.4f, 3}, {0, 1280}}, {true, {1, -1, 0}, {460, 740}},
-        {false, {0, 0, 0}, {360, 640}},    {false, {0, top, 0}, {360, 0}},
+        {false, {0, 0, 0}, {360, 640}},       {false, {0, top, 0}, {360, 0}},
         {false, {0, top * 2, 10}, {360, 0}},
     };
     for (const auto& c : cases) {

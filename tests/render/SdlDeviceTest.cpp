@@ -5,12 +5,12 @@
 #include "engine/DrawList.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/backend/headless/HeadlessScreen.h"
 #include "engine/backend/sdl/FontLocator.h"
 #include "engine/backend/sdl/SdlGraphicsDevice.h"
 #include "engine/backend/sdl/TextRasterizer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
 using engine::sdl::SdlGraphicsDevice;
@@ -35,7 +35,8 @@ protected:
         SDL_Quit();
     }
     // Draws the list into a fresh render texture cleared to clearColor and reads it back.
-    static Image DrawInto(const DrawList& list, Color clearColor = Color::Clear(), int w = 64, int h = 64) {
+    static Image DrawInto(const DrawList& list, Color clearColor = Color::Clear(), int w = 64,
+                          int h = 64) {
         auto rt = std::make_shared<RenderTexture>("target", w, h);
         device_->BeginTarget(rt, CameraClear::SolidColor, clearColor);
         device_->Draw(list);
@@ -90,7 +91,7 @@ TEST_F(SdlDeviceTest, TexturesClipsAndCrossFades) {
     ExpectColor(img.GetPixel(10, 8), 255, 0, 0, 255);
     ExpectColor(img.GetPixel(50, 8), 0, 0, 255, 255);
     ExpectColor(img.GetPixel(10, 20), 0, 0, 0, 255);
-    ExpectColor(img.GetPixel(50, 20), 0, 0, 0, 0);        // clipped away
+    ExpectColor(img.GetPixel(50, 20), 0, 0, 0, 0);          // clipped away
     ExpectColor(img.GetPixel(10, 50), 255, 128, 128, 255);  // red half way to white
 }
 
@@ -132,7 +133,8 @@ TEST_F(SdlDeviceTest, EveryLanguageRendersWithRealGlyphs) {
         r.pixelSize = 30;
         auto surface = text_->Rasterise(r);
         std::vector<uint8_t> alpha;
-        for (int i = 3; surface && i < surface->pitch * surface->h; i += 4) alpha.push_back(static_cast<uint8_t*>(surface->pixels)[i]);
+        for (int i = 3; surface && i < surface->pitch * surface->h; i += 4)
+            alpha.push_back(static_cast<uint8_t*>(surface->pixels)[i]);
         return alpha;
     };
     EXPECT_NE(pixels("中"), pixels("文"));
@@ -153,7 +155,8 @@ TEST_F(SdlDeviceTest, WrappingBreaksWordsAndCjkText) {
 // The run screen's capture: both cameras pointed at one render texture, rendered one after the
 // other (the second does not clear), read back into the texture's image.
 TEST_F(SdlDeviceTest, CaptureFlowRendersTwoCamerasIntoOneTexture) {
-    RenderSystem::Get().SetDevice(std::shared_ptr<IGraphicsDevice>(device_, [](IGraphicsDevice*) {}));
+    RenderSystem::Get().SetDevice(
+        std::shared_ptr<IGraphicsDevice>(device_, [](IGraphicsDevice*) {}));
     auto camera = [](const char* name, uint32_t mask, CameraClear clear) {
         GameObject* o = GameObject::Create(name);
         o->transform().SetPosition({0, 0, -10});
@@ -196,7 +199,7 @@ struct FitCase {
 
 TEST(LetterboxTest, FitsThePortraitReferenceAndCentresIt) {
     const FitCase cases[] = {
-        {720, 1280, 1, 0, 0},      {360, 640, 0.5f, 0, 0},   {1920, 1080, 0.84375f, 656, 0},
+        {720, 1280, 1, 0, 0},       {360, 640, 0.5f, 0, 0},         {1920, 1080, 0.84375f, 656, 0},
         {1080, 2400, 1.5f, 0, 240}, {1000, 1000, 0.78125f, 218, 0},
     };
     for (const auto& c : cases) {

@@ -48,7 +48,9 @@ TEST_F(WindowTest, ReferenceIsScaledAndLetterboxedIntoTheWindow) {
     device->Draw(list);
     device->EndTarget(false);
     std::vector<uint32_t> pixels(600 * 600);
-    ASSERT_EQ(SDL_RenderReadPixels(device->Renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), 2400), 0);
+    ASSERT_EQ(SDL_RenderReadPixels(device->Renderer(), nullptr, SDL_PIXELFORMAT_RGBA32,
+                                   pixels.data(), 2400),
+              0);
     device->EndFrame();
     // 0xBBGGRR: the red clear colour reads 0x0000FF, the blue rectangle 0xFF0000.
     auto at = [&](int x, int y) { return pixels[y * 600 + x] & 0xFFFFFFu; };

@@ -91,13 +91,15 @@ public:
         p.y = std::max(kGround, p.y + vy_ * Time::DeltaTime());
         transform().SetLocalPosition(p);
         if (counter && Time::FrameCount() % 30 == 0) {
-            counter->SetText("Frame " + std::to_string(Time::FrameCount()) + " · hops " + std::to_string(hops_));
+            counter->SetText("Frame " + std::to_string(Time::FrameCount()) + " · hops " +
+                             std::to_string(hops_));
         }
     }
     bool HandleEvent(std::string_view name) override {
         // The animation's event: a soft coin tone at the top of each step.
         if (name == "DemoStep" && stepSound_ % 4 == 0) {
-            if (auto* a = GetComponent<AudioSource>()) a->PlayOneShot(CachedClip("Demo/Coin", content::audio::MakeCoin), 0.3f);
+            if (auto* a = GetComponent<AudioSource>())
+                a->PlayOneShot(CachedClip("Demo/Coin", content::audio::MakeCoin), 0.3f);
         }
         if (name == "DemoStep") ++stepSound_;
         return name == "DemoStep";
@@ -109,7 +111,8 @@ private:
         if (transform().LocalPosition().y > kGround + 0.01f) return;
         vy_ = 8;
         ++hops_;
-        if (auto* a = GetComponent<AudioSource>()) a->PlayOneShot(CachedClip("Demo/Jump", content::audio::MakeJump));
+        if (auto* a = GetComponent<AudioSource>())
+            a->PlayOneShot(CachedClip("Demo/Jump", content::audio::MakeJump));
     }
     float vy_ = 0;
     int hops_ = 0;
@@ -131,8 +134,8 @@ private:
     }
 };
 
-TextRenderer* AddText(GameObject* parent, const char* name, Vector3 at, std::string text, float size, Color color,
-                      float outline = 0) {
+TextRenderer* AddText(GameObject* parent, const char* name, Vector3 at, std::string text,
+                      float size, Color color, float outline = 0) {
     GameObject* o = GameObject::Create(name, parent);
     o->SetLayer(kUiLayer);
     o->transform().SetLocalPosition(at);
@@ -167,8 +170,9 @@ void BuildDemo() {
     quad->SetSize({7.2f, 12.8f});
     quad->SetSortingOrder(-100);
     auto& material = quad->GetMaterial();
-    material.SetTexture("_MainTex", CachedTexture("Demo/Background0",
-                                                  [] { return content::art::DrawBackground(0, 360, 640); }));
+    material.SetTexture("_MainTex", CachedTexture("Demo/Background0", [] {
+                            return content::art::DrawBackground(0, 360, 640);
+                        }));
     material.SetFloat("_Alpha", 1);
     bg->AddComponent<DemoBackground>();
 
@@ -177,13 +181,15 @@ void BuildDemo() {
         GameObject* block = GameObject::Create("Block" + std::to_string(i));
         block->transform().SetPosition({-2.4f + i * 1.6f, -2.1f + i * 0.9f, 0});
         auto* s = block->AddComponent<SpriteRenderer>();
-        s->SetTexture(CachedTexture("Demo/Block" + std::to_string(i), [i] { return content::art::DrawBlock(i, 300, 80); }));
+        s->SetTexture(CachedTexture("Demo/Block" + std::to_string(i),
+                                    [i] { return content::art::DrawBlock(i, 300, 80); }));
         s->SetSize({1.5f, 0.4f});
     }
     GameObject* floor = GameObject::Create("Floor");
     floor->transform().SetPosition({0, -3.4f, 0});
     auto* floorSprite = floor->AddComponent<SpriteRenderer>();
-    floorSprite->SetTexture(CachedTexture("Demo/Floor", [] { return content::art::DrawBlock(0, 720, 80); }));
+    floorSprite->SetTexture(
+        CachedTexture("Demo/Floor", [] { return content::art::DrawBlock(0, 720, 80); }));
     floorSprite->SetSize({7.2f, 0.8f});
     floorSprite->SetSortingOrder(-1);
 
@@ -191,7 +197,8 @@ void BuildDemo() {
     player->transform().SetPosition({0, -3.05f, 0});
     GameObject* model = GameObject::Create("Model", player);
     auto* body = model->AddComponent<SpriteRenderer>();
-    body->SetTexture(CachedTexture("Demo/Cat", [] { return content::art::DrawCharacter(1, CharacterPose::Run1, 256); }));
+    body->SetTexture(CachedTexture(
+        "Demo/Cat", [] { return content::art::DrawCharacter(1, CharacterPose::Run1, 256); }));
     body->SetSize({1.4f, 1.4f});
     body->SetPivot({0.5f, 0.0f});
     auto clip = std::make_shared<AnimationClip>("Run", true);
@@ -220,7 +227,8 @@ void BuildDemo() {
     GameObject* dog = GameObject::Create("Dog", stage);
     dog->SetLayer(kPreviewLayer);
     auto* dogSprite = dog->AddComponent<SpriteRenderer>();
-    dogSprite->SetTexture(CachedTexture("Demo/Dog", [] { return content::art::DrawCharacter(3, CharacterPose::Idle, 256); }));
+    dogSprite->SetTexture(CachedTexture(
+        "Demo/Dog", [] { return content::art::DrawCharacter(3, CharacterPose::Idle, 256); }));
     dogSprite->SetSize({2, 2});
     auto spin = std::make_shared<AnimationClip>("Spin", true);
     spin->UniformScale("", {{0, 1, Ease::EaseInOut}, {0.6f, 0.85f, Ease::EaseInOut}, {1.2f, 1}});
@@ -250,12 +258,16 @@ void BuildDemo() {
 
     auto* title = AddText(uiRoot, "Title", {0, 520, 0}, "Combo Climb", 84, Color::White(), 6);
     title->gameObject().AddComponent<DemoPulse>();
-    AddText(uiRoot, "Languages", {0, 410, 0}, "English · 한국어 · 日本語 · 中文", 36, Color::Hex(0x2B2140));
-    auto* counter = AddText(uiRoot, "Counter", {0, -470, 0}, "Frame 0 · hops 0", 30, Color::White(), 3);
-    auto* hint = AddText(uiRoot, "Hint", {0, -540, 0}, "Tap or press space to hop", 26, Color::Hex(0x2B2140, 0.8f));
+    AddText(uiRoot, "Languages", {0, 410, 0}, "English · 한국어 · 日本語 · 中文", 36,
+            Color::Hex(0x2B2140));
+    auto* counter =
+        AddText(uiRoot, "Counter", {0, -470, 0}, "Frame 0 · hops 0", 30, Color::White(), 3);
+    auto* hint = AddText(uiRoot, "Hint", {0, -540, 0}, "Tap or press space to hop", 26,
+                         Color::Hex(0x2B2140, 0.8f));
     hint->Run().bold = false;
     AddText(uiRoot, "Height", {-130, 300, 0}, "123.4m", 96, Color::White(), 6);
-    auto* caption = AddText(uiRoot, "PreviewCaption", {220, 170, 0}, "render texture", 22, Color::Hex(0x2B2140));
+    auto* caption = AddText(uiRoot, "PreviewCaption", {220, 170, 0}, "render texture", 22,
+                            Color::Hex(0x2B2140));
     caption->Run().bold = false;
     walker->counter = Ref<TextRenderer>(counter);
 }

@@ -17,7 +17,8 @@ public:
     virtual void EndFrame() {}
 
     // target null: the screen. Clears as the camera asks.
-    virtual void BeginTarget(const RenderTexturePtr& target, CameraClear clear, Color clearColor) = 0;
+    virtual void BeginTarget(const RenderTexturePtr& target, CameraClear clear,
+                             Color clearColor) = 0;
     virtual void Draw(const DrawList& list) = 0;
     // readBack: copy the target's pixels into its RenderTexture's image (captures, tests).
     // Without it a render texture keeps its pixels on the device, where later draws use them.

@@ -48,14 +48,18 @@ float Material::GetFloat(std::string_view property, float defaultValue) const {
     return defaultValue;
 }
 
-void Material::SetTextureOffset(std::string_view property, Vector2 offset) { Slot(property).offset = offset; }
+void Material::SetTextureOffset(std::string_view property, Vector2 offset) {
+    Slot(property).offset = offset;
+}
 
 Vector2 Material::GetTextureOffset(std::string_view property) const {
     const TextureSlot* s = FindSlot(property);
     return s ? s->offset : Vector2{0, 0};
 }
 
-void Material::SetTextureScale(std::string_view property, Vector2 scale) { Slot(property).scale = scale; }
+void Material::SetTextureScale(std::string_view property, Vector2 scale) {
+    Slot(property).scale = scale;
+}
 
 Vector2 Material::GetTextureScale(std::string_view property) const {
     const TextureSlot* s = FindSlot(property);

@@ -77,7 +77,8 @@ void MeshRenderer::Render(RenderContext& context) {
     } else if (m.HasProperty("_Alpha")) {
         color.a *= std::clamp(m.GetFloat("_Alpha", 1), 0.0f, 1.0f);
     }
-    if (m.HasProperty("_ObjectScale")) color.a *= std::clamp(m.GetFloat("_ObjectScale", 1), 0.0f, 1.0f);
+    if (m.HasProperty("_ObjectScale"))
+        color.a *= std::clamp(m.GetFloat("_ObjectScale", 1), 0.0f, 1.0f);
     if (color.a <= 0 && blendAmount <= 0) return;
 
     float x0 = -pivot_.x * size_.x, y0 = -pivot_.y * size_.y;

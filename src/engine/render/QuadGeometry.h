@@ -12,8 +12,8 @@ struct ProjectedQuad {
     Vector3 world[4];
 };
 
-inline ProjectedQuad ProjectLocalRect(const Transform& t, const RenderContext& ctx, float x0, float y0,
-                                      float x1, float y1) {
+inline ProjectedQuad ProjectLocalRect(const Transform& t, const RenderContext& ctx, float x0,
+                                      float y0, float x1, float y1) {
     ProjectedQuad q;
     // The transform is affine: three points give the origin and the two axes of the plane.
     const Vector3 o = t.TransformPoint({0, 0, 0});

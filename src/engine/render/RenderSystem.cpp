@@ -10,7 +10,8 @@ namespace engine {
 
 namespace {
 
-void Walk(const GameObject& object, std::vector<Camera*>& cameras, std::vector<Renderer*>& renderers) {
+void Walk(const GameObject& object, std::vector<Camera*>& cameras,
+          std::vector<Renderer*>& renderers) {
     if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
     for (const auto& c : object.Components()) {
         Component* raw = c.get();
@@ -51,7 +52,8 @@ RenderSystem::Collected RenderSystem::Collect() const {
     return out;
 }
 
-void RenderSystem::FillPass(CameraPass& pass, Camera& camera, const std::vector<Renderer*>& renderers) const {
+void RenderSystem::FillPass(CameraPass& pass, Camera& camera,
+                            const std::vector<Renderer*>& renderers) const {
     pass.camera = Ref<Camera>(&camera);
     pass.target = camera.TargetTexture();
     pass.clear = camera.ClearFlags();
@@ -94,17 +96,23 @@ void RenderSystem::FillPass(CameraPass& pass, Camera& camera, const std::vector<
         Vector2 size;
     };
     const float tanHalf = std::tan(camera.FieldOfView() * 0.5f * Mathf::Deg2Rad);
-    View view{camPos, camera.transform().Rotation().Inverse(), camera.Orthographic(), camera.OrthographicSize(),
-              tanHalf, camera.Aspect(), pass.targetSize};
-    RenderContext ctx{pass.list, camera, pass.targetSize,
-                      [view](Vector3 world) {
-                          Vector3 local = view.inverse * (world - view.position);
-                          float halfH = view.orthographic ? view.halfH : std::max(local.z, 1e-4f) * view.tanHalf;
-                          float halfW = halfH * view.aspect;
-                          float vx = 0.5f + local.x / (2 * halfW), vy = 0.5f + local.y / (2 * halfH);
-                          return Vector2{vx * view.size.x, (1 - vy) * view.size.y};
-                      },
-                      camera.PixelsPerUnit()};
+    View view{camPos,
+              camera.transform().Rotation().Inverse(),
+              camera.Orthographic(),
+              camera.OrthographicSize(),
+              tanHalf,
+              camera.Aspect(),
+              pass.targetSize};
+    RenderContext ctx{
+        pass.list, camera, pass.targetSize,
+        [view](Vector3 world) {
+            Vector3 local = view.inverse * (world - view.position);
+            float halfH = view.orthographic ? view.halfH : std::max(local.z, 1e-4f) * view.tanHalf;
+            float halfW = halfH * view.aspect;
+            float vx = 0.5f + local.x / (2 * halfW), vy = 0.5f + local.y / (2 * halfH);
+            return Vector2{vx * view.size.x, (1 - vy) * view.size.y};
+        },
+        camera.PixelsPerUnit()};
     pass.list.Commands().reserve(items.size());
     for (const Item& item : items) {
         size_t before = pass.list.Commands().size();

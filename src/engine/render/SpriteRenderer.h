@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/Color.h"
 #include "engine/Renderer.h"
-#include "engine/animation/IColorTarget.h"
 #include "engine/Texture.h"
+#include "engine/animation/IColorTarget.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 
 namespace engine::headless {
 
-std::unique_ptr<sdl::SdlGraphicsDevice> CreateScreenDevice(std::shared_ptr<sdl::TextRasterizer> text,
-                                                            std::string* error) {
+std::unique_ptr<sdl::SdlGraphicsDevice> CreateScreenDevice(
+    std::shared_ptr<sdl::TextRasterizer> text, std::string* error) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         // Only overrides a driver nobody chose; SDL_VIDEODRIVER in the environment still wins.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");

@@ -10,7 +10,7 @@ namespace engine::headless {
 // a software renderer draws the 720 x 1280 reference into a memory surface, so screenshots and
 // render-texture captures work on a machine without a display. Made on first need, since most
 // headless runs never draw.
-std::unique_ptr<sdl::SdlGraphicsDevice> CreateScreenDevice(std::shared_ptr<sdl::TextRasterizer> text,
-                                                            std::string* error);
+std::unique_ptr<sdl::SdlGraphicsDevice> CreateScreenDevice(
+    std::shared_ptr<sdl::TextRasterizer> text, std::string* error);
 
 }  // namespace engine::headless

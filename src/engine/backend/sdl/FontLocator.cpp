@@ -27,7 +27,8 @@ std::string Match(const char* pattern, const char* wantedFamily) {
     FcChar8* file = nullptr;
     if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file) return {};
     if (wantedFamily && *wantedFamily) {
-        if (FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch || !family) return {};
+        if (FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch || !family)
+            return {};
         if (std::string(reinterpret_cast<const char*>(family)) != wantedFamily) return {};
     }
     std::string path(reinterpret_cast<const char*>(file));

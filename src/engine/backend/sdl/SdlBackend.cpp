@@ -31,7 +31,8 @@ private:
 
 std::string KeyName(SDL_Keycode key) {
     std::string name = SDL_GetKeyName(key);
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return name;
 }
 
@@ -65,14 +66,16 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
             h = mode.h * 9 / 10;
             w = h * 9 / 16;
         }
-        b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        b->window_ =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!b->window_) {
             if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
             return nullptr;
         }
         SDL_SetWindowMinimumSize(b->window_, 90, 160);
-        auto device = SdlGraphicsDevice::CreateForWindow(b->window_, options.vsync, b->text_, error);
+        auto device =
+            SdlGraphicsDevice::CreateForWindow(b->window_, options.vsync, b->text_, error);
         if (!device) return nullptr;
         b->device_ = std::move(device);
     }
@@ -107,7 +110,8 @@ int SdlBackend::FingerSlot(SDL_FingerID id, bool create) {
     if (!create) return -1;
     int slot = 0;
     for (bool taken = true; taken; ++slot) {
-        taken = std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == slot; });
+        taken = std::any_of(fingers_.begin(), fingers_.end(),
+                            [&](const auto& f) { return f.second == slot; });
         if (!taken) break;
     }
     fingers_[id] = slot;
@@ -144,12 +148,14 @@ void SdlBackend::PumpEvents() {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
                     mouseDown_ = true;
-                    Input::Queue({T::Down, 0, ToReference(float(e.button.x), float(e.button.y)), {}});
+                    Input::Queue(
+                        {T::Down, 0, ToReference(float(e.button.x), float(e.button.y)), {}});
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID) {
-                    Input::Queue({T::Move, 0, ToReference(float(e.motion.x), float(e.motion.y)), {}});
+                    Input::Queue(
+                        {T::Move, 0, ToReference(float(e.motion.x), float(e.motion.y)), {}});
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
@@ -166,7 +172,9 @@ void SdlBackend::PumpEvents() {
                 Vector2 p = ToReference(e.tfinger.x * ww, e.tfinger.y * wh);
                 int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
                 if (slot < 0) break;
-                T type = e.type == SDL_FINGERDOWN ? T::Down : e.type == SDL_FINGERUP ? T::Up : T::Move;
+                T type = e.type == SDL_FINGERDOWN ? T::Down
+                         : e.type == SDL_FINGERUP ? T::Up
+                                                  : T::Move;
                 Input::Queue({type, slot, p, {}});
                 if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
                 break;

@@ -16,7 +16,9 @@ constexpr int kRefH = int(Camera::kReferenceHeight);
 constexpr uint64_t kTextKeepFrames = 300;
 const SDL_Color kBarColor{16, 16, 24, 255};
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 SDL_Color ToSdl(Color c, float alphaScale = 1) {
     return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a * alphaScale)};
@@ -28,10 +30,10 @@ void AppendKey(std::string& key, uint32_t v) {
 
 }  // namespace
 
-std::unique_ptr<SdlGraphicsDevice> SdlGraphicsDevice::CreateForWindow(SDL_Window* window, bool vsync,
-                                                                      std::shared_ptr<TextRasterizer> text,
-                                                                      std::string* error) {
-    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+std::unique_ptr<SdlGraphicsDevice> SdlGraphicsDevice::CreateForWindow(
+    SDL_Window* window, bool vsync, std::shared_ptr<TextRasterizer> text, std::string* error) {
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                   (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!r) {
@@ -44,9 +46,10 @@ std::unique_ptr<SdlGraphicsDevice> SdlGraphicsDevice::CreateForWindow(SDL_Window
     return d;
 }
 
-std::unique_ptr<SdlGraphicsDevice> SdlGraphicsDevice::CreateOffscreen(std::shared_ptr<TextRasterizer> text,
-                                                                      std::string* error) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kRefW, kRefH, 32, SDL_PIXELFORMAT_RGBA32);
+std::unique_ptr<SdlGraphicsDevice> SdlGraphicsDevice::CreateOffscreen(
+    std::shared_ptr<TextRasterizer> text, std::string* error) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kRefW, kRefH, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         if (error) *error = std::string("cannot create the screen surface: ") + SDL_GetError();
         return nullptr;
@@ -102,8 +105,8 @@ void SdlGraphicsDevice::BeginFrame() {
     capturing_ = captureRequested_;
     captureRequested_ = false;
     if (capturing_ && !offscreen_ && !captureTarget_) {
-        captureTarget_.reset(
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kRefW, kRefH));
+        captureTarget_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                               SDL_TEXTUREACCESS_TARGET, kRefW, kRefH));
         if (!captureTarget_) {
             LogWarning(std::string("Screenshot: cannot make a capture target: ") + SDL_GetError());
             capturing_ = false;
@@ -122,7 +125,8 @@ void SdlGraphicsDevice::EndFrame() {
         capture_ = Image(kRefW, kRefH);
         SDL_SetRenderTarget(renderer_, offscreen_ ? nullptr : captureTarget_.get());
         SDL_RenderSetClipRect(renderer_, nullptr);
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, capture_.Data(), kRefW * 4) != 0) {
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, capture_.Data(),
+                                 kRefW * 4) != 0) {
             LogWarning(std::string("Screenshot: cannot read the screen: ") + SDL_GetError());
             capture_ = Image();
         } else {
@@ -144,7 +148,8 @@ void SdlGraphicsDevice::EndFrame() {
     SweepCaches();
 }
 
-void SdlGraphicsDevice::BeginTarget(const RenderTexturePtr& target, CameraClear clear, Color clearColor) {
+void SdlGraphicsDevice::BeginTarget(const RenderTexturePtr& target, CameraClear clear,
+                                    Color clearColor) {
     currentTarget_ = target;
     onScreen_ = !target;
     if (target) {
@@ -181,7 +186,8 @@ void SdlGraphicsDevice::EndTarget(bool readBack) {
     if (readBack && currentTarget_) {
         Image pixels(currentTarget_->Width(), currentTarget_->Height());
         SDL_RenderSetClipRect(renderer_, nullptr);
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.Data(), pixels.Width() * 4) == 0) {
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.Data(),
+                                 pixels.Width() * 4) == 0) {
             currentTarget_->StoreReadback(std::move(pixels));
         } else {
             LogWarning(std::string("Render texture read-back failed: ") + SDL_GetError());
@@ -191,7 +197,8 @@ void SdlGraphicsDevice::EndTarget(bool readBack) {
     currentTarget_.reset();
 }
 
-SDL_Texture* SdlGraphicsDevice::TargetFor(const RenderTexture& rt, const std::shared_ptr<const Texture>& owner) {
+SDL_Texture* SdlGraphicsDevice::TargetFor(const RenderTexture& rt,
+                                          const std::shared_ptr<const Texture>& owner) {
     CachedTexture& e = textures_[&rt];
     bool stale = e.source.expired() || e.source.lock() != owner;
     if (!e.texture || stale || e.width != rt.Width() || e.height != rt.Height()) {
@@ -200,8 +207,8 @@ SDL_Texture* SdlGraphicsDevice::TargetFor(const RenderTexture& rt, const std::sh
         e.width = rt.Width();
         e.height = rt.Height();
         if (rt.Width() <= 0 || rt.Height() <= 0) return nullptr;
-        e.texture.reset(
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, rt.Width(), rt.Height()));
+        e.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                          SDL_TEXTUREACCESS_TARGET, rt.Width(), rt.Height()));
         if (!e.texture) return nullptr;
         SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
         SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
@@ -228,8 +235,8 @@ SDL_Texture* SdlGraphicsDevice::Resolve(const std::shared_ptr<const Texture>& te
         e.source = texture;
         e.width = img.Width();
         e.height = img.Height();
-        e.texture.reset(
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.Width(), img.Height()));
+        e.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                          SDL_TEXTUREACCESS_STATIC, img.Width(), img.Height()));
         if (!e.texture) {
             LogWarning("Cannot make texture '" + texture->Name() + "': " + SDL_GetError());
             return nullptr;
@@ -238,8 +245,9 @@ SDL_Texture* SdlGraphicsDevice::Resolve(const std::shared_ptr<const Texture>& te
     }
     if (e.version != texture->Version()) {
         SDL_UpdateTexture(e.texture.get(), nullptr, img.Data(), img.Width() * 4);
-        SDL_SetTextureScaleMode(e.texture.get(),
-                                texture->Filter() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(e.texture.get(), texture->Filter() == FilterMode::Point
+                                                     ? SDL_ScaleModeNearest
+                                                     : SDL_ScaleModeLinear);
         e.version = texture->Version();
         ++stats_.textureUploads;
     }
@@ -247,8 +255,9 @@ SDL_Texture* SdlGraphicsDevice::Resolve(const std::shared_ptr<const Texture>& te
 }
 
 void SdlGraphicsDevice::ApplyClip(const DrawCommand& c) {
-    Vector2 size = currentTarget_ ? Vector2{float(currentTarget_->Width()), float(currentTarget_->Height())}
-                                  : Vector2{float(kRefW), float(kRefH)};
+    Vector2 size = currentTarget_
+                       ? Vector2{float(currentTarget_->Width()), float(currentTarget_->Height())}
+                       : Vector2{float(kRefW), float(kRefH)};
     Vector2 lo{0, 0}, hi = size;
     if (c.clip) {
         lo = {std::max(lo.x, c.clip->min.x), std::max(lo.y, c.clip->min.y)};
@@ -261,7 +270,8 @@ void SdlGraphicsDevice::ApplyClip(const DrawCommand& c) {
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
-void SdlGraphicsDevice::DrawTriangles(const DrawCommand& c, SDL_Texture* texture, float alphaScale, bool additive) {
+void SdlGraphicsDevice::DrawTriangles(const DrawCommand& c, SDL_Texture* texture, float alphaScale,
+                                      bool additive) {
     if (c.vertices.empty()) return;
     vertexScratch_.clear();
     vertexScratch_.reserve(c.vertices.size());
@@ -274,7 +284,8 @@ void SdlGraphicsDevice::DrawTriangles(const DrawCommand& c, SDL_Texture* texture
     if (texture) SDL_SetTextureBlendMode(texture, mode);
     SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_RenderGeometry(renderer_, texture, vertexScratch_.data(), int(vertexScratch_.size()),
-                       indexScratch_.empty() ? nullptr : indexScratch_.data(), int(indexScratch_.size()));
+                       indexScratch_.empty() ? nullptr : indexScratch_.data(),
+                       int(indexScratch_.size()));
     ++stats_.geometryCalls;
 }
 
@@ -288,27 +299,47 @@ void SdlGraphicsDevice::DrawText(const DrawCommand& c) {
     req.wrapWidth = run.wrap && run.boxSize.x > 0 ? run.boxSize.x * scale_ : 0;
     int col = 1;
     switch (run.align) {
-        case TextAlign::TopLeft: case TextAlign::Left: case TextAlign::BottomLeft: col = 0; break;
-        case TextAlign::TopRight: case TextAlign::Right: case TextAlign::BottomRight: col = 2; break;
-        default: col = 1;
+        case TextAlign::TopLeft:
+        case TextAlign::Left:
+        case TextAlign::BottomLeft:
+            col = 0;
+            break;
+        case TextAlign::TopRight:
+        case TextAlign::Right:
+        case TextAlign::BottomRight:
+            col = 2;
+            break;
+        default:
+            col = 1;
     }
     int row = 1;
     switch (run.align) {
-        case TextAlign::TopLeft: case TextAlign::Top: case TextAlign::TopRight: row = 0; break;
-        case TextAlign::BottomLeft: case TextAlign::Bottom: case TextAlign::BottomRight: row = 2; break;
-        default: row = 1;
+        case TextAlign::TopLeft:
+        case TextAlign::Top:
+        case TextAlign::TopRight:
+            row = 0;
+            break;
+        case TextAlign::BottomLeft:
+        case TextAlign::Bottom:
+        case TextAlign::BottomRight:
+            row = 2;
+            break;
+        default:
+            row = 1;
     }
     req.hAlign = col;
     // Opacity goes through the vertex colour, so fading a label costs no rasterising.
     req.color = ToSdl(run.color.WithAlpha(1));
-    req.outline = run.outlineWidth > 0 ? std::max(1, int(std::lround(run.outlineWidth * scale_))) : 0;
+    req.outline =
+        run.outlineWidth > 0 ? std::max(1, int(std::lround(run.outlineWidth * scale_))) : 0;
     req.outlineColor = ToSdl(run.outlineColor);
 
     std::string key = req.text;
     key.push_back('\0');
     AppendKey(key, uint32_t(req.pixelSize) | (req.bold ? 0x80000000u : 0) | (uint32_t(col) << 28));
     AppendKey(key, uint32_t(std::lround(req.wrapWidth)));
-    AppendKey(key, uint32_t(req.color.r) | uint32_t(req.color.g) << 8 | uint32_t(req.color.b) << 16);
+    AppendKey(key,
+              uint32_t(req.color.r) | uint32_t(req.color.g) << 8 | uint32_t(req.color.b) << 16);
     AppendKey(key, uint32_t(req.outline));
     AppendKey(key, uint32_t(req.outlineColor.r) | uint32_t(req.outlineColor.g) << 8 |
                        uint32_t(req.outlineColor.b) << 16 | uint32_t(req.outlineColor.a) << 24);
@@ -336,10 +367,12 @@ void SdlGraphicsDevice::DrawText(const DrawCommand& c) {
     const float outline = req.outline * inv;
     const float w = entry.width * inv, h = entry.height * inv;
     const float innerW = w - 2 * outline, innerH = h - 2 * outline;
-    float x = col == 0 ? run.boxMin.x : col == 2 ? run.boxMin.x + run.boxSize.x - innerW
-                                                 : run.boxMin.x + (run.boxSize.x - innerW) * 0.5f;
-    float y = row == 0 ? run.boxMin.y : row == 2 ? run.boxMin.y + run.boxSize.y - innerH
-                                                 : run.boxMin.y + (run.boxSize.y - innerH) * 0.5f;
+    float x = col == 0   ? run.boxMin.x
+              : col == 2 ? run.boxMin.x + run.boxSize.x - innerW
+                         : run.boxMin.x + (run.boxSize.x - innerW) * 0.5f;
+    float y = row == 0   ? run.boxMin.y
+              : row == 2 ? run.boxMin.y + run.boxSize.y - innerH
+                         : run.boxMin.y + (run.boxSize.y - innerH) * 0.5f;
     x -= outline;
     y -= outline;
     const bool plain = run.scale == 1 && run.rotationDegrees == 0;
@@ -385,8 +418,10 @@ void SdlGraphicsDevice::Draw(const DrawList& list) {
             SDL_Texture* blend = Resolve(c.blendTexture);
             // base at full weight then the blend texture over it: a cross-fade of opaque pictures.
             if (c.blendAmount < 1) DrawTriangles(c, tex, 1, c.additive);
-            if (blend) DrawTriangles(c, blend, std::min(c.blendAmount, 1.0f), c.additive);
-            else DrawTriangles(c, tex, 1, c.additive);
+            if (blend)
+                DrawTriangles(c, blend, std::min(c.blendAmount, 1.0f), c.additive);
+            else
+                DrawTriangles(c, tex, 1, c.additive);
             continue;
         }
         DrawTriangles(c, tex, 1, c.additive);
@@ -399,7 +434,8 @@ void SdlGraphicsDevice::SweepCaches() {
     }
     if (frame_ % 60 == 0) {
         for (auto it = textCache_.begin(); it != textCache_.end();) {
-            it = frame_ - it->second.lastUsed > kTextKeepFrames ? textCache_.erase(it) : std::next(it);
+            it = frame_ - it->second.lastUsed > kTextKeepFrames ? textCache_.erase(it)
+                                                                : std::next(it);
         }
     }
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/Image.h"
-#include "engine/render/IGraphicsDevice.h"
 #include "engine/backend/sdl/TextRasterizer.h"
+#include "engine/render/IGraphicsDevice.h"
 
 namespace engine::sdl {
 

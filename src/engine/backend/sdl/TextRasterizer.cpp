@@ -33,8 +33,8 @@ uint32_t Decode(const std::string& s, size_t& i) {
 
 // Scripts written without spaces may break between any two characters.
 bool BreaksAnywhere(uint32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFF00 && cp <= 0xFFEF);
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF);
 }
 
 // Straight-alpha "over" of an RGBA32 surface onto another at (dx, dy).
@@ -76,7 +76,9 @@ const FontPaths& TextRasterizer::Paths() {
 
 TextRasterizer::~TextRasterizer() = default;
 
-bool TextRasterizer::Usable() { return Font(kRegular, 16) != nullptr; }
+bool TextRasterizer::Usable() {
+    return Font(kRegular, 16) != nullptr;
+}
 
 TTF_Font* TextRasterizer::Font(Face face, int pixelSize, int outline) {
     pixelSize = std::clamp(pixelSize, 1, 512);
@@ -84,12 +86,15 @@ TTF_Font* TextRasterizer::Font(Face face, int pixelSize, int outline) {
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
     if (failed_[face]) return face == kRegular ? nullptr : Font(kRegular, pixelSize, outline);
     const FontPaths& paths = Paths();
-    const std::string& path = face == kRegular ? paths.regular : face == kBold ? paths.bold : paths.cjk;
+    const std::string& path = face == kRegular ? paths.regular
+                              : face == kBold  ? paths.bold
+                                               : paths.cjk;
     TTF_Font* font = path.empty() ? nullptr : TTF_OpenFontIndex(path.c_str(), pixelSize, 0);
     if (!font) {
         failed_[face] = true;
         static const char* kNames[] = {"regular", "bold", "CJK"};
-        LogWarning(std::string("Text: no ") + kNames[face] + " font" + (path.empty() ? "" : " at " + path) +
+        LogWarning(std::string("Text: no ") + kNames[face] + " font" +
+                   (path.empty() ? "" : " at " + path) +
                    (path.empty() ? " found" : std::string(": ") + TTF_GetError()));
         return face == kRegular ? nullptr : Font(kRegular, pixelSize, outline);
     }
@@ -103,8 +108,8 @@ int TextRasterizer::LineSkip(int pixelSize, bool bold) {
     return f ? TTF_FontLineSkip(f) : pixelSize;
 }
 
-std::vector<TextRasterizer::Line> TextRasterizer::Layout(const std::string& text, int pixelSize, bool bold,
-                                                         float wrapWidth) {
+std::vector<TextRasterizer::Line> TextRasterizer::Layout(const std::string& text, int pixelSize,
+                                                         bool bold, float wrapWidth) {
     const Face primaryFace = bold ? kBold : kRegular;
     TTF_Font* primary = Font(primaryFace, pixelSize);
     TTF_Font* cjk = Font(kCjk, pixelSize);
@@ -119,7 +124,8 @@ std::vector<TextRasterizer::Line> TextRasterizer::Layout(const std::string& text
             uint32_t cp = Decode(s, i);
             Face face = primaryFace;
             TTF_Font* font = primary;
-            if (cp > 0x7F && !TTF_GlyphIsProvided32(primary, cp) && cjk && TTF_GlyphIsProvided32(cjk, cp)) {
+            if (cp > 0x7F && !TTF_GlyphIsProvided32(primary, cp) && cjk &&
+                TTF_GlyphIsProvided32(cjk, cp)) {
                 face = kCjk;
                 font = cjk;
             }
@@ -194,16 +200,19 @@ std::vector<TextRasterizer::Line> TextRasterizer::Layout(const std::string& text
     return lines;
 }
 
-Vector2 TextRasterizer::Measure(const std::string& text, int pixelSize, float wrapWidth, bool bold) {
+Vector2 TextRasterizer::Measure(const std::string& text, int pixelSize, float wrapWidth,
+                                bool bold) {
     std::string key = text;
     key.push_back('\0');
-    key += std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(std::lround(wrapWidth * 16));
+    key += std::to_string(pixelSize) + (bold ? "b" : "r") +
+           std::to_string(std::lround(wrapWidth * 16));
     if (auto it = measured_.find(key); it != measured_.end()) return it->second;
     auto lines = Layout(text, pixelSize, bold, wrapWidth);
     int w = 0;
     for (const Line& l : lines) w = std::max(w, l.width);
     Vector2 size{float(w), float(int(lines.size()) * LineSkip(pixelSize, bold))};
-    if (measured_.size() > 8192) measured_.clear();  // changing texts (timers) must not grow it forever
+    if (measured_.size() > 8192)
+        measured_.clear();  // changing texts (timers) must not grow it forever
     measured_.emplace(std::move(key), size);
     return size;
 }
@@ -235,7 +244,9 @@ SurfacePtr TextRasterizer::Rasterise(const Request& r) {
     for (int pass = outline > 0 ? 0 : 1; pass < 2; ++pass) {
         for (size_t li = 0; li < lines.size(); ++li) {
             const Line& line = lines[li];
-            int x = r.hAlign == 0 ? 0 : r.hAlign == 2 ? blockW - line.width : (blockW - line.width) / 2;
+            int x = r.hAlign == 0   ? 0
+                    : r.hAlign == 2 ? blockW - line.width
+                                    : (blockW - line.width) / 2;
             int y = int(li) * skip;
             for (const Piece& p : line.pieces) {
                 if (p.text.empty()) continue;

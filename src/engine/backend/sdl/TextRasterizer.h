@@ -43,10 +43,10 @@ public:
         std::string text;
         int pixelSize = 30;
         bool bold = false;
-        float wrapWidth = 0;     // pixels; 0: no wrapping
-        int hAlign = 1;          // 0 left, 1 centre, 2 right (lines within the block)
+        float wrapWidth = 0;  // pixels; 0: no wrapping
+        int hAlign = 1;       // 0 left, 1 centre, 2 right (lines within the block)
         SDL_Color color{255, 255, 255, 255};
-        int outline = 0;         // pixels
+        int outline = 0;  // pixels
         SDL_Color outlineColor{0, 0, 0, 255};
     };
     // An RGBA32 surface (straight alpha) holding the text block, outline included; null for
