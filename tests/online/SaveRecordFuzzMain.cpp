@@ -1,0 +1,16 @@
+// libFuzzer entry for the save record's reader (clang builds only).
+#include "SaveRecordFuzz.h"
+#include "platform/OnlineSettings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool ready = [] {
+        platform::OnlineSettings s;
+        s.protectionPassword =
+            std::string(platform::OnlineSettings::kProtectionPasswordLength, 'f');
+        platform::OnlineSettings::Install(s);
+        return true;
+    }();
+    (void)ready;
+    FuzzSaveRecordOnce(data, size);
+    return 0;
+}

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "OnlineTestSupport.h"
+#include "SaveRecordFuzz.h"
+#include "runtime/Util.h"
+
+namespace {
+class SaveRecordFuzzTest : public ::testing::Test, protected onlinetest::OnlineFixtureBase {};
+}  // namespace
+
+// A fixed-seed replay of mutated records through the fuzz body: records that are damaged,
+// truncated, oddly typed or wrongly escaped never crash the reader and never make the writer
+// produce anything but the six-key text.
+TEST_F(SaveRecordFuzzTest, MutatedRecordsNeverBreakTheReaderOrTheWriter) {
+    const std::string seeds[] = {
+        R"({"_best_score":"87.25","_has_character_bit_array":"1100","_coin":"1500",)"
+        R"("_achievement_bit_array":"1010","_housing_level":"3","_vibe_length":"40"})",
+        R"({"_coin":12.5,"_best_score":1e38,"_has_character_bit_array":[1,{"a":null}],)"
+        R"("_achievement_bit_array":true,"_housing_level":-2147483649,"_vibe_length":"\u00e9"})",
+        R"({"_has_character_bit_array":"\ud83d\ude00\u0000\"\\","_coin":"-0","_coin":"+1"})",
+        "[]",
+        "",
+    };
+    std::mt19937 random(20261222);
+    const std::string alphabet = "{}[]\":,0123456789.eE+-\\u_abcdnlrtf \x01\xC3\xA9\xFF";
+    int cases = 0;
+    for (const std::string& seed : seeds) {
+        for (int round = 0; round < 300; ++round) {
+            std::string text = seed;
+            int edits = 1 + int(random() % 4);
+            for (int e = 0; e < edits; ++e) {
+                size_t at = text.empty() ? 0 : random() % (text.size() + 1);
+                switch (random() % 3) {
+                    case 0:
+                        text.insert(at, 1, alphabet[random() % alphabet.size()]);
+                        break;
+                    case 1:
+                        if (at < text.size()) text.erase(at, 1);
+                        break;
+                    default:
+                        if (at < text.size()) text[at] = alphabet[random() % alphabet.size()];
+                }
+            }
+            if (round % 5 == 0) text = Vesk::Util::ZipString(text);
+            FuzzSaveRecordOnce(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+            ++cases;
+        }
+    }
+    EXPECT_EQ(cases, 1500);
+}
