@@ -13,8 +13,9 @@ namespace {
 
 using Path = std::vector<Vector2>;
 
+// Steps of 15 degrees or less: under a third of a pixel off the true arc at panel radii.
 int CornerSegments(float radius) {
-    return std::clamp(int(radius / 3.0f) + 2, 2, 12);
+    return std::clamp(int(radius / 5.0f) + 2, 2, 10);
 }
 
 // Rounded rectangle outline, counter-clockwise from the bottom-right corner. The same
@@ -244,19 +245,21 @@ void ApplyFill(UIMesh& mesh, const UIRect& r, FillDirection direction, float amo
             float lo = invert ? 90.0f : 90.0f - span;
             float hi = invert ? 90.0f + span : 90.0f;
             Vector2 c = r.Center();
-            auto sector = [&](const UIMesh& source, float a0, float a1) {
-                UIMesh part = source;
-                float r0 = a0 * engine::Mathf::Deg2Rad, r1 = a1 * engine::Mathf::Deg2Rad;
-                ClipHalfPlane(part, c, {-std::sin(r0), std::cos(r0)});
-                ClipHalfPlane(part, c, {std::sin(r1), -std::cos(r1)});
-                return part;
-            };
+            float r0 = lo * engine::Mathf::Deg2Rad, r1 = hi * engine::Mathf::Deg2Rad;
+            Vector2 fromLo{-std::sin(r0), std::cos(r0)};  // counter-clockwise of the lo ray
+            Vector2 toHi{std::sin(r1), -std::cos(r1)};    // clockwise of the hi ray
             if (span <= 180.0f) {
-                mesh = sector(mesh, lo, hi);
+                ClipHalfPlane(mesh, c, fromLo);
+                ClipHalfPlane(mesh, c, toHi);
             } else {
-                UIMesh first = sector(mesh, lo, lo + 180.0f);
-                Append(first, sector(mesh, lo + 180.0f, hi));
-                mesh = std::move(first);
+                // The half beyond lo, plus the rest up to hi. Both halves are cut by the same
+                // line (exactly negated normals), so their seam vertices coincide and no
+                // hairline shows between them.
+                UIMesh rest = mesh;
+                ClipHalfPlane(mesh, c, fromLo);
+                ClipHalfPlane(rest, c, Vector2{-fromLo.x, -fromLo.y});
+                ClipHalfPlane(rest, c, toHi);
+                Append(mesh, rest);
             }
             break;
         }

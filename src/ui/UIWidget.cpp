@@ -34,6 +34,10 @@ Vector2 PivotFraction(Pivot pivot) {
     return {0.5f, 0.5f};
 }
 
+namespace {
+constexpr size_t kMaxMergedVertices = 2048;
+}  // namespace
+
 void UIDrawContext::EmitMesh(const UIMesh& mesh,
                              const std::shared_ptr<const engine::Texture>& texture) {
     if (mesh.Empty() || alpha <= 0) return;
@@ -41,21 +45,33 @@ void UIDrawContext::EmitMesh(const UIMesh& mesh,
     engine::DrawCommand* target = nullptr;
     if (mergeable && *mergeable != SIZE_MAX && *mergeable + 1 == commands.size()) {
         engine::DrawCommand& last = commands.back();
-        if (!last.text && last.texture == texture && !last.blendTexture && !last.additive)
+        // Merged commands stay small enough for the allocator's pools: one huge vertex array
+        // per frame would be mapped and unmapped by the system every frame.
+        if (!last.text && last.texture == texture && !last.blendTexture && !last.additive &&
+            last.vertices.size() + mesh.vertices.size() <= kMaxMergedVertices) {
             target = &last;
+        }
     }
     if (!target) {
         target = &list.AddTriangles(texture, {}, {});
         if (mergeable) *mergeable = commands.size() - 1;
     }
     uint32_t base = uint32_t(target->vertices.size());
-    target->vertices.reserve(target->vertices.size() + mesh.vertices.size());
+    // Grow geometrically: merged commands take many meshes, and exact reserves would copy the
+    // whole command again for each one.
+    if (target->vertices.capacity() < target->vertices.size() + mesh.vertices.size()) {
+        target->vertices.reserve(
+            std::max(target->vertices.size() * 2, target->vertices.size() + mesh.vertices.size()));
+    }
     for (const engine::Vertex& v : mesh.vertices) {
         engine::Color c = v.color;
         c.a *= alpha;
         target->vertices.push_back({xf.Apply(v.position), c, v.uv});
     }
-    target->indices.reserve(target->indices.size() + mesh.indices.size());
+    if (target->indices.capacity() < target->indices.size() + mesh.indices.size()) {
+        target->indices.reserve(
+            std::max(target->indices.size() * 2, target->indices.size() + mesh.indices.size()));
+    }
     for (uint32_t i : mesh.indices) target->indices.push_back(base + i);
 }
 
