@@ -342,7 +342,10 @@ int Run(int argc, const char* const* argv) {
                     SaveCapture(*device, F12Path(dataDir));
                 }
             }
-            if (!settings.vsync) SDL_Delay(1);
+            if (!device->VSynced() && accumulator < engine::Time::kFixedStep) {
+                // Nothing waits for the display: sleep until the next logic step is due.
+                SDL_Delay(Uint32((engine::Time::kFixedStep - accumulator) * 1000));
+            }
         }
     }
     if (!screenshotTaken) {

@@ -77,6 +77,12 @@ SdlGraphicsDevice::~SdlGraphicsDevice() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
+bool SdlGraphicsDevice::VSynced() const {
+    SDL_RendererInfo info;
+    return !offscreen_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+           (info.flags & SDL_RENDERER_PRESENTVSYNC);
+}
+
 SdlGraphicsDevice::Letterbox SdlGraphicsDevice::CurrentLetterbox() const {
     Letterbox box;
     if (offscreen_) {

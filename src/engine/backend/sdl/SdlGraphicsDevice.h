@@ -65,6 +65,8 @@ public:
     static Letterbox Fit(int outputW, int outputH);
 
     SDL_Renderer* Renderer() const { return renderer_; }
+    // Presenting waits for the display (the loop then needs no sleep of its own).
+    bool VSynced() const;
     const GraphicsStats& Stats() const { return stats_; }
     size_t CachedTextBlocks() const { return textCache_.size(); }
 
