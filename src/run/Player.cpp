@@ -21,6 +21,10 @@
 #include "run/UFOObject.h"
 #include "run/UIManager.h"
 
+#if CC_RUN_HAS_UI
+#include "ui/UIButton.h"
+#endif
+
 using engine::Bounds;
 using engine::GameObject;
 using engine::Ref;
@@ -162,9 +166,17 @@ void Player::Start() {
 }
 
 void Player::BindStartButton() {
-    // The run screen's "StartButton" sends "EventStartJump" to this controller when pressed
-    // (HandleEvent below); nothing else to wire here.
-    startButtonBound_ = true;
+    if (startButtonBound_) return;
+    GameObject* button = Util::FindChild(RunScreenChild("Tutorial_Jump"), "StartButton");
+#if CC_RUN_HAS_UI
+    if (auto* control = button ? button->GetComponent<ui::UIButton>() : nullptr) {
+        control->onClick.push_back(ui::EventDelegate::Bind(this, &Player::EventStartJump));
+        startButtonBound_ = true;
+    }
+#else
+    // Without the UI toolkit the button reaches us by name: HandleEvent("EventStartJump").
+    (void)button;
+#endif
 }
 
 bool Player::HandleEvent(std::string_view name) {

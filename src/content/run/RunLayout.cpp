@@ -1,6 +1,11 @@
 #include "content/run/RunLayout.h"
 
+#include <cmath>
+
 #include "content/art/BackgroundArt.h"
+#include "content/art/ItemArt.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/Camera.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace content::run {
@@ -51,7 +56,33 @@ engine::GameObject* BuildRunBackground(engine::GameObject* parent) {
     // The tile holds two skies; the quad shows one, so the scroll stays seamless.
     material.SetTextureScale("_MainTex", {1, 0.5f});
     material.SetTextureScale("_BlendTex", {1, 0.5f});
+
+    // The side walls the character turns at (x = +-2.76), drawn in the margin outside them.
+    float margin = height * 720.0f / 1280.0f * 0.5f - 2.76f;
+    for (int side : {-1, 1}) {
+        auto* wall = engine::GameObject::Create(side < 0 ? "Wall_Left" : "Wall_Right", quad);
+        wall->transform().SetPosition({side * (2.76f + margin * 0.5f), kRunCameraCenterY, -1});
+        auto* sprite = wall->AddComponent<engine::SpriteRenderer>();
+        sprite->SetSize({margin + 0.06f, height});
+        sprite->SetFlipX(side > 0);
+        sprite->SetSortingOrder(40);
+        int w = int(std::lround((margin + 0.06f) * kRunPixelsPerUnit));
+        sprite->SetTexture(CachedTexture("run/wall", [w, height] {
+            return content::art::DrawWall(w, int(std::lround(height * kRunPixelsPerUnit)));
+        }));
+    }
     return quad;
+}
+
+engine::GameObject* BuildRunCamera(engine::GameObject* parent) {
+    auto* object = engine::GameObject::Create("Main Camera", parent);
+    object->SetTag("MainCamera");
+    object->transform().SetPosition({0, kRunCameraCenterY, -10});
+    auto* camera = object->AddComponent<engine::Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(kRunCameraOrthoSize);
+    camera->SetFarClipPlane(100);
+    return object;
 }
 
 }  // namespace content::run

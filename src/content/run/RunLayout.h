@@ -29,4 +29,7 @@ constexpr float kRunCameraOrthoSize = 5.5f;
 // "_MainTex" theme 0, "_BlendTex" theme 1 and "_Alpha" 1.
 engine::GameObject* BuildRunBackground(engine::GameObject* parent);
 
+// The run's game camera "Main Camera" (tagged "MainCamera"), orthographic, framing the column.
+engine::GameObject* BuildRunCamera(engine::GameObject* parent);
+
 }  // namespace content::run
