@@ -103,3 +103,24 @@ TEST(HttpClient, VerifiesTlsPeersAndTrustsTheCaFileSetting) {
     request.url = "https://localhost:" + server.Url().substr(server.Url().rfind(':') + 1);
     EXPECT_FALSE(HttpClient::Post(request).ok);
 }
+
+TEST(HttpClient, AnOversizedAnswerFailsTheExchange) {
+    httplib::Server server;
+    server.Post("/", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(5000, 'x'), "text/plain");
+    });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    platform::http::HttpRequest request;
+    request.url = "http://127.0.0.1:" + std::to_string(port) + "/";
+    request.maxResponseBytes = 4096;
+    auto refused = HttpClient::Post(request);
+    request.maxResponseBytes = 5000;
+    auto fits = HttpClient::Post(request);
+    server.stop();
+    thread.join();
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.error.find("larger than 4096"), std::string::npos) << refused.error;
+    EXPECT_TRUE(fits.ok) << fits.error;
+    EXPECT_EQ(fits.body.size(), 5000u);
+}

@@ -24,9 +24,21 @@ struct SlistDeleter {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 
+struct Sink {
+    std::string body;
+    size_t limit = 0;
+    bool overflow = false;
+};
+
 size_t Collect(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    auto* sink = static_cast<Sink*>(user);
+    size_t n = size * count;
+    if (sink->body.size() + n > sink->limit) {
+        sink->overflow = true;
+        return 0;  // libcurl ends the transfer with a write error
+    }
+    sink->body.append(data, n);
+    return n;
 }
 
 std::string Lower(std::string s) {
@@ -120,7 +132,8 @@ HttpResponse HttpClient::Post(const HttpRequest& request) {
     addHeader("Expect:");
     for (const auto& [name, value] : request.headers) addHeader(name + ": " + value);
 
-    std::string body;
+    Sink sink;
+    sink.limit = request.maxResponseBytes;
     char errorText[CURL_ERROR_SIZE] = {};
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
@@ -139,11 +152,16 @@ HttpResponse HttpClient::Post(const HttpRequest& request) {
                      static_cast<long>(request.connectTimeout.count()));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeout.count()));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
 
     CURLcode code = curl_easy_perform(c);
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &out.status);
+    if (sink.overflow) {
+        out.error =
+            "the answer is larger than " + std::to_string(request.maxResponseBytes) + " bytes";
+        return out;
+    }
     if (code != CURLE_OK) {
         out.error = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
         return out;
@@ -153,7 +171,7 @@ HttpResponse HttpClient::Post(const HttpRequest& request) {
         return out;
     }
     out.ok = true;
-    out.body = std::move(body);
+    out.body = std::move(sink.body);
     return out;
 }
 

@@ -18,6 +18,8 @@ struct HttpRequest {
     std::filesystem::path caFile;
     std::chrono::milliseconds connectTimeout{5000};
     std::chrono::milliseconds totalTimeout{20000};
+    // An answer body larger than this fails the exchange instead of filling memory.
+    size_t maxResponseBytes = size_t(8) << 20;
 };
 
 struct HttpResponse {
