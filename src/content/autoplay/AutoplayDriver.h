@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+// The player behind --autoplay: plays run after run through the normal input path, as a
+// person would. It presses the screen's controls by name (tutorial, start, declining the
+// continue offer, retry; the lobby placeholder's start) and taps when a jump from where the
+// character stands would land on a higher block, waiting for a block's edge when one comes
+// in time.
+namespace content::autoplay {
+
+class AutoplayDriver {
+public:
+    // timingNoise: frames a tap may come early or late (a person is not frame-exact).
+    explicit AutoplayDriver(uint32_t seed = 1, int timingNoise = 1);
+
+    // Queues this frame's input (before Input::BeginFrame and World::Step).
+    void Tick(int64_t frame);
+
+    // Heights of the finished runs, in order.
+    const std::vector<float>& Heights() const { return heights_; }
+    int Taps() const { return taps_; }
+    int EdgeTaps() const { return edgeTaps_; }
+    void Reset();
+
+    // One candidate jump: would it land, how much higher, and is it an edge jump.
+    struct Outcome {
+        bool lands = false;
+        float gain = 0;
+        bool edge = false;
+    };
+
+private:
+    void Press(const char* name, int64_t frame);
+    void TapAt(int64_t frame, bool edge);
+    void PlayRun(int64_t frame);
+    void Plan(int64_t frame);
+
+    std::mt19937 rng_;
+    int timingNoise_;
+    bool upPending_ = false;
+    int64_t nextPressFrame_ = 0;
+    int64_t tapFrame_ = -1;  // planned tap
+    bool tapEdge_ = false;
+    int64_t planFrame_ = -1;  // when to plan again
+    int lastState_ = -1;
+    bool runRecorded_ = false;
+    int64_t retrySeenFrame_ = -1;
+    int64_t promptSeenFrame_ = -1;
+    int64_t lobbySeenFrame_ = -1;
+    std::vector<float> heights_;
+    int taps_ = 0;
+    int edgeTaps_ = 0;
+};
+
+// The driver installed behind --autoplay.
+AutoplayDriver& SharedDriver();
+
+}  // namespace content::autoplay
