@@ -22,6 +22,7 @@ int CornerSegments(float radius) {
 // segment count for every offset keeps inner and outer outlines index-aligned.
 Path RoundedPath(const UIRect& base, float radius, float offset, int segments) {
     UIRect r = base.Expanded(offset);
+    if (radius <= 0) return {{r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}, {r.x0, r.y0}};
     float rad = std::max(radius + offset, 0.0f);
     const Vector2 centres[4] = {{r.x1 - rad, r.y0 + rad},
                                 {r.x1 - rad, r.y1 - rad},
@@ -52,7 +53,8 @@ Path EllipsePath(Vector2 centre, float rx, float ry, int segments) {
 }
 
 int EllipseSegments(float rx, float ry) {
-    return std::clamp(int(std::max(rx, ry) * 0.6f), 24, 128);
+    // About 5 degrees a step at the sizes the UI uses, so circles read as round at 2x zoom.
+    return std::clamp(int(std::max(rx, ry) * 1.5f), 32, 160);
 }
 
 uint32_t Push(UIMesh& mesh, Vector2 p, Color c) {
@@ -166,6 +168,20 @@ void AddSliced(UIMesh& mesh, const UIRect& r, const float (&border)[4], const fl
     }
 }
 
+void RemoveDegenerate(UIMesh& mesh) {
+    size_t w = 0;
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        Vector2 a = mesh.vertices[mesh.indices[i]].position,
+                b = mesh.vertices[mesh.indices[i + 1]].position;
+        Vector2 c = mesh.vertices[mesh.indices[i + 2]].position;
+        if (std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) <= 1e-6f) continue;
+        mesh.indices[w++] = mesh.indices[i];
+        mesh.indices[w++] = mesh.indices[i + 1];
+        mesh.indices[w++] = mesh.indices[i + 2];
+    }
+    mesh.indices.resize(w);
+}
+
 void Append(UIMesh& dst, const UIMesh& src) {
     uint32_t base = uint32_t(dst.vertices.size());
     dst.vertices.insert(dst.vertices.end(), src.vertices.begin(), src.vertices.end());
@@ -204,14 +220,22 @@ void ClipHalfPlane(UIMesh& mesh, Vector2 point, Vector2 normal) {
         for (int k = 0; k < 3; ++k) {
             int n = (k + 1) % 3;
             if (d[k] >= 0) poly[count++] = keep(idx[k]);
-            if ((d[k] >= 0) != (d[n] >= 0)) {
+            // Strictly on opposite sides: a corner on the line is kept as it is, so no
+            // duplicate corner makes a zero-area triangle (software rasterisers that pair up
+            // triangles into rectangles misdraw those).
+            if ((d[k] > 0 && d[n] < 0) || (d[k] < 0 && d[n] > 0)) {
                 float tt = d[k] / (d[k] - d[n]);
                 out.vertices.push_back(Lerp(mesh.vertices[idx[k]], mesh.vertices[idx[n]], tt));
                 poly[count++] = uint32_t(out.vertices.size() - 1);
             }
         }
-        for (int k = 1; k + 1 < count; ++k)
-            out.indices.insert(out.indices.end(), {poly[0], poly[k], poly[k + 1]});
+        for (int k = 1; k + 1 < count; ++k) {
+            Vector2 a = out.vertices[poly[0]].position, b = out.vertices[poly[k]].position;
+            Vector2 c = out.vertices[poly[k + 1]].position;
+            float area2 = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+            if (std::fabs(area2) > 1e-6f)
+                out.indices.insert(out.indices.end(), {poly[0], poly[k], poly[k + 1]});
+        }
     }
     mesh = std::move(out);
 }

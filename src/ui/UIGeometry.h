@@ -53,6 +53,9 @@ void AddQuad(UIMesh& mesh, const UIRect& r, engine::Vector2 uvMin, engine::Vecto
 void AddSliced(UIMesh& mesh, const UIRect& r, const float (&border)[4], const float (&uvBorder)[4],
                engine::Color color);
 
+// Drops zero-area triangles (software rasterisers can misdraw them).
+void RemoveDegenerate(UIMesh& mesh);
+
 // Appends src to dst.
 void Append(UIMesh& dst, const UIMesh& src);
 

@@ -92,6 +92,7 @@ void UISprite::BuildMesh(float feather) {
         geometry::Append(mesh_, body);
     }
     geometry::ApplyFill(mesh_, r, fillDirection_, fillAmount_, fillInvert_);
+    geometry::RemoveDegenerate(mesh_);
     builtVersion_ = Version();
     builtFeather_ = feather;
     builtColor_ = GetColor().WithAlpha(1);
