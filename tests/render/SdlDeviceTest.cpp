@@ -95,6 +95,20 @@ TEST_F(SdlDeviceTest, TexturesClipsAndCrossFades) {
     ExpectColor(img.GetPixel(10, 50), 255, 128, 128, 255);  // red half way to white
 }
 
+TEST_F(SdlDeviceTest, PicturesDrawnMuchSmallerAreFilteredNotSampled) {
+    Image checker(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            checker.SetPixel(x, y, (x + y) % 2 ? Color::White() : Color::Black());
+    auto tex = std::make_shared<Texture>("checker", checker);
+    DrawList list;
+    list.AddRect(tex, {0, 0}, {16, 16}, Color::White());
+    Image img = DrawInto(list);
+    for (int y = 2; y < 14; y += 3) {
+        for (int x = 2; x < 14; x += 3) ExpectColor(img.GetPixel(x, y), 128, 128, 128, 255);
+    }
+}
+
 TEST_F(SdlDeviceTest, UnchangedLabelIsRasterisedOnce) {
     auto draw = [](const std::string& text, float alpha) {
         DrawList list;

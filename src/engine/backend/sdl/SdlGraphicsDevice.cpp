@@ -226,7 +226,67 @@ SDL_Texture* SdlGraphicsDevice::TargetFor(const RenderTexture& rt,
     return e.texture.get();
 }
 
-SDL_Texture* SdlGraphicsDevice::Resolve(const std::shared_ptr<const Texture>& texture) {
+namespace {
+
+// Half size (rounded down, at least 1) by averaging 2 x 2 blocks, weighted by alpha so clear
+// pixels do not darken the edges of what they surround.
+Image Halve(const Image& src) {
+    Image out(std::max(1, src.Width() / 2), std::max(1, src.Height() / 2));
+    const auto* in = reinterpret_cast<const uint8_t*>(src.Data());
+    auto* dst = reinterpret_cast<uint8_t*>(out.Data());
+    for (int y = 0; y < out.Height(); ++y) {
+        for (int x = 0; x < out.Width(); ++x) {
+            float sum[4] = {0, 0, 0, 0};
+            int n = 0;
+            for (int dy = 0; dy < 2; ++dy) {
+                for (int dx = 0; dx < 2; ++dx) {
+                    int sx = std::min(src.Width() - 1, x * 2 + dx),
+                        sy = std::min(src.Height() - 1, y * 2 + dy);
+                    const uint8_t* p = in + (size_t(sy) * src.Width() + sx) * 4;
+                    float a = p[3];
+                    sum[0] += p[0] * a;
+                    sum[1] += p[1] * a;
+                    sum[2] += p[2] * a;
+                    sum[3] += a;
+                    ++n;
+                }
+            }
+            uint8_t* q = dst + (size_t(y) * out.Width() + x) * 4;
+            for (int k = 0; k < 3; ++k)
+                q[k] = sum[3] > 0 ? uint8_t(std::lround(sum[k] / sum[3])) : 0;
+            q[3] = uint8_t(std::lround(sum[3] / n));
+        }
+    }
+    return out;
+}
+
+float Cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+}  // namespace
+
+int SdlGraphicsDevice::PickLevel(const DrawCommand& c, const Texture& texture) const {
+    if (texture.IsRenderTexture() || texture.Filter() == FilterMode::Point) return 0;
+    if (c.indices.size() < 3) return 0;
+    uint32_t i0 = c.indices[0], i1 = c.indices[1], i2 = c.indices[2];
+    if (i0 >= c.vertices.size() || i1 >= c.vertices.size() || i2 >= c.vertices.size()) return 0;
+    const Vertex &a = c.vertices[i0], &b = c.vertices[i1], &d = c.vertices[i2];
+    float screen =
+        std::fabs(Cross(b.position - a.position, d.position - a.position)) * scale_ * scale_;
+    float texels = std::fabs(Cross(b.uv - a.uv, d.uv - a.uv)) * float(texture.Width()) *
+                   float(texture.Height());
+    if (screen <= 0 || texels <= 0) return 0;
+    float ratio = std::sqrt(texels / screen);  // texels per device pixel, along each side
+    int level = 0;
+    while (ratio > 1.5f && level < 10) {
+        ratio *= 0.5f;
+        ++level;
+    }
+    return level;
+}
+
+SDL_Texture* SdlGraphicsDevice::Resolve(const std::shared_ptr<const Texture>& texture, int level) {
     if (!texture) return nullptr;
     if (texture->IsRenderTexture()) {
         if (texture == currentTarget_) return nullptr;  // cannot sample the target being drawn
@@ -255,9 +315,30 @@ SDL_Texture* SdlGraphicsDevice::Resolve(const std::shared_ptr<const Texture>& te
                                                      ? SDL_ScaleModeNearest
                                                      : SDL_ScaleModeLinear);
         e.version = texture->Version();
+        e.smaller.clear();
         ++stats_.textureUploads;
     }
-    return e.texture.get();
+    if (level <= 0 || (img.Width() == 1 && img.Height() == 1)) return e.texture.get();
+    if (int(e.smaller.size()) < level) {
+        // Halve from the full picture down to the wanted level, keeping every step.
+        Image current = Halve(img);
+        for (int l = 1; l <= level; ++l) {
+            if (l > int(e.smaller.size())) {
+                SdlTexturePtr t(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                                  SDL_TEXTUREACCESS_STATIC, current.Width(),
+                                                  current.Height()));
+                if (!t) break;
+                SDL_UpdateTexture(t.get(), nullptr, current.Data(), current.Width() * 4);
+                SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+                e.smaller.push_back(std::move(t));
+                ++stats_.textureUploads;
+            }
+            if (current.Width() == 1 && current.Height() == 1) break;
+            if (l < level) current = Halve(current);
+        }
+    }
+    if (e.smaller.empty()) return e.texture.get();
+    return e.smaller[std::min<size_t>(size_t(level), e.smaller.size()) - 1].get();
 }
 
 void SdlGraphicsDevice::ApplyClip(const DrawCommand& c) {
@@ -418,10 +499,10 @@ void SdlGraphicsDevice::Draw(const DrawList& list) {
             DrawText(c);
             continue;
         }
-        SDL_Texture* tex = Resolve(c.texture);
+        SDL_Texture* tex = c.texture ? Resolve(c.texture, PickLevel(c, *c.texture)) : nullptr;
         if (c.texture && !tex) continue;  // unusable texture: draw nothing rather than a solid box
         if (c.blendTexture && c.blendAmount > 0) {
-            SDL_Texture* blend = Resolve(c.blendTexture);
+            SDL_Texture* blend = Resolve(c.blendTexture, PickLevel(c, *c.blendTexture));
             // base at full weight then the blend texture over it: a cross-fade of opaque pictures.
             if (c.blendAmount < 1) DrawTriangles(c, tex, 1, c.additive);
             if (blend)

@@ -75,6 +75,9 @@ private:
     struct CachedTexture {
         std::weak_ptr<const Texture> source;
         SdlTexturePtr texture;
+        // Halved copies (levels 1, 2, ...), made on first need: sprites drawn much smaller than
+        // their pictures would otherwise shimmer and lose their outlines.
+        std::vector<SdlTexturePtr> smaller;
         uint64_t version = 0;
         int width = 0, height = 0;
     };
@@ -84,7 +87,9 @@ private:
         uint64_t lastUsed = 0;
     };
 
-    SDL_Texture* Resolve(const std::shared_ptr<const Texture>& texture);
+    SDL_Texture* Resolve(const std::shared_ptr<const Texture>& texture, int level = 0);
+    // The level whose texels come closest to the device pixels the command covers.
+    int PickLevel(const DrawCommand& c, const Texture& texture) const;
     SDL_Texture* TargetFor(const RenderTexture& rt, const std::shared_ptr<const Texture>& owner);
     void DrawTriangles(const DrawCommand& c, SDL_Texture* texture, float alphaScale, bool additive);
     void DrawText(const DrawCommand& c);
