@@ -17,6 +17,30 @@ int HexDigit(char c) {
     return -1;
 }
 
+engine::TextAlign AlignFor(Pivot p) {
+    switch (p) {
+        case Pivot::TopLeft:
+            return engine::TextAlign::TopLeft;
+        case Pivot::Top:
+            return engine::TextAlign::Top;
+        case Pivot::TopRight:
+            return engine::TextAlign::TopRight;
+        case Pivot::Left:
+            return engine::TextAlign::Left;
+        case Pivot::Center:
+            return engine::TextAlign::Center;
+        case Pivot::Right:
+            return engine::TextAlign::Right;
+        case Pivot::BottomLeft:
+            return engine::TextAlign::BottomLeft;
+        case Pivot::Bottom:
+            return engine::TextAlign::Bottom;
+        case Pivot::BottomRight:
+            return engine::TextAlign::BottomRight;
+    }
+    return engine::TextAlign::Center;
+}
+
 }  // namespace
 
 std::string UILabel::StripTags(std::string_view text, Color* colour, bool* found_) {
@@ -144,7 +168,9 @@ engine::TextRun UILabel::MakeRun(const UIAffine& xf, float alpha) const {
     Vector2 centre = xf.Apply(r.Center());
     run.boxSize = Vector2{r.Width(), r.Height()} * (ps / run.scale);
     run.boxMin = centre - run.boxSize * 0.5f;
-    run.align = align_;
+    // A label sized to its text is anchored by its pivot: aligning the text the same way keeps
+    // that edge in place even if the backend's font measures a little differently.
+    run.align = overflow_ == Overflow::ResizeFreely ? AlignFor(GetPivot()) : align_;
     run.wrap = overflow_ != Overflow::ResizeFreely;
     run.bold = bold_;
     Color c = hasTagColour_ ? tagColour_.WithAlpha(GetColor().a) : GetColor();

@@ -29,6 +29,7 @@ public:
     void SetFontSize(float size);
     bool Bold() const { return bold_; }
     void SetBold(bool b);
+    // Alignment inside the rectangle; labels sized to their text align by their pivot.
     engine::TextAlign Alignment() const { return align_; }
     void SetAlignment(engine::TextAlign a) { align_ = a; }
     Overflow GetOverflow() const { return overflow_; }
