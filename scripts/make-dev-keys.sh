@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Makes the development key pair that signs the local game services' identity tokens:
-#   <folder>/identity-private.pem  RSA 2048 private key (PKCS#8), read by the game client
-#   <folder>/identity-public.pem   its public key, given to the save server
-# An existing pair is kept, so accounts' tokens stay valid across runs. For development only:
-# a release signs tokens on the game-services platform, never with a key on the device.
+# Makes the development keys of a local game + save server set-up under <folder>:
+#   identity-private.pem  RSA 2048 private key (PKCS#8) that signs the local game services'
+#                         identity tokens; read by the game client (online.identity_key_file)
+#   identity-public.pem   its public key, given to the save server (token_public_keys)
+#   server-key.pem        the local save server's TLS key (tls_key)
+#   server-cert.pem       its self-signed certificate for 127.0.0.1 and localhost (tls_cert);
+#                         the client trusts it through online.ca_file
+# Existing files are kept, so accounts' tokens stay valid across runs. For development only:
+# a release gets its identities from the game-services platform, never from a key on the device.
 set -euo pipefail
 
 folder="${1:-}"
@@ -12,22 +16,45 @@ if [[ -z "$folder" ]]; then
     exit 2
 fi
 mkdir -p "$folder"
-private="$folder/identity-private.pem"
-public="$folder/identity-public.pem"
 
-if [[ -s "$private" ]] && openssl pkey -in "$private" -noout 2>/dev/null; then
-    if [[ ! -s "$public" ]]; then
-        openssl pkey -in "$private" -pubout -out "$public"
+# new_key <file>: an RSA 2048 key written atomically, readable only by its owner.
+new_key() {
+    local file="$1" tmp
+    tmp="$(mktemp "$folder/.key.XXXXXX")"
+    chmod 600 "$tmp"
+    if ! openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out "$tmp" 2>/dev/null; then
+        rm -f "$tmp"
+        return 1
     fi
-    exit 0
+    mv "$tmp" "$file"
+}
+
+valid_key() { [[ -s "$1" ]] && openssl pkey -in "$1" -noout 2>/dev/null; }
+
+made=()
+if ! valid_key "$folder/identity-private.pem"; then
+    new_key "$folder/identity-private.pem"
+    rm -f "$folder/identity-public.pem"
+    made+=(identity-private.pem)
+fi
+if [[ ! -s "$folder/identity-public.pem" ]]; then
+    openssl pkey -in "$folder/identity-private.pem" -pubout -out "$folder/identity-public.pem"
+    made+=(identity-public.pem)
 fi
 
-umask 077
-tmp="$(mktemp "$folder/.identity-private.XXXXXX")"
-trap 'rm -f "$tmp"' EXIT
-openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out "$tmp" 2>/dev/null
-mv "$tmp" "$private"
-trap - EXIT
-umask 022
-openssl pkey -in "$private" -pubout -out "$public"
-echo "made $private and $public"
+if ! valid_key "$folder/server-key.pem"; then
+    new_key "$folder/server-key.pem"
+    rm -f "$folder/server-cert.pem"
+    made+=(server-key.pem)
+fi
+if [[ ! -s "$folder/server-cert.pem" ]]; then
+    openssl req -x509 -new -key "$folder/server-key.pem" -out "$folder/server-cert.pem" \
+        -days 825 -sha256 -subj "/CN=127.0.0.1" \
+        -addext "subjectAltName=IP:127.0.0.1,IP:::1,DNS:localhost" \
+        -addext "basicConstraints=critical,CA:TRUE" 2>/dev/null
+    made+=(server-cert.pem)
+fi
+
+if ((${#made[@]})); then
+    echo "made in $folder: ${made[*]}"
+fi
