@@ -159,10 +159,11 @@ engine::TextRun UILabel::MakeRun(const UIAffine& xf, float alpha) const {
     run.text = shown_;
     UIRect r = LocalRect();
     float ps = std::max(xf.Scale(), 1e-4f);
-    // Rasterise at a whole pixel size near the on-screen size; the rest goes to scale, so a
-    // scale tween stays smooth while a static label keeps one cache entry.
+    // Shown smaller (a list entry at 0.8): rasterised at that whole pixel size, so it stays
+    // sharp. Shown larger (mostly a pop tween): the base size with the rest as scale, which the
+    // backend rasterises in a few coarse steps instead of once per frame of the tween.
     float exact = finalFontSize_ * ps;
-    float size = std::max(1.0f, std::round(exact));
+    float size = ps <= 1.0f ? std::max(1.0f, std::round(exact)) : finalFontSize_;
     run.fontSize = size;
     run.scale = exact / size;
     Vector2 centre = xf.Apply(r.Center());
@@ -174,6 +175,8 @@ engine::TextRun UILabel::MakeRun(const UIAffine& xf, float alpha) const {
     run.wrap = overflow_ != Overflow::ResizeFreely;
     run.bold = bold_;
     Color c = hasTagColour_ ? tagColour_.WithAlpha(GetColor().a) : GetColor();
+    // The whole block (outline and shadow too) fades with the run's alpha, which the backend
+    // applies when drawing, so fading never rasterises again.
     c.a = alpha;
     run.color = c;
     float angle = std::atan2(xf.ax.y, xf.ax.x) * engine::Mathf::Rad2Deg;
@@ -181,11 +184,9 @@ engine::TextRun UILabel::MakeRun(const UIAffine& xf, float alpha) const {
     if (effect_ == LabelEffect::Outline) {
         run.outlineWidth = std::max(1.0f, std::round(effectDistance_.x * ps / run.scale));
         run.outlineColor = effectColor_;
-        run.outlineColor.a *= alpha;
     } else if (effect_ == LabelEffect::Shadow) {
         run.shadowOffset = Vector2{effectDistance_.x, -effectDistance_.y} * (ps / run.scale);
         run.shadowColor = effectColor_;
-        run.shadowColor.a *= alpha;
     }
     return run;
 }

@@ -142,12 +142,21 @@ TEST_F(WidgetTest, StaticLabelIsMeasuredOnceAndEmitsTheSameRun) {
     EXPECT_EQ(a.boxMin, b.boxMin);
     EXPECT_EQ(label->MeasureCount(), measures);
 
-    // Scaled up by a tween: the rasterised size rounds, the rest goes to the run's scale.
+    // Scaled up (a pop tween) the base size stays and the run carries the scale; scaled down it
+    // is rasterised at its on-screen size. Fading changes only the run's alpha.
     go->transform().SetLocalScale({1.25f, 1.25f, 1});
     DrawList scaled = Draw();
     const TextRun& big = *scaled.Commands()[0].text;
-    EXPECT_EQ(big.fontSize, 55);
-    EXPECT_NEAR(big.fontSize * big.scale, 55, 1e-3f);
+    EXPECT_EQ(big.fontSize, 44);
+    EXPECT_NEAR(big.scale, 1.25f, 1e-5f);
+    go->transform().SetLocalScale({0.8f, 0.8f, 1});
+    label->SetAlpha(0.5f);
+    DrawList small = Draw();
+    const TextRun& faded = *small.Commands()[0].text;
+    EXPECT_EQ(faded.fontSize, 35);
+    EXPECT_NEAR(faded.fontSize * faded.scale, 44 * 0.8f, 1e-3f);
+    EXPECT_NEAR(faded.color.a, 0.5f, 1e-6f);
+    EXPECT_EQ(faded.outlineColor, Color::Black());
 }
 
 TEST_F(WidgetTest, GridLaysOutCellsAndTextureShowsItsTexture) {
