@@ -43,6 +43,8 @@ std::unique_ptr<SdlGraphicsDevice> SdlGraphicsDevice::CreateForWindow(
     std::unique_ptr<SdlGraphicsDevice> d(new SdlGraphicsDevice());
     d->renderer_ = r;
     d->text_ = std::move(text);
+    SDL_RendererInfo info;
+    d->software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     return d;
 }
 
@@ -64,6 +66,7 @@ std::unique_ptr<SdlGraphicsDevice> SdlGraphicsDevice::CreateOffscreen(
     d->renderer_ = r;
     d->surface_ = surface;
     d->offscreen_ = true;
+    d->software_ = true;
     d->text_ = std::move(text);
     return d;
 }
@@ -278,8 +281,11 @@ int SdlGraphicsDevice::PickLevel(const DrawCommand& c, const Texture& texture) c
                    float(texture.Height());
     if (screen <= 0 || texels <= 0) return 0;
     float ratio = std::sqrt(texels / screen);  // texels per device pixel, along each side
+    // Linear filtering blends up to ~1.5 texels per pixel well; the software renderer samples
+    // the nearest texel, which looks best shrinking by less than 2 rather than enlarging.
+    const float limit = software_ ? 2.0f : 1.5f;
     int level = 0;
-    while (ratio > 1.5f && level < 10) {
+    while (ratio >= limit && level < 10) {
         ratio *= 0.5f;
         ++level;
     }
@@ -381,9 +387,14 @@ void SdlGraphicsDevice::DrawText(const DrawCommand& c) {
     if (!text_ || run.text.empty() || run.color.a <= 0) return;
     TextRasterizer::Request req;
     req.text = run.text;
-    req.pixelSize = std::max(1, int(std::lround(run.fontSize * scale_)));
+    // A scaled label (a pop tween) is rasterised at about its drawn size, in steps of 1/16 so a
+    // tween makes only a few cached blocks, and no resampling blurs or breaks the glyphs.
+    const float zoom =
+        run.scale == 1 ? 1.0f : std::clamp(std::ceil(run.scale * 16) / 16, 1.0f / 16, 4.0f);
+    const float rasterScale = scale_ * zoom;
+    req.pixelSize = std::max(1, int(std::lround(run.fontSize * rasterScale)));
     req.bold = run.bold;
-    req.wrapWidth = run.wrap && run.boxSize.x > 0 ? run.boxSize.x * scale_ : 0;
+    req.wrapWidth = run.wrap && run.boxSize.x > 0 ? run.boxSize.x * rasterScale : 0;
     int col = 1;
     switch (run.align) {
         case TextAlign::TopLeft:
@@ -418,7 +429,7 @@ void SdlGraphicsDevice::DrawText(const DrawCommand& c) {
     // Opacity goes through the vertex colour, so fading a label costs no rasterising.
     req.color = ToSdl(run.color.WithAlpha(1));
     req.outline =
-        run.outlineWidth > 0 ? std::max(1, int(std::lround(run.outlineWidth * scale_))) : 0;
+        run.outlineWidth > 0 ? std::max(1, int(std::lround(run.outlineWidth * rasterScale))) : 0;
     req.outlineColor = ToSdl(run.outlineColor);
 
     std::string key = req.text;
@@ -450,7 +461,7 @@ void SdlGraphicsDevice::DrawText(const DrawCommand& c) {
     entry.lastUsed = frame_;
 
     // Place the block in target pixels; the outline grows it on every side.
-    const float inv = 1.0f / scale_;
+    const float inv = 1.0f / rasterScale;
     const float outline = req.outline * inv;
     const float w = entry.width * inv, h = entry.height * inv;
     const float innerW = w - 2 * outline, innerH = h - 2 * outline;

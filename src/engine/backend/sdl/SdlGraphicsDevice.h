@@ -100,6 +100,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // off-screen only
     bool offscreen_ = false;
+    bool software_ = false;  // SDL's software renderer (headless, or no GPU)
     std::shared_ptr<TextRasterizer> text_;
 
     // Current target's mapping from target pixels to device pixels.
