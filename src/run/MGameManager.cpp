@@ -359,11 +359,23 @@ void MGameManager::ChangeBlocks(GameObject* chunk) {
 // ---------------------------------------------------------------- geometry
 
 bool MGameManager::TryGetFootHoldBounds(const GameObject* obj, Bounds& out) {
-    if (!obj) return false;
-    for (auto* collider : obj->GetComponentsInChildren<engine::BoxCollider>(false)) {
-        if (!collider->Enabled()) continue;
-        out = collider->GetBounds();
-        return true;
+    // Depth first, the object itself first; asked for every block several times a frame, so it
+    // walks the tree without collecting.
+    if (!obj || !obj->ActiveInHierarchy()) return false;
+    if (auto* first = obj->GetComponent<engine::BoxCollider>()) {
+        if (first->Enabled()) {
+            out = first->GetBounds();
+            return true;
+        }
+        for (auto* collider : obj->GetComponents<engine::BoxCollider>()) {
+            if (collider->Enabled()) {
+                out = collider->GetBounds();
+                return true;
+            }
+        }
+    }
+    for (const auto& child : obj->Children()) {
+        if (TryGetFootHoldBounds(child.get(), out)) return true;
     }
     return false;
 }
@@ -385,9 +397,10 @@ GameObject* MGameManager::InterSectBlockObj(const Bounds& inputBounds, Bounds& o
         if (!chunk || !chunk->ActiveInHierarchy()) continue;
         for (const auto& childPtr : chunk->Children()) {
             GameObject* child = childPtr.get();
-            if (!child->ActiveInHierarchy() || child->GetComponent<RandomObject>()) continue;
             Bounds foothold;
+            // The box test first: it rules out nearly every child at the cost of one lookup.
             if (!TryGetFootHoldBounds(child, foothold) || !foothold.Intersects(inputBounds)) continue;
+            if (child->GetComponent<RandomObject>()) continue;
             auto* falling = child->GetComponent<FallingBlockObject>();
             if (falling && falling->IsFalling()) {
                 lastFalling = child;

@@ -1,5 +1,11 @@
 #include "run/RunSound.h"
 
+#include <utility>
+
+#if CC_RUN_HAS_RUNTIME
+#include "runtime/scSound.h"
+#endif
+
 namespace RunSound {
 namespace {
 std::vector<std::string>& Record() {
@@ -11,18 +17,72 @@ void Note(std::string text) {
     if (r.size() > 4096) r.erase(r.begin(), r.begin() + 2048);
     r.push_back(std::move(text));
 }
+#if CC_RUN_HAS_RUNTIME
+// The clip of a slot of the sound manager's table; null for an unknown slot or index.
+Vesk::scSound::Clip SlotClip(const Vesk::scSound::sResources& r, std::string_view slot, int index) {
+    if (slot == "EffectEdgeComboArray") {
+        if (index < 0 || index >= int(r.EffectEdgeComboArray.size())) return nullptr;
+        return r.EffectEdgeComboArray[size_t(index)];
+    }
+    const std::pair<std::string_view, const Vesk::scSound::Clip*> slots[] = {
+        {"EffectJump", &r.EffectJump},           {"EffectEdgeJump", &r.EffectEdgeJump},
+        {"EffectEatCoin", &r.EffectEatCoin},     {"EffectEatMakaron", &r.EffectEatMakaron},
+        {"EffectEatFireItem", &r.EffectEatFireItem}, {"EffectStartFever", &r.EffectStartFever},
+        {"EffectDeath", &r.EffectDeath},         {"EffectReadyGo", &r.EffectReadyGo},
+        {"EffectBestScore", &r.EffectBestScore}, {"EffectGetCharacter", &r.EffectGetCharacter},
+        {"EffectUIButton", &r.EffectUIButton},   {"BGMLoby", &r.BGMLoby},
+        {"BGMInGame", &r.BGMInGame}};
+    for (const auto& [name, clip] : slots) {
+        if (name == slot) return *clip;
+    }
+    return nullptr;
+}
+#endif
+
 }  // namespace
 
 void PlayNearAtOnce(std::string_view slot, int index) {
+#if CC_RUN_HAS_RUNTIME
+    if (auto* sound = Vesk::scSound::Instance()) {
+        if (auto clip = SlotClip(sound->R, slot, index)) sound->PlayNearAtOnce(clip);
+    }
+#endif
     std::string name(slot);
-    if (index >= 0) name += "[" + std::to_string(index) + "]";
+    if (index >= 0) {
+        name.push_back('[');
+        name.append(std::to_string(index));
+        name.push_back(']');
+    }
     Note(std::move(name));
 }
 
-void PlayBGM(std::string_view slot) { Note("BGM " + std::string(slot)); }
-void StopBGM() { Note("StopBGM"); }
+void PlayBGM(std::string_view slot) {
+#if CC_RUN_HAS_RUNTIME
+    if (auto* sound = Vesk::scSound::Instance()) {
+        if (auto clip = SlotClip(sound->R, slot, -1)) sound->PlayBGM(clip);
+    }
+#endif
+    std::string text = "BGM ";
+    text.append(slot);
+    Note(std::move(text));
+}
+void StopBGM() {
+#if CC_RUN_HAS_RUNTIME
+    if (auto* sound = Vesk::scSound::Instance()) sound->StopBGM();
+#endif
+    Note("StopBGM");
+}
 void SetMute(bool muteEffect, bool muteBGM) {
-    Note(std::string("Mute ") + (muteEffect ? "1" : "0") + (muteBGM ? "1" : "0"));
+#if CC_RUN_HAS_RUNTIME
+    if (auto* sound = Vesk::scSound::Instance()) {
+        sound->SetMuteEffect(muteEffect);
+        sound->SetMuteBGM(muteBGM);
+    }
+#endif
+    std::string text = "Mute ";
+    text.push_back(muteEffect ? '1' : '0');
+    text.push_back(muteBGM ? '1' : '0');
+    Note(std::move(text));
 }
 
 const std::vector<std::string>& History() { return Record(); }

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-// The run's way to the sound manager: clip slots by name. Kept in one place so the run does
-// not depend on the sound manager's inner layout.
+// The run's way to the sound manager (scSound): clip slots by name, so the run's code names the
+// slot it plays in one place. Every request is also noted for tests.
 namespace RunSound {
 
 // Immediate near one-shot of a clip slot ("EffectJump"); index picks an element of an array
