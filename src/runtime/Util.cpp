@@ -55,9 +55,17 @@ std::string Join(const std::vector<std::string>& parts, size_t count, char with)
     return s;
 }
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) {
-        s.replace(at, from.size(), to);
+    // Built anew rather than replaced in place (GCC 12 warns wrongly about in-place replace).
+    std::string out;
+    out.reserve(s.size());
+    size_t start = 0;
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, start)) {
+        out.append(s, start, at - start);
+        out.append(to);
+        start = at + from.size();
     }
+    out.append(s, start, std::string::npos);
+    s = std::move(out);
 }
 }  // namespace
 
@@ -410,7 +418,8 @@ std::vector<std::string>& Util::GetAllFilePath(const std::filesystem::path& root
                                                std::vector<std::string>& result) {
     std::vector<std::filesystem::path> files;
     FindFilesRecursively(root, files);
-    const std::string suffix = "." + std::string(extension);
+    std::string suffix(1, '.');
+    suffix.append(extension);
     for (const auto& f : files) {
         if (f.extension().string() != suffix) continue;
         std::string dir = f.parent_path().string();

@@ -142,11 +142,22 @@ bool IsSameDay(engine::SystemTime d1, engine::SystemTime d2) {
 }
 
 std::string ToStringComplicated(engine::Vector2 v) {
-    return "(" + Vesk::detail::FloatText(v.x) + ", " + Vesk::detail::FloatText(v.y) + ")";
+    std::string s(1, '(');
+    s += Vesk::detail::FloatText(v.x);
+    s += ", ";
+    s += Vesk::detail::FloatText(v.y);
+    s += ')';
+    return s;
 }
 std::string ToStringComplicated(engine::Vector3 v) {
-    return "(" + Vesk::detail::FloatText(v.x) + ", " + Vesk::detail::FloatText(v.y) + ", " +
-           Vesk::detail::FloatText(v.z) + ")";
+    std::string s(1, '(');
+    s += Vesk::detail::FloatText(v.x);
+    s += ", ";
+    s += Vesk::detail::FloatText(v.y);
+    s += ", ";
+    s += Vesk::detail::FloatText(v.z);
+    s += ')';
+    return s;
 }
 
 }  // namespace Vesk::VExtentionMethods

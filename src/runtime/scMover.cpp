@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/World.h"
+#include "runtime/LiveRef.h"
 #include "runtime/scPause.h"
 
 namespace Vesk {
@@ -152,8 +153,8 @@ void scMover::Mover::Stop(bool PutToFinish) {
         f();
     }
     MoveFinished = true;
-    engine::Transform* body = Body.Get();
-    engine::Transform* target = Target.Get();
+    engine::Transform* body = detail::Live(Body);
+    engine::Transform* target = detail::Live(Target);
     if (PutToFinish && body && target) {
         engine::Vector3 t = target->Position();
         body->SetPosition({t.x, t.y, body->Position().z});
@@ -167,8 +168,8 @@ void scMover::Mover::Stop(bool PutToFinish) {
 
 void scMover::Mover::Step() {
     if (MoveFinished) return;
-    engine::Transform* body = Body.Get();
-    engine::Transform* target = Target.Get();
+    engine::Transform* body = detail::Live(Body);
+    engine::Transform* target = detail::Live(Target);
     if (!body || !target || !body->GetGameObject()->ActiveSelf() ||
         !target->GetGameObject()->ActiveSelf()) {
         Stop(false);

@@ -1,6 +1,9 @@
 #include "runtime/scObjectPool.h"
 
+#include <typeinfo>
+
 #include "engine/World.h"
+#include "runtime/LiveRef.h"
 #include "runtime/scPrefabs.h"
 
 namespace Vesk {
@@ -15,6 +18,16 @@ std::unordered_map<std::string, size_t>& scObjectPool::DictionaryIndex() {
     return index;
 }
 
+namespace {
+// The node of a copy, found by exact type (cheaper than a checked cast per component).
+scObjectPoolNode* NodeOf(const engine::GameObject* o) {
+    for (const auto& c : o->Components()) {
+        if (typeid(*c) == typeid(scObjectPoolNode)) return static_cast<scObjectPoolNode*>(c.get());
+    }
+    return nullptr;
+}
+}  // namespace
+
 scObjectPool* scObjectPool::Instance() {
     if (scObjectPool* p = _instance.Get()) return p;
     engine::GameObject* go = engine::GameObject::Create("ObjectPool");
@@ -28,29 +41,36 @@ scObjectPool* scObjectPool::Instance() {
     return pool;
 }
 
-scObjectPool::NodeList& scObjectPool::GetList(std::string_view templatePath) {
+size_t scObjectPool::ListIndex(std::string_view templatePath) {
     auto& index = DictionaryIndex();
     std::string key(templatePath);
     auto it = index.find(key);
-    if (it != index.end()) return Dictionary()[it->second].nodes;
+    if (it != index.end()) return it->second;
     index.emplace(key, Dictionary().size());
     Dictionary().push_back({key, {}});
-    return Dictionary().back().nodes;
+    return Dictionary().size() - 1;
+}
+
+scObjectPool::NodeList& scObjectPool::GetList(std::string_view templatePath) {
+    return Dictionary()[ListIndex(templatePath)].nodes;
 }
 
 engine::GameObject* scObjectPool::Create(engine::GameObject* parent, std::string_view templatePath,
                                          std::type_index type) {
-    engine::GameObject* copy = TryRecycleFromPool(templatePath, true);
+    const size_t list = ListIndex(templatePath);
+    scObjectPoolNode* reused = Recycle(list, templatePath, true);
+    engine::GameObject* copy = reused ? reused->GetGameObject() : nullptr;
     if (!copy) {
         copy = scPrefabs::CreateChild(parent, templatePath);
         if (!copy) return nullptr;
         auto* node = copy->AddComponent<scObjectPoolNode>();
         node->OriginalType = type;
         node->OriginalObject = std::string(templatePath);
+        node->listIndex = list;
         node->Bake();
         node->IsAlive = true;
-    } else if (auto* node = copy->GetComponent<scObjectPoolNode>()) {
-        waitForStart.emplace_back(node);
+    } else {
+        waitForStart.emplace_back(reused);
     }
     if (parent) copy->transform().SetParent(&parent->transform(), false);
     copy->transform().SetLocalPosition({0, 0, 0});
@@ -68,18 +88,28 @@ engine::GameObject* scObjectPool::TryRecycleFromPool(std::string_view templatePa
                                                      bool RemoveFromPool) {
     auto it = DictionaryIndex().find(std::string(templatePath));
     if (it == DictionaryIndex().end()) return nullptr;
-    NodeList& list = Dictionary()[it->second].nodes;
+    scObjectPoolNode* node = Recycle(it->second, templatePath, RemoveFromPool);
+    return node ? node->GetGameObject() : nullptr;
+}
+
+scObjectPoolNode* scObjectPool::Recycle(size_t listIndex, std::string_view templatePath,
+                                        bool RemoveFromPool) {
+    NodeList& list = Dictionary()[listIndex].nodes;
     if (list.empty()) return nullptr;
     for (auto entry = list.begin(); entry != list.end(); ++entry) {
-        scObjectPoolNode* node = entry->Get();
+        scObjectPoolNode* node = detail::Live(*entry);
         if (!node || node->OriginalObject != templatePath) continue;
         if (RemoveFromPool) {
-            list.erase(entry);
+            if (entry == list.begin()) {
+                list.pop_front();
+            } else {
+                list.erase(entry);
+            }
             node->IsAlive = true;
         }
         node->RecycledCount += 1;
         node->GetGameObject()->SetActive(true);
-        return node->GetGameObject();
+        return node;
     }
     list.clear();  // only destroyed entries were left
     return nullptr;
@@ -87,36 +117,38 @@ engine::GameObject* scObjectPool::TryRecycleFromPool(std::string_view templatePa
 
 void scObjectPool::DestroyPooled(engine::GameObject* copy) {
     if (!copy) return;
-    auto* node = copy->GetComponent<scObjectPoolNode>();
+    auto* node = NodeOf(copy);
     if (!node || !node->OriginalType) {
         engine::World::Get().Destroy(copy);
         return;
     }
     if (!node->IsAlive) return;  // already parked
     copy->SetActive(false);
-    if (engine::GameObject* holder = parent_of_destroyd.Get())
+    if (engine::GameObject* holder = detail::Live(parent_of_destroyd)) {
         copy->transform().SetParent(&holder->transform(), false);
+    }
     engine::Ref<scObjectPoolNode> keep(node);
     node->Run(PoolHook::OnDestroy);
-    if (!keep) return;
-    GetList(node->OriginalObject).push_back(keep);
+    if (!detail::Live(keep)) return;  // a hook destroyed it outright
+    if (node->listIndex >= Dictionary().size()) node->listIndex = ListIndex(node->OriginalObject);
+    Dictionary()[node->listIndex].nodes.push_back(keep);
     node->IsAlive = false;
     if (node->WhenPoolDeath) {
         Util::DelegateVoid0Param callback = node->WhenPoolDeath;
         callback();
-        if (keep) keep->WhenPoolDeath.Clear();
+        if (detail::Live(keep)) node->WhenPoolDeath.Clear();
     }
 }
 
 bool scObjectPool::IsAlive(const engine::GameObject* o) {
     if (!o) return false;
-    auto* node = o->GetComponent<scObjectPoolNode>();
+    auto* node = NodeOf(o);
     return node ? node->IsAlive : true;
 }
 
 bool scObjectPool::IsAlive(const engine::GameObject* o, int RecycleCount) {
     if (!o) return false;
-    auto* node = o->GetComponent<scObjectPoolNode>();
+    auto* node = NodeOf(o);
     if (!node) return RecycleCount == 0;
     return node->IsAlive && node->RecycledCount == RecycleCount;
 }
@@ -158,7 +190,7 @@ void scObjectPool::Update() {
     std::vector<engine::Ref<scObjectPoolNode>> batch;
     batch.swap(waitForStart);
     for (auto& ref : batch) {
-        scObjectPoolNode* node = ref.Get();
+        scObjectPoolNode* node = detail::Live(ref);
         if (node && IsAlive(node->GetGameObject())) node->Run(PoolHook::Start);
     }
 }

@@ -80,6 +80,9 @@ public:
 private:
     engine::GameObject* Create(engine::GameObject* parent, std::string_view templatePath,
                                std::type_index type);
+    static size_t ListIndex(std::string_view templatePath);
+    static scObjectPoolNode* Recycle(size_t listIndex, std::string_view templatePath,
+                                     bool RemoveFromPool);
 
     struct Entry {
         std::string templatePath;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "runtime/LiveRef.h"
 
 namespace Vesk {
 
@@ -54,7 +55,7 @@ void scObjectPoolNode::Bake() {
 void scObjectPoolNode::Run(PoolHook hook) {
     for (size_t i = 0; i < baked_runs.size(); ++i) {
         if (baked_runs[i].hook != hook) continue;
-        if (engine::Behaviour* b = baked_runs[i].component.Get()) RunPoolHook(*b, hook);
+        if (engine::Behaviour* b = detail::Live(baked_runs[i].component)) RunPoolHook(*b, hook);
     }
 }
 

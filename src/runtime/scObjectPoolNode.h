@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <typeindex>
@@ -43,6 +44,8 @@ public:
     std::string OriginalObject;
     Util::DelegateVoid0Param WhenPoolDeath;
     std::vector<BakedRun> baked_runs;
+    // Where the template's list sits in the pool's map (found once, at the first copy).
+    size_t listIndex = SIZE_MAX;
 
     // Records, once, the hooks of the copy and all its descendants.
     void Bake();
