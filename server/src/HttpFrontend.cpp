@@ -94,14 +94,18 @@ struct HttpFrontend::Impl {
     }
 
     void Log(const std::string& requestId, const std::string& svc, int status, double ms) {
-        nlohmann::json line{{"time", TimeNow()},
-                            {"request_id", requestId},
-                            {"service", svc.empty() ? nlohmann::json(nullptr) : nlohmann::json(svc)},
-                            {"status", status},
-                            {"latency_ms", std::round(ms * 1000.0) / 1000.0}};
-        std::string text = line.dump() + "\n";
+        // Every part is ours (a fixed service name, a hex id), so nothing needs escaping and
+        // the line is formatted directly: this runs once per request.
+        char line[256];
+        std::string service = svc.empty() ? "null" : "\"" + svc + "\"";
+        int len = std::snprintf(
+            line, sizeof line,
+            "{\"latency_ms\":%.3f,\"request_id\":\"%s\",\"service\":%s,\"status\":%d,"
+            "\"time\":\"%s\"}\n",
+            ms, requestId.c_str(), service.c_str(), status, TimeNow().c_str());
+        if (len <= 0) return;
         // One write per line keeps lines whole when several threads log at once.
-        ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
+        ssize_t n = ::write(STDOUT_FILENO, line, std::min<size_t>(static_cast<size_t>(len), sizeof line - 1));
         (void)n;
     }
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <functional>
 #include <future>
 
@@ -115,7 +116,26 @@ struct SqliteStorage::Job {
 SqliteStorage::SqliteStorage(const std::string& path, int readers) : path_(path) {
     writer_ = Open(true);
     for (int i = 0; i < std::max(1, readers); ++i) readers_.push_back(Open(false));
+    Exec(writer_->db, "PRAGMA wal_autocheckpoint=0");
+    checkpointer_ = Open(false);
     writerThread_ = std::thread([this] { WriterLoop(); });
+    checkpointThread_ = std::thread([this] { CheckpointLoop(); });
+}
+
+void SqliteStorage::CheckpointLoop() {
+    std::unique_lock lock(checkpointMutex_);
+    for (;;) {
+        checkpointWake_.wait_for(lock, std::chrono::milliseconds(500));
+        bool last = checkpointStop_;
+        lock.unlock();
+        // PASSIVE never waits for readers or the writer; what it cannot copy now it copies
+        // next time. The last one, at close, leaves a small WAL behind.
+        sqlite3_wal_checkpoint_v2(checkpointer_->db, nullptr,
+                                  last ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE,
+                                  nullptr, nullptr);
+        lock.lock();
+        if (last) return;
+    }
 }
 
 SqliteStorage::~SqliteStorage() {
@@ -125,6 +145,12 @@ SqliteStorage::~SqliteStorage() {
     }
     queueChanged_.notify_all();
     writerThread_.join();
+    {
+        std::lock_guard lock(checkpointMutex_);
+        checkpointStop_ = true;
+    }
+    checkpointWake_.notify_all();
+    checkpointThread_.join();
 }
 
 std::unique_ptr<SqliteStorage::Connection> SqliteStorage::Open(bool writer) {

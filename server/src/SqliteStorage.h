@@ -45,6 +45,7 @@ private:
     void Enqueue(std::shared_ptr<Job> job);
     void Submit(std::function<void(Connection&)> work);
     void WriterLoop();
+    void CheckpointLoop();
 
     std::string path_;
     std::mutex readersMutex_;
@@ -57,6 +58,14 @@ private:
     std::deque<std::shared_ptr<Job>> queue_;
     bool stopping_ = false;
     std::thread writerThread_;
+
+    // Checkpoints run on their own connection and thread, so that copying the WAL into the
+    // database never stalls a commit that clients are waiting for.
+    std::unique_ptr<Connection> checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool checkpointStop_ = false;
+    std::thread checkpointThread_;
 };
 
 }  // namespace server
