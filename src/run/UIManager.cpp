@@ -152,7 +152,8 @@ void UIManager::SetComboUIEffect(int ComboNum) {
             if (auto* label = t->gameObject().GetComponent<ui::UILabel>()) label->SetText(text);
         }
     }
-    combo->SetActive(true);
+    // A combo that has run out is not announced ("0 COMBO" would only read as a miss).
+    combo->SetActive(ComboNum > 0);
     comboShown_ = ComboNum;
     comboShake_ = 1;
     RestartAnimator(combo, "Ani_Combo");
@@ -222,6 +223,7 @@ void UIManager::ShowContinueUI(float inTotalJump, float inBestJump) {
     ReserveTotalJump = inTotalJump;
     ReserveBestJump = inBestJump;
     if (auto* notice = FindUnder("Not_Enough money")) notice->SetActive(false);
+    if (auto* label = LabelOf(Util::FindChild(offer, "Label_ContinueHeight"))) label->SetText(HeightText(inTotalJump));
     offer->SetActive(true);
 }
 

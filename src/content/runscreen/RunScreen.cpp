@@ -77,8 +77,9 @@ void BuildScore(UIManager& s, GameObject* hud) {
     GameObject* score = Node("Ingame_Score", hud, 70, 560);
     auto* height = Hero("Label_Score", score, 0, 0, "0M", 88, Color::White(), 5);
     s.InGameUICurrentScore = Ref<GameObject>(&height->gameObject());
-    IconPicture("Icon_Best", score, -40, -64, 34, Icon::Trophy);
-    auto* best = Hero("Label_Best", score, 30, -64, "0M", 30, Color::Hex(0xFFF3C4), 3);
+    IconPicture("Icon_Best", score, -50, -64, 34, Icon::Trophy);
+    auto* best = Hero("Label_Best", score, -26, -64, "0M", 30, Color::Hex(0xFFF3C4), 3);
+    best->SetPivot(ui::Pivot::Left);
     s.InGameUIBestScore = Ref<GameObject>(&best->gameObject());
     // Shown once the best height is passed: a star beside the height and a "NEW BEST" tag.
     auto* star = IconPicture("Text_Best", score, 165, 18, 58, Icon::Star);
@@ -92,7 +93,7 @@ void BuildScore(UIManager& s, GameObject* hud) {
 }
 
 void BuildFeverGauge(UIManager& s, GameObject* hud) {
-    GameObject* gauge = Node("FeverGauge", hud, 30, 440);
+    GameObject* gauge = Node("FeverGauge", hud, 40, 400);
     Rounded("Track", gauge, 0, 0, 380, 34, Color(0.12f, 0.13f, 0.25f, 0.45f), 17, false)
         ->SetOutline(3, Color(1, 1, 1, 0.85f));
     ui::UISprite* fill = Rounded("Fill", gauge, 0, 0, 368, 24, kFeverPink, 12, false);
@@ -119,7 +120,7 @@ void BuildFeverGauge(UIManager& s, GameObject* hud) {
     s.FeverGaugeEffect = Ref<GameObject>(&glow->gameObject());
 
     // The fever face: a ring frame with the running character inside.
-    GameObject* face = Node("InGameFeverFace", hud, -212, 440);
+    GameObject* face = Node("InGameFeverFace", hud, -228, 400);
     Picture("Frame", face, 0, 0, 104, 104, "ui/fever_face_frame", [] { return content::art::DrawFaceFrame(128); })
         ->SetDepth(4);
     GameObject* faces = Node("Character", face);
@@ -279,23 +280,24 @@ void BuildContinue(UIManager& s, GameObject* root) {
     offer->AddComponent<WidgetColorTarget>();
     Shade("Shade", offer);
     GameObject* panel = Node("GameObject", offer, 0, 20);
-    Panel("Panel", panel, 0, 0, 600, 700);
-    Label("Title", panel, 0, 280, "Continue?", ui::style::kTitleSize + 6, kCoral, true)
+    Panel("Panel", panel, 0, 10, 600, 680);
+    Label("Title", panel, 0, 290, "Continue?", ui::style::kTitleSize + 6, kCoral, true)
         ->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_ContinueTitle");
-    Label("Caption", panel, 0, 205, "So close to your best!", ui::style::kBodySize, kInk, false)
+    Label("Caption", panel, 0, 225, "So close to your best!", ui::style::kBodySize, kInk, false)
         ->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_ContinueCaption");
-    GameObject* coin = Button("Btn_ContinueCoin", panel, 0, 80, 460, 110, ButtonKind::Primary, "", Call(&s, "DoContinueByCoin"));
+    Hero("Label_ContinueHeight", panel, 0, 160, "0M", 64, Color::White(), 4);
+    GameObject* coin = Button("Btn_ContinueCoin", panel, 0, 50, 460, 110, ButtonKind::Primary, "", Call(&s, "DoContinueByCoin"));
     IconPicture("Icon", coin, -150, 0, 64, Icon::Coin)->SetDepth(2);
     Hero("Label", coin, 40, 2, "50  Continue", 38, Color::White(), 3)->SetDepth(2);
-    GameObject* ad = Button("Btn_ContinueAD", panel, 0, -50, 460, 110, ButtonKind::Secondary, "", Call(&s, "ShowRewardADForContinue"));
+    GameObject* ad = Button("Btn_ContinueAD", panel, 0, -75, 460, 110, ButtonKind::Secondary, "", Call(&s, "ShowRewardADForContinue"));
     IconPicture("Icon", ad, -150, 0, 64, Icon::Video)->SetDepth(2);
     auto* free = Hero("Label", ad, 40, 2, "Free continue", 36, Color::White(), 3);
     free->SetDepth(2);
     free->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_ContinueFree");
-    GameObject* close = Button("Btn_ContinueClose", panel, 0, -200, 300, 80, ButtonKind::Plain, "No thanks", Call(&s, "CloseContinueUI"), 30);
+    GameObject* close = Button("Btn_ContinueClose", panel, 0, -205, 300, 80, ButtonKind::Plain, "No thanks", Call(&s, "CloseContinueUI"), 30);
     close->transform().Find("Label")->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_NoThanks");
 
-    GameObject* notice = Node("Not_Enough money", panel, 0, -290);
+    GameObject* notice = Node("Not_Enough money", panel, 0, -370);
     ui::UISprite* pill = Rounded("Pill", notice, 0, 0, 420, 70, Color::Hex(0x3A2A3E, 0.92f), 35, false);
     pill->SetDepth(5);
     IconPicture("Icon", notice, -165, 0, 46, Icon::Lock)->SetDepth(6);
@@ -330,8 +332,8 @@ void BuildRetry(UIManager& s, GameObject* root) {
     s.RetryUICurrentScore = Ref<GameObject>(&height->gameObject());
     IconPicture("Icon_Best", panel, -110, 265, 48, Icon::Trophy);
     Label("Caption_Best", panel, -40, 265, "BEST", 28, kInk, true)->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_Best");
-    auto* best = Label("Label_Best", panel, 60, 265, "0M", 34, kInk, true);
-    best->SetAlignment(engine::TextAlign::Left);
+    auto* best = Label("Label_Best", panel, 20, 265, "0M", 34, kInk, true);
+    best->SetPivot(ui::Pivot::Left);
     s.RetryUIBestScore = Ref<GameObject>(&best->gameObject());
 
     Label("Caption_Boxes", panel, 0, 200, "Present boxes", 26, Color::Hex(0x8A8FA8), true)

@@ -150,7 +150,7 @@ GameObject* IconButton(std::string_view name, GameObject* parent, float x, float
     body->SetShape(ui::SpriteShape::Circle);
     GameObject* o = &body->gameObject();
     auto* button = o->AddComponent<ui::UIButton>();
-    button->SetDefaultColor(Color::White());
+    button->SetDefaultColor(KindColor(kind));
     button->SetPressedScale(0.92f);
     if (click) button->onClick.push_back(ui::EventDelegate::Bind(o, std::move(click)));
     IconPicture("Icon", o, 0, 0, size * 0.62f, icon)->SetDepth(2);

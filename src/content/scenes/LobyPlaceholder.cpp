@@ -8,6 +8,7 @@
 #include "content/art/UiArt.h"
 #include "content/run/RunArt.h"
 #include "content/runscreen/ScreenKit.h"
+#include "data/DataManager.h"
 #include "data/ELobyCharacterType.h"
 #include "data/Util.h"
 #include "engine/Camera.h"
@@ -70,7 +71,7 @@ private:
             }
         }
         if (auto* label = nameLabel ? nameLabel->GetComponent<ui::UILabel>() : nullptr) {
-            label->SetText(std::string(ToString(kChoices[choice])));
+            label->SetText(DataManager::Instance()->GetUIName(kChoices[choice]));
         }
     }
 };
