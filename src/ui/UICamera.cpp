@@ -56,6 +56,7 @@ void RaycastWalk(GameObject& object, const UIPanel* panel, float alpha, bool inS
     UIWidget* widget = nullptr;
     bool hasReceiver = false;
     for (const auto& c : object.Components()) {
+        if (c.get() == &object.transform()) continue;  // every object has one; no casts for it
         engine::Component* raw = c.get();
         if (auto* p = dynamic_cast<UIPanel*>(raw)) {
             if (p->Enabled()) {

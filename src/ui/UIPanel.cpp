@@ -82,6 +82,7 @@ void UIPanel::Collect(const engine::GameObject& object, float alpha, bool isRoot
     if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
     UIWidget* widget = nullptr;
     for (const auto& c : object.Components()) {
+        if (c.get() == &object.transform()) continue;  // every object has one; no casts for it
         if (!isRoot && dynamic_cast<const UIPanel*>(c.get())) return;  // that panel draws it
         if (!widget) widget = dynamic_cast<UIWidget*>(c.get());
     }

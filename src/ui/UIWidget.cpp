@@ -63,16 +63,26 @@ void UIDrawContext::EmitMesh(const UIMesh& mesh,
         target->vertices.reserve(
             std::max(target->vertices.size() * 2, target->vertices.size() + mesh.vertices.size()));
     }
-    for (const engine::Vertex& v : mesh.vertices) {
-        engine::Color c = v.color;
-        c.a *= alpha;
-        target->vertices.push_back({xf.Apply(v.position), c, v.uv});
+    const size_t nv = mesh.vertices.size();
+    target->vertices.resize(base + nv);
+    engine::Vertex* out = target->vertices.data() + base;
+    const engine::Vertex* in = mesh.vertices.data();
+    const Vector2 o = xf.origin, ax = xf.ax, ay = xf.ay;
+    for (size_t i = 0; i < nv; ++i) {
+        const Vector2 p = in[i].position;
+        out[i].position = {o.x + ax.x * p.x + ay.x * p.y, o.y + ax.y * p.x + ay.y * p.y};
+        out[i].color = in[i].color;
+        out[i].color.a *= alpha;
+        out[i].uv = in[i].uv;
     }
     if (target->indices.capacity() < target->indices.size() + mesh.indices.size()) {
         target->indices.reserve(
             std::max(target->indices.size() * 2, target->indices.size() + mesh.indices.size()));
     }
-    for (uint32_t i : mesh.indices) target->indices.push_back(base + i);
+    const size_t first = target->indices.size(), ni = mesh.indices.size();
+    target->indices.resize(first + ni);
+    uint32_t* idx = target->indices.data() + first;
+    for (size_t i = 0; i < ni; ++i) idx[i] = base + mesh.indices[i];
 }
 
 void UIWidget::SetSize(float width, float height) {
