@@ -123,7 +123,10 @@ void RegisterTemplates() {
     });
     World::RegisterScene("RunCoreTest", [] {
         auto* ui = GameObject::Create("UI Root");
-        ui->AddComponent<UIManager>();
+        auto* screen = ui->AddComponent<UIManager>();
+        auto* offer = GameObject::Create("ContinueUI", ui);
+        offer->SetActive(false);
+        screen->ContinueUI = engine::Ref<GameObject>(offer);
         auto* prompt = GameObject::Create("Tutorial_Jump", ui);
         GameObject::Create("StartButton", prompt);
         GameObject::Create("Starter")->AddComponent<TestGameStarter>();
