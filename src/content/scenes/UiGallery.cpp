@@ -91,13 +91,21 @@ class GalleryController : public Behaviour {
 public:
     void OnButton(std::string which) {
         ++clicks_;
-        if (UILabel* l = clicksLabel.Get()) {
-            l->SetText(Localization::Get("Gallery_Clicks") + ": " + std::to_string(clicks_) + " (" +
-                       which + ")");
-        }
+        last_ = std::move(which);
+        ShowClicks();
     }
     void OnLanguage(std::string language) {
-        if (UIToggle* t = UIToggle::Current(); t && t->Value()) Localization::SetLanguage(language);
+        if (UIToggle* t = UIToggle::Current(); t && t->Value()) {
+            Localization::SetLanguage(language);
+            ShowClicks();
+        }
+    }
+    void ShowClicks() {
+        if (UILabel* l = clicksLabel.Get()) {
+            std::string text = Localization::Get("Gallery_Clicks") + ": " + std::to_string(clicks_);
+            if (!last_.empty()) text += " (" + last_ + ")";
+            l->SetText(text);
+        }
     }
     void OnCentred(GameObject* entry) {
         if (UISprite* old = centred.Get()) old->SetColor(Color::White());
@@ -125,6 +133,7 @@ public:
 
 private:
     int clicks_ = 0;
+    std::string last_;
 };
 
 UIButton* MakeButton(GalleryController* c, const char* name, GameObject* parent, float x, float y,
@@ -283,7 +292,8 @@ void Build() {
     badge->SetCornerRadius(14);
     badge->SetOutline(4, style::kOutline);
     Shape("VerticalTrack", sp, 200, -38, 70, 40, style::kTrack)->SetCornerRadius(10);
-    UISprite* vbar = Shape("Vertical", sp, 200, -38, 70, 40, style::kSecondary, SpriteShape::RoundedRectangle, 2);
+    UISprite* vbar = Shape("Vertical", sp, 200, -38, 70, 40, style::kSecondary,
+                           SpriteShape::RoundedRectangle, 2);
     vbar->SetCornerRadius(10);
     vbar->SetFillDirection(FillDirection::Vertical);
     vbar->SetFillAmount(0.5f);
