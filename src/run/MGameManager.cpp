@@ -58,13 +58,10 @@ MGameManager* MGameManager::Instance() {
 }
 
 void MGameManager::DestroyInstance() {
-    if (auto* live = InstanceRef().Get()) {
-        for (auto& chunk : live->arrBlockChunk) {
-            if (chunk) engine::World::Get().Destroy(chunk.Get());
-        }
-        engine::World::Get().Destroy(&live->gameObject());
-    }
-    InstanceRef().Reset();
+    // The column and the fire ball are children of the manager's object and go with it.
+    if (auto* live = InstanceRef().Get()) engine::World::Get().Destroy(&live->gameObject());
+    // The handle reads null once the deferred destroy has run; until then the doomed instance
+    // answers, so nothing makes a second one in the same frame.
 }
 
 MGameManager::MGameManager() { InstanceRef() = Ref<MGameManager>(this); }

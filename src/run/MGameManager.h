@@ -26,7 +26,8 @@ public:
     // Made from the "GameManager" template on first access.
     static MGameManager* Instance();
     static MGameManager* InstanceIfExists();
-    // Destroys the live instance (the way back to the lobby); the next access makes a new one.
+    // Destroys the live instance at the end of the frame (the way back to the lobby); the next
+    // access after that makes a new one.
     static void DestroyInstance();
 
     MGameManager();

@@ -80,7 +80,8 @@ void Player::DestroyInstance() {
         while (root->Parent()) root = root->Parent();
         engine::World::Get().Destroy(root);
     }
-    InstanceRef().Reset();
+    // The handle reads null once the deferred destroy has run; until then the doomed instance
+    // answers, so nothing makes a second one in the same frame.
 }
 
 void Player::SetVibrator(VibrateFunction vibrator) { VibratorSlot() = std::move(vibrator); }

@@ -32,6 +32,7 @@ public:
     // Made from the "PlayerObj" template on first access.
     static Player* Instance();
     static Player* InstanceIfExists();
+    // Destroys the player object at the end of the frame (the way back to the lobby).
     static void DestroyInstance();
 
     // The vibrator service, obtained once per process; without one a vibration is logged.

@@ -234,3 +234,24 @@ TEST_F(PlayerTest, SaveAddsTheRunsGains) {
 }
 
 }  // namespace
+
+namespace {
+
+class LeavingTest : public RunFixture {};
+
+TEST_F(LeavingTest, DestroyInstanceRemovesTheRunAtTheEndOfTheFrame) {
+    LoadRun();
+    auto* m = MGameManager::Instance();
+    auto* p = Player::Instance();
+    engine::Ref<engine::GameObject> chunk = m->arrBlockChunk[0];
+    MGameManager::DestroyInstance();
+    Player::DestroyInstance();
+    EXPECT_EQ(MGameManager::InstanceIfExists(), m) << "still answers within the frame";
+    EXPECT_EQ(Player::InstanceIfExists(), p);
+    Step();
+    EXPECT_EQ(MGameManager::InstanceIfExists(), nullptr);
+    EXPECT_EQ(Player::InstanceIfExists(), nullptr);
+    EXPECT_FALSE(chunk) << "the column went with its manager";
+}
+
+}  // namespace
