@@ -42,6 +42,12 @@ TEST_F(SaveDataTest, WritesNumbersAsStringsAndEscapesText) {
         R"(1\"\\\b\f\n\r\t\u0001\u007f\u00e9\ud83d\ude00",)"
         R"("_coin":"-15","_achievement_bit_array":"10","_housing_level":"3","_vibe_length":"40"})");
 
+    // Bytes that are not UTF-8 are written as U+FFFD, so the text always parses.
+    record.set_achievement_bit_array("1\xFF\xC3");
+    EXPECT_NE(
+        record.TotalFieldInfoUnzippedJson().find(R"("_achievement_bit_array":"1\ufffd\ufffd")"),
+        std::string::npos);
+
     struct Case {
         float value;
         const char* text;
