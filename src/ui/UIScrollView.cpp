@@ -112,6 +112,7 @@ void UIScrollView::OnPress(bool pressed, const UIPointer& pointer) {
 void UIScrollView::OnDragStart(const UIPointer& pointer) {
     (void)pointer;
     dragging_ = true;
+    movedThisFrame_ = false;
     springing_ = false;
     momentum_ = {};
     velocity_ = {};
@@ -125,6 +126,7 @@ void UIScrollView::OnDrag(const UIPointer& pointer) {
     MoveRelative(delta);
     float dt = std::max(engine::Time::UnscaledDeltaTime(), 1.0f / 240.0f);
     velocity_ = Vector3::LerpUnclamped(velocity_, delta / dt, 0.5f);
+    movedThisFrame_ = true;
 }
 
 void UIScrollView::OnDragEnd(const UIPointer& pointer) {
@@ -140,7 +142,13 @@ void UIScrollView::OnDragEnd(const UIPointer& pointer) {
 }
 
 void UIScrollView::Update() {
-    if (dragging_) return;
+    if (dragging_) {
+        // A finger that rests counts as moving by nothing, so a pause before letting go
+        // leaves no fling behind.
+        if (!movedThisFrame_) velocity_ = velocity_ * 0.5f;
+        movedThisFrame_ = false;
+        return;
+    }
     float dt = engine::Time::UnscaledDeltaTime();
     if (dt <= 0) return;
     engine::Transform& t = transform();

@@ -65,6 +65,7 @@ private:
     engine::Vector3 springTarget_;
     engine::Vector3 velocity_;
     engine::Vector3 momentum_;
+    bool movedThisFrame_ = false;
 };
 
 }  // namespace ui

@@ -69,7 +69,8 @@ TEST_F(ScrollTest, CentreOnChildPicksTheNearestEntryAfterAFlingAndCallsBackOnce)
     EXPECT_NEAR(EntryScreenX(expected), 360, 0.6f);
     EXPECT_FALSE(sv->IsSpringing());
 
-    // A slow drag that ends nearer the same entry changes nothing and calls nothing.
+    // A drag of 40 pixels that rests before letting go springs back to the same entry and
+    // calls nothing.
     Vector2 p = Screen(0, 0);
     Down(p);
     Frame();
@@ -78,8 +79,10 @@ TEST_F(ScrollTest, CentreOnChildPicksTheNearestEntryAfterAFlingAndCallsBackOnce)
         Move(p);
         Frame();
     }
-    Frame(5);  // the finger rests: no momentum left
+    Frame(15);  // the finger rests: no fling is left to carry the list on
     Up(p);
+    Frame();
+    EXPECT_LT(sv->Velocity().Magnitude(), 1.0f);
     Frame(120);
     EXPECT_EQ(centred.size(), 2u);
     EXPECT_NEAR(EntryScreenX(expected), 360, 0.6f);
