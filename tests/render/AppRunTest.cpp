@@ -8,6 +8,7 @@
 #include <set>
 
 #include "app/App.h"
+#include "app/Autoplay.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 
@@ -81,6 +82,20 @@ TEST_F(AppRunTest, FramesStopTheRunAndPrefFlagsAreDumped) {
     testing::internal::CaptureStdout();
     ASSERT_EQ(Run({"--scene", "Demo", "--frames", "1", "--prefs-dump"}), 0);
     EXPECT_EQ(nlohmann::json::parse(testing::internal::GetCapturedStdout())["Coin"], 50);
+}
+
+TEST_F(AppRunTest, AutoplayDriverRunsOncePerFrameOnlyWithTheFlag) {
+    std::vector<long long> frames;
+    app::Autoplay::SetDriver([&](long long frame) {
+        EXPECT_TRUE(app::Autoplay::Enabled());
+        frames.push_back(frame);
+    });
+    ASSERT_EQ(Run({"--scene", "Demo", "--frames", "3"}), 0);
+    EXPECT_TRUE(frames.empty());
+    ASSERT_EQ(Run({"--scene", "Demo", "--frames", "3", "--autoplay"}), 0);
+    EXPECT_EQ(frames, (std::vector<long long>{0, 1, 2}));
+    EXPECT_FALSE(app::Autoplay::Enabled());  // reset when the run ends
+    app::Autoplay::SetDriver(nullptr);
 }
 
 TEST_F(AppRunTest, BadFlagsAndSettingsFailWithExitCode2) {
