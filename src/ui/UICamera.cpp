@@ -135,6 +135,9 @@ std::optional<Vector2> UICamera::ScreenCenterOf(std::string_view name) {
             bool any = false;
             for (UIWidget* w : o.GetComponentsInChildren<UIWidget>()) {
                 if (!w->IsVisible()) continue;
+                // Scrolled out of its clipped panel is not visible either.
+                if (UIPanel* panel = w->Panel(); panel && !panel->IsInsideClip(w->WorldCenter()))
+                    continue;
                 for (const Vector3& c : w->WorldCorners()) {
                     if (!any) {
                         mn = mx = c;
