@@ -17,6 +17,13 @@
 // "Authorization: Bearer <token>" (none while nobody is signed in), which the save server
 // checks against the body's "googleplayid". The exchange is bounded by the connect and total
 // time-outs of the settings; running out of time is a failed exchange like any other.
+//
+//   auto call = std::make_shared<scServer::Send>("LoadByGooglePlay",
+//                                                scServer::Json{{"googleplayid", id}});
+//   Vesk::scCoroutine::Instance()->Begin([](std::shared_ptr<scServer::Send> c) -> Vesk::Routine {
+//       co_yield c->Wait();               // resumes in the tick in which the wait task ends
+//       if (auto answer = c->Result()) { /* read it once: every Result() parses anew */ }
+//   }(call));
 class scServer {
 public:
     using Json = nlohmann::ordered_json;
