@@ -119,7 +119,7 @@ AutoplayDriver::Outcome Flight(const std::vector<Foot>& feet, float x, float bot
 
 }  // namespace
 
-AutoplayDriver::AutoplayDriver(uint32_t seed, int timingNoise) : rng_(seed), timingNoise_(timingNoise) {}
+AutoplayDriver::AutoplayDriver(uint32_t seed, Style style) : rng_(seed), style_(style) {}
 
 void AutoplayDriver::Reset() {
     upPending_ = false;
@@ -271,9 +271,10 @@ void AutoplayDriver::Plan(int64_t frame) {
         float v = edge ? player->GetEdgeJumpUpSpeed() : player->GetJumpUpSpeed();
         Outcome o = Flight(feet, x, p.y, v, wdir, jumpSpeed, g, scroll, halfW, height, baseTop);
         if (!o.lands) continue;
-        float score = o.gain + (edge ? 0.8f : 0.0f) - 0.01f * float(k);
+        float edgeBonus = edge && style_.preferEdges ? 0.8f : 0.0f;
+        float score = o.gain + edgeBonus - 0.01f * float(k);
         if (o.gain > 0.4f && score > up.score) up = {k, score, edge};
-        if (o.gain > -0.3f && o.gain + (edge ? 0.8f : 0.0f) > any.score) any = {k, o.gain + (edge ? 0.8f : 0.0f), edge};
+        if (o.gain > -0.3f && o.gain + edgeBonus > any.score) any = {k, o.gain + edgeBonus, edge};
     }
     Choice pick = up;
     // Nothing higher in reach: take any safe landing when the ground runs out or sinks low.
@@ -283,9 +284,10 @@ void AutoplayDriver::Plan(int64_t frame) {
         return;
     }
     int noise = 0;
-    if (timingNoise_ > 0) noise = std::uniform_int_distribution<int>(-timingNoise_, timingNoise_)(rng_);
-    // A person reacts no earlier than the next frame.
-    tapFrame_ = frame + std::max(pick.k + (pick.edge ? noise : 0), 0);
+    if (style_.timingNoise > 0 && (pick.edge || style_.noiseOnEveryTap)) {
+        noise = std::uniform_int_distribution<int>(-style_.timingNoise, style_.timingNoise)(rng_);
+    }
+    tapFrame_ = frame + std::max(pick.k + noise, 0);
     tapEdge_ = pick.edge;
 }
 

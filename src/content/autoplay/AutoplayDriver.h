@@ -13,8 +13,17 @@ namespace content::autoplay {
 
 class AutoplayDriver {
 public:
-    // timingNoise: frames a tap may come early or late (a person is not frame-exact).
-    explicit AutoplayDriver(uint32_t seed = 1, int timingNoise = 1);
+    // How the player plays: timingNoise is how many frames an edge tap may come early or late
+    // (a person is not frame-exact); a novice does not wait for edges and is loose on every tap.
+    struct Style {
+        int timingNoise = 1;
+        bool preferEdges = true;
+        bool noiseOnEveryTap = false;
+    };
+    static Style Skilled() { return {}; }
+    static Style Novice() { return {4, false, true}; }
+
+    explicit AutoplayDriver(uint32_t seed = 1, Style style = Skilled());
 
     // Queues this frame's input (before Input::BeginFrame and World::Step).
     void Tick(int64_t frame);
@@ -39,7 +48,7 @@ private:
     void Plan(int64_t frame);
 
     std::mt19937 rng_;
-    int timingNoise_;
+    Style style_;
     bool upPending_ = false;
     int64_t nextPressFrame_ = 0;
     int64_t tapFrame_ = -1;  // planned tap

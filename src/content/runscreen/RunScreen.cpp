@@ -277,7 +277,6 @@ void BuildContinue(UIManager& s, GameObject* root) {
     GameObject* offer = Popup("Continue", root, 41);
     auto* fade = offer->AddComponent<ui::UIWidget>();
     fade->SetSize(ui::UIRoot::kWidth, ui::UIRoot::kHeight);
-    offer->AddComponent<WidgetColorTarget>();
     Shade("Shade", offer);
     GameObject* panel = Node("GameObject", offer, 0, 20);
     Panel("Panel", panel, 0, 10, 600, 680);

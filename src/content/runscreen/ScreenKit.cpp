@@ -38,7 +38,6 @@ template <class W>
 W* AddWidget(GameObject* o, float w, float h) {
     auto* widget = o->AddComponent<W>();
     widget->SetSize(w, h);
-    o->AddComponent<WidgetColorTarget>();
     return widget;
 }
 }  // namespace
@@ -160,7 +159,18 @@ GameObject* IconButton(std::string_view name, GameObject* parent, float x, float
 
 engine::Animator* Animate(GameObject* object, std::initializer_list<engine::AnimationClipPtr> clips) {
     auto controller = std::make_shared<engine::AnimatorController>();
-    for (const auto& clip : clips) controller->AddState(clip->Name(), clip);
+    for (const auto& clip : clips) {
+        controller->AddState(clip->Name(), clip);
+        // Widgets whose colour or alpha the clip drives get the adapter (only those: every
+        // behaviour costs a little each frame).
+        for (const auto& track : clip->Tracks()) {
+            if (track.property != engine::AnimatedProperty::Color) continue;
+            GameObject* target = track.path.empty() ? object : object->FindByPath(track.path);
+            if (target && target->GetComponent<ui::UIWidget>() && !target->GetComponent<WidgetColorTarget>()) {
+                target->AddComponent<WidgetColorTarget>();
+            }
+        }
+    }
     auto* animator = object->AddComponent<engine::Animator>();
     animator->SetController(controller);
     // Screens animate in real time, also while a run is paused.

@@ -1,0 +1,32 @@
+#include "RunSession.h"
+
+#include <string>
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/World.h"
+
+RunSession::RunSession(uint64_t seed, content::autoplay::AutoplayDriver::Style style, bool seenTutorial)
+    : prefs_(std::make_shared<engine::PreferenceStore>()), driver_(uint32_t(seed * 2654435761u + 1), style) {
+    engine::SetLogToStderr(false);
+    engine::Resources::SetRoot(std::string(CC_SOURCE_DIR) + "/assets");
+    engine::World::Get().Reset();
+    engine::Input::Reset();
+    engine::Random::InitState(seed);
+    if (seenTutorial) prefs_.Store().SetInt("ShowTutorial", 1);
+    engine::World::Get().LoadSceneImmediate("SampleScene");
+}
+
+RunSession::~RunSession() {
+    engine::World::Get().Reset();
+    engine::Input::Reset();
+}
+
+void RunSession::Step() {
+    driver_.Tick(frame_);
+    engine::Input::BeginFrame();
+    engine::World::Get().Step();
+    ++frame_;
+}
