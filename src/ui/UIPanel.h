@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Renderer.h"
+#include "engine/animation/IColorTarget.h"
 #include "ui/UIGeometry.h"
 #include "ui/UIWidget.h"
 
@@ -18,11 +19,16 @@ enum class Clipping { None, Clip };
 // order. Its alpha multiplies down the subtree; its depth orders it against other panels
 // (drawing and touches). With clipping, only what lies inside the clip region is drawn and
 // touchable; scroll views move the panel and shift the clip offset back so the region stays.
-class UIPanel : public engine::Renderer {
+class UIPanel : public engine::Renderer, public engine::IColorTarget {
 public:
     float Alpha() const { return alpha_; }
     void SetAlpha(float alpha) { alpha_ = engine::Mathf::Clamp01(alpha); }
     float FinalAlpha() const;
+    // Alpha tracks of animations fade the panel (its colour is white).
+    engine::Color GetAnimatedColor() const override {
+        return engine::Color::White().WithAlpha(alpha_);
+    }
+    void SetAnimatedColor(engine::Color c) override { SetAlpha(c.a); }
     int Depth() const { return SortingOrder(); }
     void SetDepth(int depth) { SetSortingOrder(depth); }
 

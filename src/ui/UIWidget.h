@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Texture.h"
+#include "engine/animation/IColorTarget.h"
 #include "ui/UIGeometry.h"
 
 namespace ui {
@@ -45,8 +46,9 @@ struct UIDrawContext {
 
 // The base of everything drawn by the UI: a rectangle (size, pivot) on its object, with a
 // drawing depth, a colour and an alpha that multiplies down the subtree. A plain UIWidget
-// draws nothing: it is a container, a touch area or the alpha of a whole popup.
-class UIWidget : public engine::Behaviour {
+// draws nothing: it is a container, a touch area or the alpha of a whole popup. Animation
+// colour and alpha tracks drive its colour.
+class UIWidget : public engine::Behaviour, public engine::IColorTarget {
 public:
     float Width() const { return size_.x; }
     float Height() const { return size_.y; }
@@ -68,6 +70,9 @@ public:
     void SetAlpha(float alpha);
     // Alpha of this widget times every widget and panel above it.
     float FinalAlpha() const;
+    // Colour and alpha tracks of animations drive the widget's colour.
+    engine::Color GetAnimatedColor() const override { return GetColor(); }
+    void SetAnimatedColor(engine::Color c) override { SetColor(c); }
 
     // Nearest panel: on this object or an ancestor.
     UIPanel* Panel() const;

@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "engine/animation/IColorTarget.h"
 #include "ui/TweenAlpha.h"
 #include "ui/TweenColor.h"
 #include "ui/TweenPosition.h"
@@ -74,4 +75,16 @@ TEST_F(TweenTest, DelayEasingAndTheOtherProperties) {
         EXPECT_NEAR(UITweener::Ease(m, 0), 0, 1e-5f);
         EXPECT_NEAR(UITweener::Ease(m, 1), 1, 1e-5f);
     }
+}
+
+TEST_F(TweenTest, AnimationColourTracksDriveWidgetsAndPanels) {
+    UISprite* s = Sprite("Badge", 0, 0, 50, 50);
+    auto* target = dynamic_cast<engine::IColorTarget*>(s);
+    ASSERT_NE(target, nullptr);
+    target->SetAnimatedColor(Color::Hex(0xFF7A59, 0.25f));
+    EXPECT_EQ(s->GetColor(), Color::Hex(0xFF7A59, 0.25f));
+    auto* panel = dynamic_cast<engine::IColorTarget*>(RootObject()->GetComponent<UIPanel>());
+    ASSERT_NE(panel, nullptr);
+    panel->SetAnimatedColor(Color::White().WithAlpha(0.5f));
+    EXPECT_NEAR(s->FinalAlpha(), 0.125f, 1e-6f);
 }
