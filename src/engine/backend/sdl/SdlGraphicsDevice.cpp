@@ -45,6 +45,9 @@ std::unique_ptr<SdlGraphicsDevice> SdlGraphicsDevice::CreateForWindow(
     d->text_ = std::move(text);
     SDL_RendererInfo info;
     d->software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    d->DetectPremultiplied();
+    Log(std::string("Graphics: ") + (SDL_GetRendererInfo(r, &info) == 0 ? info.name : "unknown") +
+        " renderer" + (d->premultiplied_ ? "" : ", straight-alpha render textures"));
     return d;
 }
 
@@ -69,6 +72,21 @@ std::unique_ptr<SdlGraphicsDevice> SdlGraphicsDevice::CreateOffscreen(
     d->software_ = true;
     d->text_ = std::move(text);
     return d;
+}
+
+void SdlGraphicsDevice::DetectPremultiplied() {
+    intoTargetMode_ = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    premultipliedMode_ = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    SdlTexturePtr probe(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1));
+    premultiplied_ = probe && SDL_SetTextureBlendMode(probe.get(), intoTargetMode_) == 0 &&
+                     SDL_SetTextureBlendMode(probe.get(), premultipliedMode_) == 0 &&
+                     SDL_SetRenderDrawBlendMode(renderer_, intoTargetMode_) == 0;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 SdlGraphicsDevice::~SdlGraphicsDevice() {
@@ -177,6 +195,10 @@ void SdlGraphicsDevice::BeginTarget(const RenderTexturePtr& target, CameraClear 
         offsetY_ = box.offsetY;
     }
     if (clear == CameraClear::SolidColor) {
+        if (target && premultiplied_) {
+            clearColor = {clearColor.r * clearColor.a, clearColor.g * clearColor.a,
+                          clearColor.b * clearColor.a, clearColor.a};
+        }
         SDL_Color c = ToSdl(clearColor);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -197,6 +219,16 @@ void SdlGraphicsDevice::EndTarget(bool readBack) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.Data(),
                                  pixels.Width() * 4) == 0) {
+            if (premultiplied_) {
+                // Images hold straight colour.
+                auto* p = reinterpret_cast<uint8_t*>(pixels.Data());
+                for (size_t i = 0, n = size_t(pixels.Width()) * pixels.Height(); i < n;
+                     ++i, p += 4) {
+                    if (p[3] == 0 || p[3] == 255) continue;
+                    for (int k = 0; k < 3; ++k)
+                        p[k] = uint8_t(std::min(255, (p[k] * 255 + p[3] / 2) / p[3]));
+                }
+            }
             currentTarget_->StoreReadback(std::move(pixels));
         } else {
             LogWarning(std::string("Render texture read-back failed: ") + SDL_GetError());
@@ -364,16 +396,25 @@ void SdlGraphicsDevice::ApplyClip(const DrawCommand& c) {
 }
 
 void SdlGraphicsDevice::DrawTriangles(const DrawCommand& c, SDL_Texture* texture, float alphaScale,
-                                      bool additive) {
+                                      bool additive, bool premultipliedSource) {
     if (c.vertices.empty()) return;
+    const bool premultiply = premultipliedSource && premultiplied_ && !additive;
     vertexScratch_.clear();
     vertexScratch_.reserve(c.vertices.size());
     for (const Vertex& v : c.vertices) {
         Vector2 p = ToDevice(v.position);
-        vertexScratch_.push_back({{p.x, p.y}, ToSdl(v.color, alphaScale), {v.uv.x, v.uv.y}});
+        Color col = v.color;
+        if (premultiply) {
+            float a = col.a * alphaScale;
+            col = {col.r * a, col.g * a, col.b * a, col.a};
+        }
+        vertexScratch_.push_back({{p.x, p.y}, ToSdl(col, alphaScale), {v.uv.x, v.uv.y}});
     }
     indexScratch_.assign(c.indices.begin(), c.indices.end());
-    SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    SDL_BlendMode mode = additive                           ? SDL_BLENDMODE_ADD
+                         : premultiply                      ? premultipliedMode_
+                         : currentTarget_ && premultiplied_ ? intoTargetMode_
+                                                            : SDL_BLENDMODE_BLEND;
     if (texture) SDL_SetTextureBlendMode(texture, mode);
     SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_RenderGeometry(renderer_, texture, vertexScratch_.data(), int(vertexScratch_.size()),
@@ -515,14 +556,16 @@ void SdlGraphicsDevice::Draw(const DrawList& list) {
         if (c.blendTexture && c.blendAmount > 0) {
             SDL_Texture* blend = Resolve(c.blendTexture, PickLevel(c, *c.blendTexture));
             // base at full weight then the blend texture over it: a cross-fade of opaque pictures.
-            if (c.blendAmount < 1) DrawTriangles(c, tex, 1, c.additive);
+            const bool texPremul = c.texture && c.texture->IsRenderTexture();
+            if (c.blendAmount < 1) DrawTriangles(c, tex, 1, c.additive, texPremul);
             if (blend)
-                DrawTriangles(c, blend, std::min(c.blendAmount, 1.0f), c.additive);
+                DrawTriangles(c, blend, std::min(c.blendAmount, 1.0f), c.additive,
+                              c.blendTexture->IsRenderTexture());
             else
-                DrawTriangles(c, tex, 1, c.additive);
+                DrawTriangles(c, tex, 1, c.additive, texPremul);
             continue;
         }
-        DrawTriangles(c, tex, 1, c.additive);
+        DrawTriangles(c, tex, 1, c.additive, c.texture && c.texture->IsRenderTexture());
     }
 }
 

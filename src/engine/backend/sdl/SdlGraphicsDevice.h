@@ -91,7 +91,10 @@ private:
     // The level whose texels come closest to the device pixels the command covers.
     int PickLevel(const DrawCommand& c, const Texture& texture) const;
     SDL_Texture* TargetFor(const RenderTexture& rt, const std::shared_ptr<const Texture>& owner);
-    void DrawTriangles(const DrawCommand& c, SDL_Texture* texture, float alphaScale, bool additive);
+    // premultipliedSource: the texture is a render texture holding premultiplied colour.
+    void DrawTriangles(const DrawCommand& c, SDL_Texture* texture, float alphaScale, bool additive,
+                       bool premultipliedSource = false);
+    void DetectPremultiplied();
     void DrawText(const DrawCommand& c);
     void ApplyClip(const DrawCommand& c);
     Vector2 ToDevice(Vector2 p) const { return {p.x * scale_ + offsetX_, p.y * scale_ + offsetY_}; }
@@ -101,6 +104,11 @@ private:
     SDL_Surface* surface_ = nullptr;  // off-screen only
     bool offscreen_ = false;
     bool software_ = false;  // SDL's software renderer (headless, or no GPU)
+    // Render textures hold premultiplied colour (where the renderer has custom blend modes), so
+    // half-transparent effects drawn into one keep their brightness when shown over the UI.
+    bool premultiplied_ = false;
+    SDL_BlendMode intoTargetMode_ = SDL_BLENDMODE_BLEND;
+    SDL_BlendMode premultipliedMode_ = SDL_BLENDMODE_BLEND;
     std::shared_ptr<TextRasterizer> text_;
 
     // Current target's mapping from target pixels to device pixels.
