@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -75,11 +76,13 @@ void BM_MoverStep10000(benchmark::State& state) {
     }
     engine::World::Get().Step();  // frame time for the steps, and the moves become active
     engine::World::Get().Step();
+    const auto begin = std::chrono::steady_clock::now();
     for (auto _ : state) mover.LateUpdate();
+    const auto spent = std::chrono::steady_clock::now() - begin;
     state.counters["active"] = double(mover.TotalMoveset.size());
     state.counters["ns_per_move"] =
-        benchmark::Counter(double(state.iterations()) * 10000 / 1e9,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        double(std::chrono::duration_cast<std::chrono::nanoseconds>(spent).count()) /
+        (double(state.iterations()) * 10000);
     engine::World::Get().Reset();
 }
 BENCHMARK(BM_MoverStep10000)->Unit(benchmark::kMicrosecond);
