@@ -5,6 +5,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "ui/UICamera.h"
+#include "ui/UIRoot.h"
 
 namespace ui {
 
@@ -100,7 +101,14 @@ void UIPanel::Render(engine::RenderContext& context) {
     lastDrawn_ = 0;
     // Only UI cameras draw panels, so a scene camera that sees every layer cannot draw the UI
     // a second time at its own scale.
-    if (!context.camera.GetComponent<UICamera>()) return;
+    UICamera* viewer = context.camera.GetComponent<UICamera>();
+    if (!viewer) return;
+    // With several UI roots (a popup kept across scenes beside the scene's own UI), each is
+    // drawn by its own UI camera only; a root without a camera is drawn by any.
+    if (UIRoot* root = gameObject().GetComponentInParent<UIRoot>()) {
+        UICamera* own = root->Camera();
+        if (own && own != viewer) return;
+    }
     // The panel's own alpha is applied again per widget by Collect, so start from its parents'.
     const engine::GameObject* parent = gameObject().Parent();
     float inherited = parent ? CumulativeAlpha(parent) : 1.0f;

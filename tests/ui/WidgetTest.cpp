@@ -197,3 +197,16 @@ TEST_F(WidgetTest, RootCornersInLocalAndWorldUnits) {
     EXPECT_NEAR(s.y, 0, 1e-3f);
     EXPECT_EQ(UICamera::MainCamera(), root->Camera()->GetCamera());
 }
+
+TEST_F(WidgetTest, EachRootIsDrawnByItsOwnCamera) {
+    Sprite("Mine", 0, 0, 50, 50);
+    UIRoot* other = UIRoot::Create("Popup Root");
+    Sprite("Theirs", 0, 0, 50, 50, &other->gameObject());
+    // Drawn through the first root's camera: only the first root's sprite.
+    DrawList list = Draw();
+    ASSERT_EQ(list.Commands().size(), 1u);
+    EXPECT_NEAR(list.Commands()[0].vertices[0].position.x, 360, 0.01f);
+    size_t vertices = list.Commands()[0].vertices.size();
+    engine::DestroyImmediate(&other->gameObject());
+    EXPECT_EQ(Draw().Commands()[0].vertices.size(), vertices);
+}
