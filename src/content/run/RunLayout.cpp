@@ -1,10 +1,6 @@
 #include "content/run/RunLayout.h"
 
-#include <cmath>
-
 #include "content/art/BackgroundArt.h"
-#include "content/art/ItemArt.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/Camera.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -57,20 +53,6 @@ engine::GameObject* BuildRunBackground(engine::GameObject* parent) {
     material.SetTextureScale("_MainTex", {1, 0.5f});
     material.SetTextureScale("_BlendTex", {1, 0.5f});
 
-    // The side walls the character turns at (x = +-2.76), drawn in the margin outside them.
-    float margin = height * 720.0f / 1280.0f * 0.5f - 2.76f;
-    for (int side : {-1, 1}) {
-        auto* wall = engine::GameObject::Create(side < 0 ? "Wall_Left" : "Wall_Right", quad);
-        wall->transform().SetPosition({side * (2.76f + margin * 0.5f), kRunCameraCenterY, -1});
-        auto* sprite = wall->AddComponent<engine::SpriteRenderer>();
-        sprite->SetSize({margin + 0.06f, height});
-        sprite->SetFlipX(side > 0);
-        sprite->SetSortingOrder(40);
-        int w = int(std::lround((margin + 0.06f) * kRunPixelsPerUnit));
-        sprite->SetTexture(CachedTexture("run/wall", [w, height] {
-            return content::art::DrawWall(w, int(std::lround(height * kRunPixelsPerUnit)));
-        }));
-    }
     return quad;
 }
 
