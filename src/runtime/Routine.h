@@ -81,6 +81,9 @@ std::string ShortFunctionName(const char* signature);
 //   }
 //
 // Its description (for ToString) is the coroutine function's name unless set with Describe.
+// A lambda used as a routine should not capture: its captures live in the lambda object, which
+// is usually gone long before the routine ends. Pass what it needs as parameters (they are
+// copied into the routine).
 class Routine {
 public:
     struct promise_type {
