@@ -4,7 +4,7 @@
 #
 #   bench/server/run.sh [SERVER_BINARY]        (default: build/release/server/src/comboclimb-server)
 #   BENCH_STORAGE=postgresql://... bench/server/run.sh   to measure on PostgreSQL instead of SQLite
-#   BENCH_SECONDS=10 BENCH_CONNECTIONS=64 BENCH_ACCOUNTS=512 adjust the run
+#   BENCH_SECONDS=10 BENCH_CONNECTIONS=64 BENCH_ACCOUNTS=512 BENCH_POOL=16 adjust the run
 #
 # Prints one line per run: scenario, requests/s, p50, p99, and the server's peak resident memory.
 set -euo pipefail
@@ -47,7 +47,7 @@ cat >"$work/bench.toml" <<TOML
 [limits]
 saves_per_second = 1000000.0
 save_burst = 1000000.0
-max_connections = 128
+storage_pool_size = ${BENCH_POOL:-16}
 TOML
 
 start_server() {  # $1: https|http

@@ -186,6 +186,30 @@ private:
         Lowest().expires_after(
             std::chrono::seconds(first ? l.readTimeoutSeconds : l.keepAliveSeconds));
         idle_ = buffer_.size() == 0;
+        http::async_read_header(stream_, buffer_, *parser_,
+                                [self = this->shared_from_this()](beast::error_code ec, size_t) {
+                                    self->OnHeader(ec);
+                                });
+    }
+
+    // A client that asks first (libcurl does for bodies over 1 KiB) is told to go on, or it
+    // would wait a second before sending the body.
+    void OnHeader(beast::error_code ec) {
+        idle_ = false;
+        if (ec) return OnRead(ec);
+        Lowest().expires_after(std::chrono::seconds(f_.settings.limits.readTimeoutSeconds));
+        if (beast::iequals(parser_->get()[http::field::expect], "100-continue")) {
+            continue_ = {http::status::continue_, 11};
+            return http::async_write(
+                stream_, continue_, [self = this->shared_from_this()](beast::error_code ec, size_t) {
+                    if (ec) return self->Close();
+                    self->ReadBody();
+                });
+        }
+        ReadBody();
+    }
+
+    void ReadBody() {
         http::async_read(stream_, buffer_, *parser_,
                          [self = this->shared_from_this()](beast::error_code ec, size_t) {
                              self->OnRead(ec);
@@ -288,6 +312,7 @@ private:
     std::optional<http::request_parser<http::string_body>> parser_;
     http::request<http::string_body> request_;
     http::response<http::string_body> response_;
+    http::response<http::empty_body> continue_;
     bool keepAlive_ = false;
     std::chrono::steady_clock::time_point start_;
     uint64_t id_ = 0;

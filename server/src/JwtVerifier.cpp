@@ -41,7 +41,7 @@ struct JwtVerifier::Cache {
         std::unordered_map<std::string, Entry> entries;
     };
     static constexpr size_t kShards = 16;
-    static constexpr size_t kMaxPerShard = 4096;
+    static constexpr size_t kMaxPerShard = 1024;  // bounds memory: 16k tokens at most
     std::array<Shard, kShards> shards;
     Shard& For(std::string_view token) {
         return shards[std::hash<std::string_view>{}(token) % kShards];

@@ -26,7 +26,7 @@ private:
         std::unordered_map<std::string, Bucket> buckets;
     };
     static constexpr size_t kShards = 16;
-    static constexpr size_t kMaxPerShard = 1 << 14;
+    static constexpr size_t kMaxPerShard = 4096;
 
     double rate_;
     double burst_;
