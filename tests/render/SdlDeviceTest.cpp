@@ -95,6 +95,26 @@ TEST_F(SdlDeviceTest, TexturesClipsAndCrossFades) {
     ExpectColor(img.GetPixel(10, 50), 255, 128, 128, 255);  // red half way to white
 }
 
+// Half-transparent content of a render texture keeps its colour when shown (effect stages over
+// the UI), and a texture drawn into again is shown with its new content.
+TEST_F(SdlDeviceTest, RenderTextureContentCompositesLikeDirectDrawing) {
+    auto rt = std::make_shared<RenderTexture>("stage", 32, 32);
+    auto drawInto = [&](Color c) {
+        device_->BeginTarget(rt, CameraClear::SolidColor, Color::Clear());
+        DrawList l;
+        l.AddRect(nullptr, {0, 0}, {32, 32}, c);
+        device_->Draw(l);
+        device_->EndTarget(true);
+    };
+    drawInto(Color(1, 0, 0, 0.5f));
+    ExpectColor(rt->GetImage().GetPixel(5, 5), 255, 0, 0, 128);  // read back as straight colour
+    DrawList show;
+    show.AddRect(rt, {0, 0}, {32, 32}, Color::White());
+    ExpectColor(DrawInto(show, Color::Hex(0x0000FF)).GetPixel(5, 5), 128, 0, 127, 255);
+    drawInto(Color(0, 1, 0, 1));
+    ExpectColor(DrawInto(show, Color::Hex(0x0000FF)).GetPixel(5, 5), 0, 255, 0, 255);
+}
+
 TEST_F(SdlDeviceTest, PicturesDrawnMuchSmallerAreFilteredNotSampled) {
     Image checker(64, 64);
     for (int y = 0; y < 64; ++y)

@@ -16,6 +16,15 @@ constexpr int kRefH = int(Camera::kReferenceHeight);
 constexpr uint64_t kTextKeepFrames = 300;
 const SDL_Color kBarColor{16, 16, 24, 255};
 
+// Render textures hold premultiplied colour; images hold straight colour.
+void Unpremultiply(Image& image) {
+    auto* p = reinterpret_cast<uint8_t*>(image.Data());
+    for (size_t i = 0, n = size_t(image.Width()) * image.Height(); i < n; ++i, p += 4) {
+        if (p[3] == 0 || p[3] == 255) continue;
+        for (int k = 0; k < 3; ++k) p[k] = uint8_t(std::min(255, (p[k] * 255 + p[3] / 2) / p[3]));
+    }
+}
+
 uint8_t ToByte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -47,7 +56,7 @@ std::unique_ptr<SdlGraphicsDevice> SdlGraphicsDevice::CreateForWindow(
     d->software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     d->DetectPremultiplied();
     Log(std::string("Graphics: ") + (SDL_GetRendererInfo(r, &info) == 0 ? info.name : "unknown") +
-        " renderer" + (d->premultiplied_ ? "" : ", straight-alpha render textures"));
+        " renderer" + (d->premultiplied_ ? "" : " (render textures drawn from copies)"));
     return d;
 }
 
@@ -181,6 +190,7 @@ void SdlGraphicsDevice::BeginTarget(const RenderTexturePtr& target, CameraClear 
     onScreen_ = !target;
     if (target) {
         SDL_SetRenderTarget(renderer_, TargetFor(*target, target));
+        textures_[target.get()].drawnInto = true;
         scale_ = 1;
         offsetX_ = offsetY_ = 0;
     } else if (offscreen_ || capturing_) {
@@ -195,7 +205,7 @@ void SdlGraphicsDevice::BeginTarget(const RenderTexturePtr& target, CameraClear 
         offsetY_ = box.offsetY;
     }
     if (clear == CameraClear::SolidColor) {
-        if (target && premultiplied_) {
+        if (target) {
             clearColor = {clearColor.r * clearColor.a, clearColor.g * clearColor.a,
                           clearColor.b * clearColor.a, clearColor.a};
         }
@@ -219,16 +229,7 @@ void SdlGraphicsDevice::EndTarget(bool readBack) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.Data(),
                                  pixels.Width() * 4) == 0) {
-            if (premultiplied_) {
-                // Images hold straight colour.
-                auto* p = reinterpret_cast<uint8_t*>(pixels.Data());
-                for (size_t i = 0, n = size_t(pixels.Width()) * pixels.Height(); i < n;
-                     ++i, p += 4) {
-                    if (p[3] == 0 || p[3] == 255) continue;
-                    for (int k = 0; k < 3; ++k)
-                        p[k] = uint8_t(std::min(255, (p[k] * 255 + p[3] / 2) / p[3]));
-                }
-            }
+            Unpremultiply(pixels);
             currentTarget_->StoreReadback(std::move(pixels));
         } else {
             LogWarning(std::string("Render texture read-back failed: ") + SDL_GetError());
@@ -259,6 +260,27 @@ SDL_Texture* SdlGraphicsDevice::TargetFor(const RenderTexture& rt,
         SDL_SetRenderTarget(renderer_, previous);
     }
     return e.texture.get();
+}
+
+SDL_Texture* SdlGraphicsDevice::StraightCopy(CachedTexture& e) {
+    if (e.straight && !e.drawnInto) return e.straight.get();
+    Image pixels(e.width, e.height);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, e.texture.get());
+    bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.Data(),
+                                     e.width * 4) == 0;
+    SDL_SetRenderTarget(renderer_, previous);
+    if (!read) return e.texture.get();
+    Unpremultiply(pixels);
+    if (!e.straight) {
+        e.straight.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                           SDL_TEXTUREACCESS_STATIC, e.width, e.height));
+        if (!e.straight) return e.texture.get();
+        SDL_SetTextureBlendMode(e.straight.get(), SDL_BLENDMODE_BLEND);
+    }
+    SDL_UpdateTexture(e.straight.get(), nullptr, pixels.Data(), e.width * 4);
+    e.drawnInto = false;
+    return e.straight.get();
 }
 
 namespace {
@@ -328,7 +350,9 @@ SDL_Texture* SdlGraphicsDevice::Resolve(const std::shared_ptr<const Texture>& te
     if (!texture) return nullptr;
     if (texture->IsRenderTexture()) {
         if (texture == currentTarget_) return nullptr;  // cannot sample the target being drawn
-        return TargetFor(static_cast<const RenderTexture&>(*texture), texture);
+        SDL_Texture* target = TargetFor(static_cast<const RenderTexture&>(*texture), texture);
+        if (!target || premultiplied_) return target;
+        return StraightCopy(textures_[texture.get()]);
     }
     CachedTexture& e = textures_[texture.get()];
     bool stale = e.source.expired() || e.source.lock() != texture;
@@ -546,15 +570,19 @@ void SdlGraphicsDevice::DrawText(const DrawCommand& c) {
 
 void SdlGraphicsDevice::Draw(const DrawList& list) {
     for (const DrawCommand& c : list.Commands()) {
-        ApplyClip(c);
         if (c.text) {
+            ApplyClip(c);
             DrawText(c);
             continue;
         }
+        // Textures first: making one may switch render targets, which resets the clip.
         SDL_Texture* tex = c.texture ? Resolve(c.texture, PickLevel(c, *c.texture)) : nullptr;
         if (c.texture && !tex) continue;  // unusable texture: draw nothing rather than a solid box
+        SDL_Texture* blend = c.blendTexture && c.blendAmount > 0
+                                 ? Resolve(c.blendTexture, PickLevel(c, *c.blendTexture))
+                                 : nullptr;
+        ApplyClip(c);
         if (c.blendTexture && c.blendAmount > 0) {
-            SDL_Texture* blend = Resolve(c.blendTexture, PickLevel(c, *c.blendTexture));
             // base at full weight then the blend texture over it: a cross-fade of opaque pictures.
             const bool texPremul = c.texture && c.texture->IsRenderTexture();
             if (c.blendAmount < 1) DrawTriangles(c, tex, 1, c.additive, texPremul);

@@ -78,6 +78,10 @@ private:
         // Halved copies (levels 1, 2, ...), made on first need: sprites drawn much smaller than
         // their pictures would otherwise shimmer and lose their outlines.
         std::vector<SdlTexturePtr> smaller;
+        // Render textures on a renderer without custom blend modes: a straight-colour copy to
+        // draw from, refreshed after the texture was drawn into.
+        SdlTexturePtr straight;
+        bool drawnInto = false;
         uint64_t version = 0;
         int width = 0, height = 0;
     };
@@ -95,6 +99,7 @@ private:
     void DrawTriangles(const DrawCommand& c, SDL_Texture* texture, float alphaScale, bool additive,
                        bool premultipliedSource = false);
     void DetectPremultiplied();
+    SDL_Texture* StraightCopy(CachedTexture& entry);
     void DrawText(const DrawCommand& c);
     void ApplyClip(const DrawCommand& c);
     Vector2 ToDevice(Vector2 p) const { return {p.x * scale_ + offsetX_, p.y * scale_ + offsetY_}; }
@@ -104,8 +109,9 @@ private:
     SDL_Surface* surface_ = nullptr;  // off-screen only
     bool offscreen_ = false;
     bool software_ = false;  // SDL's software renderer (headless, or no GPU)
-    // Render textures hold premultiplied colour (where the renderer has custom blend modes), so
-    // half-transparent effects drawn into one keep their brightness when shown over the UI.
+    // Render textures hold premultiplied colour, so half-transparent effects drawn into one keep
+    // their brightness when shown over the UI. Renderers with custom blend modes draw from them
+    // directly; the software renderer draws from a straight-colour copy.
     bool premultiplied_ = false;
     SDL_BlendMode intoTargetMode_ = SDL_BLENDMODE_BLEND;
     SDL_BlendMode premultipliedMode_ = SDL_BLENDMODE_BLEND;
