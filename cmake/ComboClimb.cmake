@@ -3,6 +3,10 @@
 # Our own code builds with every warning as an error.
 function(cc_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # GCC 12 reports false -Wrestrict hits inside std::string at -O2 and above (its bug 105329).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # cc_add_library(NAME DIR [PUBLIC_LIBS ...]): a static library made of every .cpp in
