@@ -679,6 +679,18 @@ template <class K, class V, class C, class A>
 V& GetOrCreate(std::map<K, V, C, A>& dictionary, const K& key, const V& value = V{}) {
     return dictionary.try_emplace(key, value).first->second;
 }
+// The maker forms: the default is made only when it is needed.
+template <class T, class M>
+requires std::is_invocable_r_v<T, M> T GetValue(const std::vector<T>& list, int index, M maker) {
+    return index < 0 || index >= int(list.size()) ? T(maker()) : list[size_t(index)];
+}
+template <class K, class V, class C, class A, class M>
+requires std::is_invocable_r_v<V, M> V& GetOrCreate(std::map<K, V, C, A>& dictionary, const K& key,
+                                                    M maker) {
+    auto it = dictionary.find(key);
+    if (it == dictionary.end()) it = dictionary.emplace(key, maker()).first;
+    return it->second;
+}
 template <class T, class V>
 std::vector<T>& ReplaceAtIfExist(std::vector<T>& list, int index, V&& value) {
     if (index < 0 || index >= int(list.size())) return list;

@@ -9,6 +9,7 @@
 #include "runtime/SingleTone.h"
 #include "runtime/Util.h"
 #include "runtime/VExtentionMethods.h"
+#include "runtime/WidgetBounds.h"
 #include "ui/TweenAlpha.h"
 #include "ui/UISprite.h"
 
@@ -185,6 +186,10 @@ TEST_F(UtilTest, ListsAndDictionaries) {
     EXPECT_EQ(Util::ArgMax([](int v) { return (long long)(v % 3); }, std::vector<int>{2, 5, 1}), 5);
     EXPECT_EQ(GetMaximum(std::vector<int>{2, 5, 1}, [](int v) { return v % 3; }), 2);
     EXPECT_EQ(Util::MakeIntList(2, 4), (std::vector<int>{2, 3, 4}));
+    std::map<std::string, int> counts;
+    GetOrCreate(counts, std::string("a"), [] { return 7; }) += 1;
+    EXPECT_EQ(counts["a"], 8);
+    EXPECT_EQ(GetValue(std::vector<int>{1}, 3, [] { return -1; }), -1);
     auto dict = Util::VDict("x", 1, "y", std::string("z"), "x", 5, "odd");
     EXPECT_EQ(dict.size(), 2u);
     EXPECT_EQ(std::any_cast<int>(dict["x"]), 1);
@@ -242,6 +247,26 @@ TEST_F(UtilTest, AlphaTweenBody) {
     Frames(20);
     EXPECT_FALSE(task->br);
     EXPECT_FLOAT_EQ(sprite->Alpha(), 1);
+}
+
+TEST_F(UtilTest, WidgetBoundsTakeInEveryWidget) {
+    GameObject* panel = GameObject::Create("panel");
+    GameObject* a = GameObject::Create("a", panel);
+    GameObject* b = GameObject::Create("b", panel);
+    a->AddComponent<ui::UISprite>()->SetSize(100, 50);
+    b->AddComponent<ui::UISprite>()->SetSize(100, 50);
+    b->transform().SetLocalPosition({200, 100, 0});
+    Util::WidgetBounds bounds;
+    bounds.Calculate(panel, true);
+    EXPECT_EQ(bounds.left_top->Name(), "(panel) BoundLeftTop");
+    EXPECT_EQ(bounds.left_top->Parent(), panel);
+    EXPECT_FLOAT_EQ(bounds.widthLocal(), 300);
+    EXPECT_FLOAT_EQ(bounds.heightLocal(), 150);
+    EXPECT_EQ(bounds.ToString(), "l:-50.00, t:125.00, r:250.00, b:-25.00");
+    b->SetActive(false);
+    bounds.Calculate(panel, true);
+    EXPECT_FLOAT_EQ(bounds.widthLocal(), 100) << "switched-off widgets left out";
+    bounds.Dispose();
 }
 
 class Single : public SingleTone<Single> {
