@@ -15,7 +15,9 @@ using nlohmann::ordered_json;
 
 namespace {
 
-int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
+int64_t Now() {
+    return static_cast<int64_t>(std::time(nullptr));
+}
 
 // The record's JSON for reading by people; a record that does not unpack is shown as null.
 ordered_json Unpacked(const std::string& packed) {
@@ -61,8 +63,7 @@ int RestoreVersion(Storage& storage, const std::string& account, int64_t seq, st
     for (const auto& v : storage.History(account)) {
         if (v.seq == seq) {
             int64_t now = storage.Save(account, v.data, Now());
-            out << "restored version " << seq << " of " << account << " as version " << now
-                << "\n";
+            out << "restored version " << seq << " of " << account << " as version " << now << "\n";
             return 0;
         }
     }

@@ -44,8 +44,7 @@ void AddExtension(X509* cert, X509* issuer, int nid, const char* value) {
     X509_EXTENSION_free(ext);
 }
 
-Cert NewCert(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issuerKey,
-             long days) {
+Cert NewCert(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issuerKey, long days) {
     Cert c(X509_new());
     Check(c != nullptr, "X509_new");
     X509_set_version(c.get(), 2);
@@ -109,8 +108,7 @@ void WriteDevCertificates(const std::string& dirText) {
     WriteFile(dir / "server.crt", false,
               [&](BIO* b) { return PEM_write_bio_X509(b, server.get()); });
     WriteFile(dir / "server.key", true, [&](BIO* b) {
-        return PEM_write_bio_PrivateKey(b, serverKey.get(), nullptr, nullptr, 0, nullptr,
-                                        nullptr);
+        return PEM_write_bio_PrivateKey(b, serverKey.get(), nullptr, nullptr, 0, nullptr, nullptr);
     });
 }
 

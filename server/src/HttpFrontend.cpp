@@ -98,14 +98,15 @@ struct HttpFrontend::Impl {
         // the line is formatted directly: this runs once per request.
         char line[256];
         std::string service = svc.empty() ? "null" : "\"" + svc + "\"";
-        int len = std::snprintf(
-            line, sizeof line,
-            "{\"latency_ms\":%.3f,\"request_id\":\"%s\",\"service\":%s,\"status\":%d,"
-            "\"time\":\"%s\"}\n",
-            ms, requestId.c_str(), service.c_str(), status, TimeNow().c_str());
+        int len =
+            std::snprintf(line, sizeof line,
+                          "{\"latency_ms\":%.3f,\"request_id\":\"%s\",\"service\":%s,\"status\":%d,"
+                          "\"time\":\"%s\"}\n",
+                          ms, requestId.c_str(), service.c_str(), status, TimeNow().c_str());
         if (len <= 0) return;
         // One write per line keeps lines whole when several threads log at once.
-        ssize_t n = ::write(STDOUT_FILENO, line, std::min<size_t>(static_cast<size_t>(len), sizeof line - 1));
+        ssize_t n = ::write(STDOUT_FILENO, line,
+                            std::min<size_t>(static_cast<size_t>(len), sizeof line - 1));
         (void)n;
     }
 
@@ -140,8 +141,7 @@ class Session : public HttpFrontend::Impl::Connection,
                 public std::enable_shared_from_this<Session<Stream>> {
 public:
     template <class... Args>
-    Session(HttpFrontend::Impl& f, Args&&... args)
-        : f_(f), stream_(std::forward<Args>(args)...) {}
+    Session(HttpFrontend::Impl& f, Args&&... args) : f_(f), stream_(std::forward<Args>(args)...) {}
 
     ~Session() override {
         {
@@ -201,7 +201,8 @@ private:
         if (beast::iequals(parser_->get()[http::field::expect], "100-continue")) {
             continue_ = {http::status::continue_, 11};
             return http::async_write(
-                stream_, continue_, [self = this->shared_from_this()](beast::error_code ec, size_t) {
+                stream_, continue_,
+                [self = this->shared_from_this()](beast::error_code ec, size_t) {
                     if (ec) return self->Close();
                     self->ReadBody();
                 });
@@ -210,10 +211,9 @@ private:
     }
 
     void ReadBody() {
-        http::async_read(stream_, buffer_, *parser_,
-                         [self = this->shared_from_this()](beast::error_code ec, size_t) {
-                             self->OnRead(ec);
-                         });
+        http::async_read(
+            stream_, buffer_, *parser_,
+            [self = this->shared_from_this()](beast::error_code ec, size_t) { self->OnRead(ec); });
     }
 
     void OnRead(beast::error_code ec) {
@@ -224,7 +224,8 @@ private:
             ec == ssl::error::stream_truncated) {
             return Close();
         }
-        if (ec == http::error::body_limit) return Reply(ErrorAnswer(413, "request too large"), false);
+        if (ec == http::error::body_limit)
+            return Reply(ErrorAnswer(413, "request too large"), false);
         if (ec == http::error::header_limit) {
             return Reply(ErrorAnswer(431, "request headers too large"), false);
         }
@@ -243,9 +244,10 @@ private:
         auto done = [self = this->shared_from_this(),
                      work = asio::make_work_guard(f_.io)](Answer a) mutable {
             auto ex = self->stream_.get_executor();
-            asio::post(ex, [self = std::move(self), a = std::move(a), work = std::move(work)]() mutable {
-                self->Reply(std::move(a), self->keepAlive_);
-            });
+            asio::post(
+                ex, [self = std::move(self), a = std::move(a), work = std::move(work)]() mutable {
+                    self->Reply(std::move(a), self->keepAlive_);
+                });
         };
         if (f_.inlineReads) {
             // Local storage: reads take microseconds and writes are handed to its writer
@@ -253,9 +255,10 @@ private:
             Run(std::move(done));
         } else {
             // Remote storage blocks for a round trip: run on the worker pool.
-            asio::post(*f_.workers, [self = this->shared_from_this(), done = std::move(done)]() mutable {
-                self->Run(std::move(done));
-            });
+            asio::post(*f_.workers,
+                       [self = this->shared_from_this(), done = std::move(done)]() mutable {
+                           self->Run(std::move(done));
+                       });
         }
     }
 
@@ -300,9 +303,8 @@ private:
             stream_.close();
         } else {
             Lowest().expires_after(std::chrono::seconds(2));
-            stream_.async_shutdown([self = this->shared_from_this()](beast::error_code) {
-                self->Lowest().close();
-            });
+            stream_.async_shutdown(
+                [self = this->shared_from_this()](beast::error_code) { self->Lowest().close(); });
         }
     }
 
@@ -344,15 +346,14 @@ void HttpFrontend::Impl::Accept() {
     });
 }
 
-HttpFrontend::HttpFrontend(const ServerSettings& settings, SaveService& service,
-                           Storage& storage)
+HttpFrontend::HttpFrontend(const ServerSettings& settings, SaveService& service, Storage& storage)
     : impl_(std::make_unique<Impl>(settings, service, storage)) {
     if (!settings.plainHttp) {
         impl_->tls.emplace(ssl::context::tls_server);
         auto& ctx = *impl_->tls;
         ctx.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
-                        ssl::context::no_sslv3 | ssl::context::no_tlsv1 |
-                        ssl::context::no_tlsv1_1 | ssl::context::single_dh_use);
+                        ssl::context::no_sslv3 | ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1 |
+                        ssl::context::single_dh_use);
         beast::error_code ec;
         ctx.use_certificate_chain_file(settings.tlsCert, ec);
         if (!ec) ctx.use_private_key_file(settings.tlsKey, ssl::context::pem, ec);
@@ -382,7 +383,9 @@ int HttpFrontend::Bind() {
     if (!ec) a.set_option(asio::socket_base::reuse_address(true), ec);
     if (!ec) a.bind(ep, ec);
     if (!ec) a.listen(1024, ec);
-    if (ec) throw std::runtime_error("cannot listen on " + impl_->settings.listen + ": " + ec.message());
+    if (ec)
+        throw std::runtime_error("cannot listen on " + impl_->settings.listen + ": " +
+                                 ec.message());
     return a.local_endpoint().port();
 }
 

@@ -7,10 +7,10 @@
 #include <array>
 #include <fstream>
 #include <mutex>
-#include <unordered_map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "platform/codec/Base64.h"
 
@@ -80,8 +80,8 @@ bool Base64UrlDecode(std::string_view text, std::string& out) {
 
 void JwtVerifier::AddPublicKeyPem(const std::string& pem) {
     EVP_PKEY* raw = nullptr;
-    OSSL_DECODER_CTX* dctx = OSSL_DECODER_CTX_new_for_pkey(
-        &raw, "PEM", nullptr, "RSA", EVP_PKEY_PUBLIC_KEY, nullptr, nullptr);
+    OSSL_DECODER_CTX* dctx = OSSL_DECODER_CTX_new_for_pkey(&raw, "PEM", nullptr, "RSA",
+                                                           EVP_PKEY_PUBLIC_KEY, nullptr, nullptr);
     if (!dctx) throw std::runtime_error("OpenSSL has no RSA key decoder");
     auto* data = reinterpret_cast<const unsigned char*>(pem.data());
     size_t len = pem.size();
@@ -110,7 +110,9 @@ void JwtVerifier::AddPublicKeyFile(const std::string& path) {
     }
 }
 
-size_t JwtVerifier::KeyCount() const { return keys_->list.size(); }
+size_t JwtVerifier::KeyCount() const {
+    return keys_->list.size();
+}
 
 JwtVerifier::Outcome JwtVerifier::Verify(std::string_view token, int64_t now) const {
     Cache::Shard& shard = cache_->For(token);
@@ -165,7 +167,8 @@ JwtVerifier::Outcome JwtVerifier::VerifyFully(std::string_view token, int64_t no
     if (alg == header.end() || !alg->is_string() || *alg != "RS256") {
         return fail("token algorithm is not RS256");
     }
-    if (auto typ = header.find("typ"); typ != header.end() && (!typ->is_string() || *typ != "JWT")) {
+    if (auto typ = header.find("typ");
+        typ != header.end() && (!typ->is_string() || *typ != "JWT")) {
         return fail("token type is not JWT");
     }
     if (header.contains("crit")) return fail("token has critical header extensions");

@@ -57,11 +57,16 @@ PackedCheck CheckPackedRecord(std::string_view packed, size_t maxInflatedBytes) 
 
 const char* Describe(PackedCheck c) {
     switch (c) {
-        case PackedCheck::Ok: return "ok";
-        case PackedCheck::NotBase64: return "data is not standard Base64";
-        case PackedCheck::NotZlib: return "data is not a complete zlib stream";
-        case PackedCheck::TooLarge: return "data inflates beyond the record size limit";
-        case PackedCheck::NotJsonObject: return "data does not hold a JSON object";
+        case PackedCheck::Ok:
+            return "ok";
+        case PackedCheck::NotBase64:
+            return "data is not standard Base64";
+        case PackedCheck::NotZlib:
+            return "data is not a complete zlib stream";
+        case PackedCheck::TooLarge:
+            return "data inflates beyond the record size limit";
+        case PackedCheck::NotJsonObject:
+            return "data does not hold a JSON object";
     }
     return "invalid data";
 }

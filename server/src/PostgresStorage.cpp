@@ -167,8 +167,8 @@ PostgresStorage::PostgresStorage(const std::string& url, int poolSize) : url_(ur
         }
         ExecOrThrow(c, "SET client_min_messages = warning");
         ExecOrThrow(c, "BEGIN");
-        ExecOrThrow(c, ("SELECT pg_advisory_xact_lock(" + std::to_string(kSchemaLockKey) + ")")
-                           .c_str());
+        ExecOrThrow(
+            c, ("SELECT pg_advisory_xact_lock(" + std::to_string(kSchemaLockKey) + ")").c_str());
         for (const char* sql : kSchema) ExecOrThrow(c, sql);
         Result v(PQexec(c, "SELECT coalesce(max(version), 0) FROM schema_version"));
         if (PQresultStatus(v.get()) != PGRES_TUPLES_OK) {

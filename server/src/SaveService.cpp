@@ -105,7 +105,8 @@ void SaveService::HandleAsync(std::string_view body, std::string_view authorizat
     const json& service = Member(request, "service");
     if (!service.is_string()) return done(Error(400, "\"service\" must be a string", ""));
     if (!request.contains("param")) return done(Error(400, "\"param\" is missing", ""));
-    Answer a = Dispatch(service.get_ref<const std::string&>(), request["param"], authorization, done);
+    Answer a =
+        Dispatch(service.get_ref<const std::string&>(), request["param"], authorization, done);
     if (a) done(std::move(*a));
 }
 
@@ -196,10 +197,11 @@ SaveService::Answer SaveService::Slack(const json& param, std::string_view autho
         throw Failure{429, "too many messages for this account", wait};
     }
     entry.loggedAt = static_cast<int64_t>(clock_());
-    storage_.AppendLogAsync(std::move(entry), static_cast<int64_t>(limits_.messageLogEntries),
-                            [done = std::move(done)](std::exception_ptr e) {
-                                done(AfterWrite(e, "SlackLogger", R"({"message":{"logged":true}})"));
-                            });
+    storage_.AppendLogAsync(
+        std::move(entry), static_cast<int64_t>(limits_.messageLogEntries),
+        [done = std::move(done)](std::exception_ptr e) {
+            done(AfterWrite(e, "SlackLogger", R"({"message":{"logged":true}})"));
+        });
     return std::nullopt;
 }
 
@@ -207,8 +209,9 @@ SaveService::Answer SaveService::Date(const json& param) {
     if (!param.is_string()) throw Failure{400, "\"param\" of nldate must be a string"};
     auto text = NaturalDate(param.get_ref<const std::string&>(), static_cast<int64_t>(clock_()));
     if (!text) {
-        throw Failure{400, "unknown date phrase (use \"\", today, tomorrow, yesterday, "
-                           "in N days, N days ago or YYYY-MM-DD)"};
+        throw Failure{400,
+                      "unknown date phrase (use \"\", today, tomorrow, yesterday, "
+                      "in N days, N days ago or YYYY-MM-DD)"};
     }
     return ServiceReply{200, json{{"message", *text}}.dump(), "nldate"};
 }

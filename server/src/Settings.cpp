@@ -2,9 +2,9 @@
 
 #include <arpa/inet.h>
 
+#include <toml++/toml.h>
 #include <cstdlib>
 #include <stdexcept>
-#include <toml++/toml.h>
 
 namespace server {
 namespace {
@@ -92,8 +92,8 @@ void ApplyEnvironment(ServerSettings& s) {
         size_t start = 0;
         while (start <= all.size()) {
             size_t comma = all.find(',', start);
-            std::string one = all.substr(start, comma == std::string::npos ? std::string::npos
-                                                                           : comma - start);
+            std::string one =
+                all.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
             if (!one.empty()) s.tokenPublicKeys.push_back(one);
             if (comma == std::string::npos) break;
             start = comma + 1;
@@ -151,8 +151,9 @@ void Validate(const ServerSettings& s) {
                                      hp.host);
         }
     } else if (s.tlsCert.empty() || s.tlsKey.empty()) {
-        throw std::runtime_error("--tls-cert and --tls-key are required (or --plain-http on "
-                                 "a loopback address)");
+        throw std::runtime_error(
+            "--tls-cert and --tls-key are required (or --plain-http on "
+            "a loopback address)");
     }
     if (s.tokenPublicKeys.empty()) {
         throw std::runtime_error("--token-public-key FILE is required (at least one)");

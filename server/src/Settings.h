@@ -6,18 +6,18 @@
 namespace server {
 
 struct Limits {
-    size_t maxBodyBytes = 8192;      // whole request body
-    size_t maxRecordBytes = 65536;   // a record's JSON text once inflated
+    size_t maxBodyBytes = 8192;     // whole request body
+    size_t maxRecordBytes = 65536;  // a record's JSON text once inflated
     size_t maxAccountIdBytes = 256;
-    size_t maxMessageBytes = 4096;   // SlackLogger message
+    size_t maxMessageBytes = 4096;  // SlackLogger message
     int readTimeoutSeconds = 10;
     int writeTimeoutSeconds = 10;
     int keepAliveSeconds = 5;
-    size_t maxConnections = 1024;    // open connections; more are refused at once
-    int ioThreads = 2;               // threads running the network side
-    size_t workerThreads = 64;       // threads running the services (they wait on storage)
-    double savesPerSecond = 1.0;     // per account, refilled continuously
-    double saveBurst = 10.0;         // per account
+    size_t maxConnections = 1024;  // open connections; more are refused at once
+    int ioThreads = 2;             // threads running the network side
+    size_t workerThreads = 64;     // threads running the services (they wait on storage)
+    double savesPerSecond = 1.0;   // per account, refilled continuously
+    double saveBurst = 10.0;       // per account
     size_t messageLogEntries = 1000;
     int storagePoolSize = 8;
 };

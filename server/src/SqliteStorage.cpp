@@ -240,7 +240,6 @@ void SqliteStorage::ReturnReader(std::unique_ptr<Connection> c) {
     readersFree_.notify_one();
 }
 
-
 std::optional<StoredRecord> SqliteStorage::Load(const std::string& account) {
     auto c = TakeReader();
     std::optional<StoredRecord> out;
@@ -280,7 +279,8 @@ std::vector<LogEntry> SqliteStorage::ListLog(int64_t limit) {
         Statement& s = *c->logList;
         ResetOnExit r{s};
         s.Bind(1, limit);
-        while (s.Step()) out.push_back(LogEntry{s.Int(0), s.Int(1), s.Text(2), s.Text(3), s.Text(4)});
+        while (s.Step())
+            out.push_back(LogEntry{s.Int(0), s.Int(1), s.Text(2), s.Text(3), s.Text(4)});
     } catch (...) {
         ReturnReader(std::move(c));
         throw;
@@ -375,8 +375,7 @@ void SqliteStorage::WriterLoop() {
     }
 }
 
-void SqliteStorage::SaveAsync(std::string account, std::string data, int64_t now,
-                              SaveDone done) {
+void SqliteStorage::SaveAsync(std::string account, std::string data, int64_t now, SaveDone done) {
     auto seq = std::make_shared<int64_t>(0);
     auto job = std::make_shared<Job>();
     job->work = [account = std::move(account), data = std::move(data), now, seq](Connection& c) {

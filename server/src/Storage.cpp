@@ -51,7 +51,8 @@ std::string RedactUrl(const std::string& url) {
         auto p = url.find("password=");
         if (p == std::string::npos) return url;
         auto end = url.find('&', p);
-        return url.substr(0, p) + "password=***" + (end == std::string::npos ? "" : url.substr(end));
+        return url.substr(0, p) + "password=***" +
+               (end == std::string::npos ? "" : url.substr(end));
     }
     auto colon = url.find(':', scheme + 3);
     if (colon == std::string::npos || colon > at) return url;

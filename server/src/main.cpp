@@ -21,7 +21,9 @@ namespace {
 
 using namespace server;
 
-void Event(const nlohmann::json& j) { std::cout << j.dump() << std::endl; }
+void Event(const nlohmann::json& j) {
+    std::cout << j.dump() << std::endl;
+}
 
 int Serve(ServerSettings settings) {
     Validate(settings);

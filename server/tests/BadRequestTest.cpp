@@ -18,8 +18,12 @@ struct BadCase {
     int status;
 };
 
-std::string Save(const std::string& data) { return SaveBody("owner", data); }
-std::string B64(const std::string& bytes) { return platform::codec::Base64Encode(bytes); }
+std::string Save(const std::string& data) {
+    return SaveBody("owner", data);
+}
+std::string B64(const std::string& bytes) {
+    return platform::codec::Base64Encode(bytes);
+}
 
 std::vector<BadCase> Cases() {
     std::string big = "{\"_coin\":\"" + std::string(100000, '7') + "\"}";
@@ -33,13 +37,14 @@ std::vector<BadCase> Cases() {
         {"MissingParam", R"({"service":"SaveByGooglePlay"})", Auth::Own, 400},
         {"ServiceNotText", R"({"service":7,"param":{}})", Auth::Own, 400},
         {"ParamNotObject", R"({"service":"SaveByGooglePlay","param":"owner"})", Auth::Own, 400},
-        {"IdNotText", R"({"service":"SaveByGooglePlay","param":{"googleplayid":12,"data":")" +
-                          good + "\"}}",
+        {"IdNotText",
+         R"({"service":"SaveByGooglePlay","param":{"googleplayid":12,"data":")" + good + "\"}}",
          Auth::Own, 400},
         {"MissingData", R"({"service":"SaveByGooglePlay","param":{"googleplayid":"owner"}})",
          Auth::Own, 400},
-        {"DataNotText", R"({"service":"SaveByGooglePlay","param":{"googleplayid":"owner","data":5}})",
-         Auth::Own, 400},
+        {"DataNotText",
+         R"({"service":"SaveByGooglePlay","param":{"googleplayid":"owner","data":5}})", Auth::Own,
+         400},
         {"UnknownService", R"({"service":"DropTables","param":{"googleplayid":"owner"}})",
          Auth::Own, 404},
         {"HugeBody", Save(std::string(20000, 'A')), Auth::Own, 413},
@@ -74,23 +79,34 @@ TEST_P(BadRequestTest, EachGetsItsErrorAndNoneChangesStoredData) {
         SCOPED_TRACE(c.name);
         std::string header;
         switch (c.auth) {
-            case Auth::Own: header = "Bearer " + Token("owner"); break;
-            case Auth::Missing: break;
-            case Auth::OtherKey: header = "Bearer " + TokenFor(otherKey, "owner"); break;
-            case Auth::Expired: header = "Bearer " + TokenFor(key_, "owner", -60); break;
-            case Auth::OtherAccount: header = "Bearer " + Token("intruder"); break;
+            case Auth::Own:
+                header = "Bearer " + Token("owner");
+                break;
+            case Auth::Missing:
+                break;
+            case Auth::OtherKey:
+                header = "Bearer " + TokenFor(otherKey, "owner");
+                break;
+            case Auth::Expired:
+                header = "Bearer " + TokenFor(key_, "owner", -60);
+                break;
+            case Auth::OtherAccount:
+                header = "Bearer " + Token("intruder");
+                break;
             case Auth::AlgNone: {
-                std::string unsigned_ =
-                    Base64UrlEncode(R"({"alg":"none","typ":"JWT"})") + "." +
-                    Base64UrlEncode(nlohmann::json{{"sub", "owner"},
-                                                   {"aud", "comboclimb-save"},
-                                                   {"exp", now + 3600}}
-                                        .dump()) +
-                    ".";
+                std::string unsigned_ = Base64UrlEncode(R"({"alg":"none","typ":"JWT"})") + "." +
+                                        Base64UrlEncode(nlohmann::json{
+                                            {"sub", "owner"},
+                                            {"aud", "comboclimb-save"},
+                                            {"exp",
+                                             now + 3600}}.dump()) +
+                                        ".";
                 header = "Bearer " + unsigned_;
                 break;
             }
-            case Auth::BasicScheme: header = "Basic b3duZXI6c2VjcmV0"; break;
+            case Auth::BasicScheme:
+                header = "Basic b3duZXI6c2VjcmV0";
+                break;
         }
         auto client = server_->Client();
         httplib::Headers headers;

@@ -24,7 +24,8 @@ TEST_P(ConcurrencyTest, HundredAccountsAndTwentyWritersOnOneAccount) {
             auto client = server_->Client();
             start.arrive_and_wait();
             status[i] =
-                server_->Post(*client, SaveBody(account, RecordWithCoins(i)), Token(account)).status;
+                server_->Post(*client, SaveBody(account, RecordWithCoins(i)), Token(account))
+                    .status;
         });
     }
     for (auto& t : threads) t.join();

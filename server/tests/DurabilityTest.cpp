@@ -27,8 +27,8 @@ TEST_P(DurabilityTest, EveryAnsweredSaveIsThereAfterSigkill) {
             for (int i = 0; i < kMaxSavesPerClient; ++i) {
                 int n = c * 1000 + i;
                 std::string account = "dur-" + std::to_string(n);
-                Reply r = server_->Post(*client, SaveBody(account, RecordWithCoins(n)),
-                                        Token(account));
+                Reply r =
+                    server_->Post(*client, SaveBody(account, RecordWithCoins(n)), Token(account));
                 if (r.status != 200) return;  // the server is gone
                 std::lock_guard lock(mutex);
                 answered.insert(n);
@@ -36,7 +36,8 @@ TEST_P(DurabilityTest, EveryAnsweredSaveIsThereAfterSigkill) {
             }
         });
     }
-    while (count < 60 && server_->Running()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    while (count < 60 && server_->Running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     server_->Kill();  // SIGKILL while the clients are still saving
     for (auto& t : clients) t.join();
     ASSERT_GE(answered.size(), 60u);
@@ -77,8 +78,8 @@ TEST_P(DurabilityTest, SigtermFinishesTheRequestsInFlight) {
             for (int i = 0; i < 150; ++i) {
                 int n = c * 1000 + i;
                 std::string account = "term-" + std::to_string(n);
-                Reply r = server_->Post(*client, SaveBody(account, RecordWithCoins(n)),
-                                        Token(account));
+                Reply r =
+                    server_->Post(*client, SaveBody(account, RecordWithCoins(n)), Token(account));
                 if (r.status != 200) {
                     if (r.status != 0) ++failedWithStatus;
                     return;
@@ -89,7 +90,8 @@ TEST_P(DurabilityTest, SigtermFinishesTheRequestsInFlight) {
             }
         });
     }
-    while (count < 40 && server_->Running()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    while (count < 40 && server_->Running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_EQ(server_->Terminate(), 0) << server_->Log();
     for (auto& t : clients) t.join();
     EXPECT_EQ(failedWithStatus, 0);  // a request is answered in full or not taken at all

@@ -51,7 +51,8 @@ TEST_P(ProtocolTest, SharedVibeRecordIsReadByAnyoneAndSetOnlyByTheOperator) {
               R"("_achievement_bit_array":"","_housing_level":"0","_vibe_length":"40"})");
 
     // Not even a valid token for the id itself lets a client write the shared record.
-    Reply attempt = server_->Post(SaveBody("vibe_length", RecordWithCoins(9)), Token("vibe_length"));
+    Reply attempt =
+        server_->Post(SaveBody("vibe_length", RecordWithCoins(9)), Token("vibe_length"));
     EXPECT_EQ(attempt.status, 403);
     EXPECT_EQ(shared.body, server_->Post(LoadBody("vibe_length")).body);
 }
@@ -65,7 +66,11 @@ TEST_P(ProtocolTest, DatesAndTheMessageLog) {
     std::string iso = now.Json()["message"].get<std::string>();
     ASSERT_EQ(iso.size(), 20u) << iso;  // YYYY-MM-DDTHH:MM:SSZ
     for (size_t i = 0; i < iso.size(); ++i) {
-        char want = i == 4 || i == 7 ? '-' : i == 10 ? 'T' : i == 13 || i == 16 ? ':' : i == 19 ? 'Z' : '0';
+        char want = i == 4 || i == 7     ? '-'
+                    : i == 10            ? 'T'
+                    : i == 13 || i == 16 ? ':'
+                    : i == 19            ? 'Z'
+                                         : '0';
         if (want == '0') {
             EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(iso[i]))) << iso;
         } else {

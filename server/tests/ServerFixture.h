@@ -18,10 +18,10 @@ save_burst = 10000.0
 class ServerTest : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
-        std::string url = GetParam() == Backend::Sqlite ? "sqlite://" + dir_.File("save.db")
-                                                        : FreshPostgresUrl();
-        server_ = std::make_unique<ServerProcess>(
-            dir_, key_, ServerProcess::Options{url, ConfigToml(), false});
+        std::string url =
+            GetParam() == Backend::Sqlite ? "sqlite://" + dir_.File("save.db") : FreshPostgresUrl();
+        server_ = std::make_unique<ServerProcess>(dir_, key_,
+                                                  ServerProcess::Options{url, ConfigToml(), false});
         storageUrl_ = url;
         server_->Start();
     }
@@ -64,8 +64,8 @@ inline std::string ParamName(const ::testing::TestParamInfo<Backend>& info) {
     return BackendName(info.param);
 }
 
-#define SERVER_TEST_BACKENDS(Suite)                                                          \
-    INSTANTIATE_TEST_SUITE_P(Backends, Suite,                                                \
+#define SERVER_TEST_BACKENDS(Suite)           \
+    INSTANTIATE_TEST_SUITE_P(Backends, Suite, \
                              ::testing::Values(Backend::Sqlite, Backend::Postgres), ParamName)
 
 }  // namespace server::test

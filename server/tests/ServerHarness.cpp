@@ -125,18 +125,18 @@ public:
             return v;
         };
         data_ = dir_->File("data");
-        auto init = RunIn(cmd({bin + "initdb", "-D", data_, "-A", "trust", "-U", "postgres",
-                               "-E", "UTF8", "--no-sync"}),
+        auto init = RunIn(cmd({bin + "initdb", "-D", data_, "-A", "trust", "-U", "postgres", "-E",
+                               "UTF8", "--no-sync"}),
                           dir_->Path());
         if (init.exitCode != 0) throw std::runtime_error("initdb failed: " + init.out);
         for (int attempt = 0; attempt < 5; ++attempt) {
             port_ = FreePort();
-            auto start = RunIn(cmd({bin + "pg_ctl", "-D", data_, "-l", dir_->File("log"), "-w",
-                                    "-t", "60", "-o",
-                                    "-p " + std::to_string(port_) + " -k " + dir_->Path() +
-                                        " -c listen_addresses=127.0.0.1",
-                                    "start"}),
-                               dir_->Path());
+            auto start = RunIn(
+                cmd({bin + "pg_ctl", "-D", data_, "-l", dir_->File("log"), "-w", "-t", "60", "-o",
+                     "-p " + std::to_string(port_) + " -k " + dir_->Path() +
+                         " -c listen_addresses=127.0.0.1",
+                     "start"}),
+                dir_->Path());
             if (start.exitCode == 0) {
                 stop_ = cmd({bin + "pg_ctl", "-D", data_, "-m", "fast", "-w", "stop"});
                 return;
@@ -175,11 +175,15 @@ private:
 std::mutex gClusterMutex;
 std::unique_ptr<PostgresCluster> gCluster;  // the one per test process; stopped at exit
 
-void StopCluster() { gCluster.reset(); }
+void StopCluster() {
+    gCluster.reset();
+}
 
 }  // namespace
 
-CommandResult RunProgram(const std::vector<std::string>& argv) { return RunIn(argv, ""); }
+CommandResult RunProgram(const std::vector<std::string>& argv) {
+    return RunIn(argv, "");
+}
 
 CommandResult RunServerCommand(const std::vector<std::string>& args) {
     std::vector<std::string> argv{SERVER_BINARY};
@@ -196,7 +200,9 @@ std::string FreshPostgresUrl() {
     return gCluster->NewDatabase();
 }
 
-std::string BackendName(Backend b) { return b == Backend::Sqlite ? "Sqlite" : "Postgres"; }
+std::string BackendName(Backend b) {
+    return b == Backend::Sqlite ? "Sqlite" : "Postgres";
+}
 
 ServerProcess::ServerProcess(const TempDir& dir, const RsaKey& tokenKey, Options options)
     : dir_(dir), options_(std::move(options)) {
@@ -269,9 +275,13 @@ void ServerProcess::Kill() {
     pid_ = -1;
 }
 
-bool ServerProcess::Running() { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+bool ServerProcess::Running() {
+    return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0;
+}
 
-std::string ServerProcess::Log() const { return ReadFile(logFile_); }
+std::string ServerProcess::Log() const {
+    return ReadFile(logFile_);
+}
 
 std::unique_ptr<httplib::SSLClient> ServerProcess::Client() const {
     auto c = std::make_unique<httplib::SSLClient>("127.0.0.1", port_);

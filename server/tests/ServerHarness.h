@@ -63,7 +63,7 @@ public:
     ServerProcess(const TempDir& dir, const RsaKey& tokenKey, Options options);
     ~ServerProcess();  // SIGKILL if still running
 
-    void Start();  // waits until it listens
+    void Start();     // waits until it listens
     int Terminate();  // SIGTERM; the exit code
     void Kill();      // SIGKILL
     bool Running();
@@ -75,7 +75,8 @@ public:
     // A new client each call: it owns its own connection.
     std::unique_ptr<httplib::SSLClient> Client() const;
     Reply Post(const std::string& body, const std::string& token = "") const;
-    Reply Post(httplib::SSLClient& client, const std::string& body, const std::string& token = "") const;
+    Reply Post(httplib::SSLClient& client, const std::string& body,
+               const std::string& token = "") const;
     Reply Get(const std::string& path) const;
 
 private:

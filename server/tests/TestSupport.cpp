@@ -58,20 +58,21 @@ std::string MakeJwt(const RsaKey& key, const nlohmann::json& header, const nlohm
 
 std::string TokenFor(const RsaKey& key, const std::string& account, int64_t expiresIn) {
     int64_t now = NowSeconds();
-    return MakeJwt(key, {{"alg", "RS256"}, {"typ", "JWT"}},
-                   {{"sub", account},
-                    {"aud", "comboclimb-save"},
-                    {"iat", now},
-                    {"exp", now + expiresIn}});
+    return MakeJwt(
+        key, {{"alg", "RS256"}, {"typ", "JWT"}},
+        {{"sub", account}, {"aud", "comboclimb-save"}, {"iat", now}, {"exp", now + expiresIn}});
 }
 
-std::string Packed(const std::string& json) { return PackRecordJson(json); }
+std::string Packed(const std::string& json) {
+    return PackRecordJson(json);
+}
 
 std::string RecordWithCoins(int coins) {
-    return Packed("{\"_best_score\":\"12.5\",\"_has_character_bit_array\":\"11000000000000000000000000\","
-                  "\"_coin\":\"" +
-                  std::to_string(coins) +
-                  "\",\"_achievement_bit_array\":\"10\",\"_housing_level\":\"2\",\"_vibe_length\":\"0\"}");
+    return Packed(
+        "{\"_best_score\":\"12.5\",\"_has_character_bit_array\":\"11000000000000000000000000\","
+        "\"_coin\":\"" +
+        std::to_string(coins) +
+        "\",\"_achievement_bit_array\":\"10\",\"_housing_level\":\"2\",\"_vibe_length\":\"0\"}");
 }
 
 }  // namespace server::test

@@ -21,11 +21,14 @@ TEST(JwtVerifier, AcceptsOnlyValidRs256TokensForThisAudience) {
     v.AddPublicKeyPem(other.PublicPem());  // several keys: any one may have signed
     v.AddPublicKeyPem(key.PublicPem());
     nlohmann::json header{{"alg", "RS256"}, {"typ", "JWT"}};
-    nlohmann::json claims{{"sub", "acc-1"}, {"aud", "comboclimb-save"}, {"iat", kNow},
-                          {"exp", kNow + 60}};
+    nlohmann::json claims{
+        {"sub", "acc-1"}, {"aud", "comboclimb-save"}, {"iat", kNow}, {"exp", kNow + 60}};
     auto with = [&](const char* k, nlohmann::json value) {
         auto c = claims;
-        if (value.is_null()) c.erase(k); else c[k] = value;
+        if (value.is_null())
+            c.erase(k);
+        else
+            c[k] = value;
         return MakeJwt(key, header, c);
     };
     std::string good = MakeJwt(key, header, claims);
@@ -49,7 +52,8 @@ TEST(JwtVerifier, AcceptsOnlyValidRs256TokensForThisAudience) {
         {"empty", ""},
         {"garbage", "not.a.token"},
         {"two parts", input},
-        {"alg none", Base64UrlEncode(R"({"alg":"none"})") + "." + Base64UrlEncode(claims.dump()) + "."},
+        {"alg none",
+         Base64UrlEncode(R"({"alg":"none"})") + "." + Base64UrlEncode(claims.dump()) + "."},
         {"alg HS256", hs256},
         {"alg RS512", MakeJwt(key, {{"alg", "RS512"}}, claims)},
         {"padded base64", good + "="},

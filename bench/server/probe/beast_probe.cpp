@@ -26,9 +26,10 @@ struct Session : std::enable_shared_from_this<Session> {
 
     void Read() {
         req = {};
-        http::async_read(stream, buffer, req, [self = shared_from_this()](beast::error_code ec, size_t) {
-            if (!ec) self->Answer();
-        });
+        http::async_read(stream, buffer, req,
+                         [self = shared_from_this()](beast::error_code ec, size_t) {
+                             if (!ec) self->Answer();
+                         });
     }
     void Answer() {
         res = {http::status::ok, req.version()};
@@ -58,8 +59,8 @@ int main(int argc, char** argv) {
     if (argc < 2) return 2;
     int threads = argc > 2 ? std::atoi(argv[2]) : 2;
     asio::io_context io(threads);
-    tcp::acceptor a(io, {asio::ip::make_address("127.0.0.1"),
-                         static_cast<unsigned short>(std::atoi(argv[1]))});
+    tcp::acceptor a(
+        io, {asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(std::atoi(argv[1]))});
     Accept(a);
     std::vector<std::thread> extra;
     for (int i = 1; i < threads; ++i) extra.emplace_back([&io] { io.run(); });
