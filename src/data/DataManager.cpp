@@ -18,20 +18,23 @@ const CSVValue* Cell(const CSVRow& row, std::string_view column) {
 }
 
 constexpr std::string_view kGameDataColumns[] = {
-    "LevelAdvanceDistance", "LevelAdvanceMaxLevel", "BackGroundChangeDistance",
-    "BaseFallingBlockRandom", "AddFallingBlockRandom", "BaseCoinRandom", "AddCoinRandom",
-    "BaseMakaronRandom", "AddMakaronRandom", "BaseFireItemRandom", "AddFireItemRandom",
-    "BaseFireBallSpeed", "FireBallSpeedUp", "ForceMoveFireBallTime", "ForceMoveFireBallSpeed",
-    "FallingBlockSpeed", "FallingBlockSpeedUp"};
+    "LevelAdvanceDistance",   "LevelAdvanceMaxLevel",  "BackGroundChangeDistance",
+    "BaseFallingBlockRandom", "AddFallingBlockRandom", "BaseCoinRandom",
+    "AddCoinRandom",          "BaseMakaronRandom",     "AddMakaronRandom",
+    "BaseFireItemRandom",     "AddFireItemRandom",     "BaseFireBallSpeed",
+    "FireBallSpeedUp",        "ForceMoveFireBallTime", "ForceMoveFireBallSpeed",
+    "FallingBlockSpeed",      "FallingBlockSpeedUp"};
 constexpr std::string_view kPlayerStatColumns[] = {"Name", "JumpUpSpeed", "AddedEdgeJumpUpSpeed",
                                                    "MoveSpeed", "UIName"};
 constexpr std::string_view kAchievementColumns[] = {
-    "Num", "Label_Achievement_Name", "Label_Achievement_Dsc", "Label_Achievement_Num",
+    "Num",        "Label_Achievement_Name", "Label_Achievement_Dsc", "Label_Achievement_Num",
     "IconObject", "Coin_Reward_Label"};
 
 }  // namespace
 
-DataManager* DataManager::InstanceIfExists() { return InstanceRef().Get(); }
+DataManager* DataManager::InstanceIfExists() {
+    return InstanceRef().Get();
+}
 
 DataManager* DataManager::Instance() {
     if (auto* live = InstanceRef().Get()) return live;
@@ -42,9 +45,8 @@ DataManager* DataManager::Instance() {
     if (!manager) {
         // No template in this program (tools, unit tests): a bare object with the defaults.
         if (object) world.DestroyImmediate(object);
-        object = world.Build("DataManager", [](engine::GameObject& root) {
-            root.AddComponent<DataManager>();
-        });
+        object = world.Build("DataManager",
+                             [](engine::GameObject& root) { root.AddComponent<DataManager>(); });
         manager = object->GetComponent<DataManager>();
     }
     InstanceRef() = engine::Ref<DataManager>(manager);
@@ -61,7 +63,9 @@ DataManager::~DataManager() {
     if (InstanceRef().Id() == GetInstanceID()) InstanceRef().Reset();
 }
 
-void DataManager::Awake() { LoadTables(); }
+void DataManager::Awake() {
+    LoadTables();
+}
 
 void DataManager::LoadTables() {
     if (loaded_) return;

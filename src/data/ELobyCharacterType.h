@@ -6,17 +6,42 @@
 // The 26 characters of the game. The value names form preference keys ("Has" + name) and the
 // names of scene objects, so they are spelled exactly as stored.
 enum class ELobyCharacterType : int {
-    Cat_01 = 0, Cat, Cat_02, Dog, Dog_01, Pig, Pig_01, Pig_02, Mouse, Mouse_01, Mouse_02, Maid,
-    Maid_01, Box, Box_01, Box_02, Dad, Dad_01, Frog, Frog_01, Chick, Chick_01, Chick_02, Snow,
-    Snow_01, Cat_03, Max
+    Cat_01 = 0,
+    Cat,
+    Cat_02,
+    Dog,
+    Dog_01,
+    Pig,
+    Pig_01,
+    Pig_02,
+    Mouse,
+    Mouse_01,
+    Mouse_02,
+    Maid,
+    Maid_01,
+    Box,
+    Box_01,
+    Box_02,
+    Dad,
+    Dad_01,
+    Frog,
+    Frog_01,
+    Chick,
+    Chick_01,
+    Chick_02,
+    Snow,
+    Snow_01,
+    Cat_03,
+    Max
 };
 
 inline constexpr int kCharacterCount = int(ELobyCharacterType::Max);
 
 inline constexpr std::array<std::string_view, kCharacterCount> kCharacterNames = {
-    "Cat_01", "Cat",     "Cat_02", "Dog",    "Dog_01",  "Pig",      "Pig_01",   "Pig_02",  "Mouse",
-    "Mouse_01", "Mouse_02", "Maid", "Maid_01", "Box",    "Box_01",   "Box_02",   "Dad",     "Dad_01",
-    "Frog",   "Frog_01", "Chick",  "Chick_01", "Chick_02", "Snow",   "Snow_01", "Cat_03"};
+    "Cat_01",   "Cat",      "Cat_02",   "Dog",      "Dog_01", "Pig",     "Pig_01",
+    "Pig_02",   "Mouse",    "Mouse_01", "Mouse_02", "Maid",   "Maid_01", "Box",
+    "Box_01",   "Box_02",   "Dad",      "Dad_01",   "Frog",   "Frog_01", "Chick",
+    "Chick_01", "Chick_02", "Snow",     "Snow_01",  "Cat_03"};
 
 // The bare value name ("Dog"); "Max" for the count and anything out of range.
 constexpr std::string_view ToString(ELobyCharacterType type) {
@@ -36,8 +61,11 @@ enum class EPlayerState : int { MoveSpeed = 0, JumpUpSpeed = 1, Max = 2 };
 
 constexpr std::string_view ToString(EPlayerState s) {
     switch (s) {
-        case EPlayerState::MoveSpeed: return "MoveSpeed";
-        case EPlayerState::JumpUpSpeed: return "JumpUpSpeed";
-        default: return "Max";
+        case EPlayerState::MoveSpeed:
+            return "MoveSpeed";
+        case EPlayerState::JumpUpSpeed:
+            return "JumpUpSpeed";
+        default:
+            return "Max";
     }
 }

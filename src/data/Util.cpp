@@ -12,7 +12,9 @@ int Util::CoinPrizeForDraw(float r) {
     return CoinValueArray.back();
 }
 
-void Util::SetPrefsValueBool(std::string_view Key, bool value) { PlayerPrefs::SetInt(Key, value ? 1 : 0); }
+void Util::SetPrefsValueBool(std::string_view Key, bool value) {
+    PlayerPrefs::SetInt(Key, value ? 1 : 0);
+}
 
 bool Util::GetPrefsValueBool(std::string_view Key) {
     return PlayerPrefs::HasKey(Key) && PlayerPrefs::GetInt(Key) == 1;
@@ -27,7 +29,9 @@ int Util::GetPrefsValueInt(std::string_view Key) {
     return PlayerPrefs::HasKey(Key) ? PlayerPrefs::GetInt(Key) : 0;
 }
 
-void Util::SetPrefsValueInt(std::string_view Key, int Value) { PlayerPrefs::SetInt(Key, Value); }
+void Util::SetPrefsValueInt(std::string_view Key, int Value) {
+    PlayerPrefs::SetInt(Key, Value);
+}
 
 void Util::AddPrefsValueInt(std::string_view Key, int Value) {
     int current = PlayerPrefs::HasKey(Key) ? PlayerPrefs::GetInt(Key) : 0;
@@ -51,7 +55,9 @@ float Util::GetPrefsValueFloat(std::string_view Key) {
     return PlayerPrefs::HasKey(Key) ? PlayerPrefs::GetFloat(Key) : 0.0f;
 }
 
-void Util::SetPrefsValueFloat(std::string_view Key, float Value) { PlayerPrefs::SetFloat(Key, Value); }
+void Util::SetPrefsValueFloat(std::string_view Key, float Value) {
+    PlayerPrefs::SetFloat(Key, Value);
+}
 
 std::optional<std::string> Util::GetPrefsValueString(std::string_view Key) {
     if (!PlayerPrefs::HasKey(Key)) return std::nullopt;

@@ -29,7 +29,8 @@ public:
 
     // Cumulative thresholds in per cent and the coin prize of each.
     static constexpr std::array<float, 9> CoinRatioArray = {0.1f, 0.6f, 4, 9, 19, 31, 50, 70, 100};
-    static constexpr std::array<int, 9> CoinValueArray = {2000, 500, 400, 250, 200, 150, 100, 80, 50};
+    static constexpr std::array<int, 9> CoinValueArray = {2000, 500, 400, 250, 200,
+                                                          150,  100, 80,  50};
     // The prize of a draw r in [0, 100]: the first threshold with r <= it.
     static int CoinPrizeForDraw(float r);
 

@@ -9,10 +9,14 @@ AnimListener::LobbyHooks& Hooks() {
     static AnimListener::LobbyHooks hooks;
     return hooks;
 }
-engine::GameObject* LobbyObject() { return Hooks().lobbyObject ? Hooks().lobbyObject() : nullptr; }
+engine::GameObject* LobbyObject() {
+    return Hooks().lobbyObject ? Hooks().lobbyObject() : nullptr;
+}
 }  // namespace
 
-void AnimListener::SetLobbyHooks(LobbyHooks hooks) { Hooks() = std::move(hooks); }
+void AnimListener::SetLobbyHooks(LobbyHooks hooks) {
+    Hooks() = std::move(hooks);
+}
 
 void AnimListener::DoDead() {
     if (auto* parent = gameObject().Parent()) {
@@ -32,7 +36,8 @@ void AnimListener::DoGacha() {
 }
 
 void AnimListener::FinishGacha() {
-    if (engine::World::Get().ActiveSceneName() == "Loby" && Hooks().finishGacha) Hooks().finishGacha();
+    if (engine::World::Get().ActiveSceneName() == "Loby" && Hooks().finishGacha)
+        Hooks().finishGacha();
     gameObject().SetActive(false);
 }
 

@@ -17,7 +17,8 @@ void Block::Init() {
     // A block recycled before its first frame still knows where it belongs.
     if (!positionTaken_) Start();
     transform().SetLocalPosition(InitPosition);
-    if (auto* falling = GetComponent<FallingBlockObject>()) engine::World::Get().DestroyImmediate(falling);
+    if (auto* falling = GetComponent<FallingBlockObject>())
+        engine::World::Get().DestroyImmediate(falling);
     isNormal = true;
     Coin.Reset();
     Macaron.Reset();
@@ -30,14 +31,16 @@ void Block::ChangeBlock(int CurrentIndex) {
         if (child->GetComponent<FireItemObject>()) continue;
         child->SetActive(false);
     }
-    if (CurrentIndex >= 0 && CurrentIndex < int(children.size())) children[size_t(CurrentIndex)]->SetActive(true);
+    if (CurrentIndex >= 0 && CurrentIndex < int(children.size()))
+        children[size_t(CurrentIndex)]->SetActive(true);
 }
 
 void Block::MakeTrap() {
     if (BlockType == EBlockType::Fire) {
         auto* manager = MGameManager::Instance();
         if (!manager) return;
-        auto* item = engine::World::Get().Instantiate(manager->GetFireItemObjectInstance(), &gameObject());
+        auto* item =
+            engine::World::Get().Instantiate(manager->GetFireItemObjectInstance(), &gameObject());
         if (!item) return;
         item->transform().SetLocalPosition({0, 0.25f, 0});
         isNormal = false;

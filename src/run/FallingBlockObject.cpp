@@ -41,4 +41,6 @@ void FallingBlockObject::LateUpdate() {
     transform().SetPosition(p);
 }
 
-void FallingBlockObject::RemoveFromOwner() { engine::World::Get().Destroy(this); }
+void FallingBlockObject::RemoveFromOwner() {
+    engine::World::Get().Destroy(this);
+}

@@ -9,9 +9,13 @@ engine::Ref<FireBallManager>& InstanceRef() {
 }
 }  // namespace
 
-FireBallManager* FireBallManager::Instance() { return InstanceRef().Get(); }
+FireBallManager* FireBallManager::Instance() {
+    return InstanceRef().Get();
+}
 
-FireBallManager::FireBallManager() { InstanceRef() = engine::Ref<FireBallManager>(this); }
+FireBallManager::FireBallManager() {
+    InstanceRef() = engine::Ref<FireBallManager>(this);
+}
 
 FireBallManager::~FireBallManager() {
     if (InstanceRef().Id() == GetInstanceID()) InstanceRef().Reset();

@@ -40,7 +40,9 @@ engine::Material* BackGroundMaterial(GameObject* quad) {
 
 }  // namespace
 
-MGameManager* MGameManager::InstanceIfExists() { return InstanceRef().Get(); }
+MGameManager* MGameManager::InstanceIfExists() {
+    return InstanceRef().Get();
+}
 
 MGameManager* MGameManager::Instance() {
     if (auto* live = InstanceRef().Get()) return live;
@@ -50,7 +52,8 @@ MGameManager* MGameManager::Instance() {
     if (!manager) {
         engine::LogError("MGameManager: template GameManager has no run manager");
         if (object) world.DestroyImmediate(object);
-        object = world.Build("GameManager", [](GameObject& root) { root.AddComponent<MGameManager>(); });
+        object =
+            world.Build("GameManager", [](GameObject& root) { root.AddComponent<MGameManager>(); });
         manager = object->GetComponent<MGameManager>();
     }
     InstanceRef() = Ref<MGameManager>(manager);
@@ -64,7 +67,9 @@ void MGameManager::DestroyInstance() {
     // answers, so nothing makes a second one in the same frame.
 }
 
-MGameManager::MGameManager() { InstanceRef() = Ref<MGameManager>(this); }
+MGameManager::MGameManager() {
+    InstanceRef() = Ref<MGameManager>(this);
+}
 
 MGameManager::~MGameManager() {
     if (InstanceRef().Id() == GetInstanceID()) InstanceRef().Reset();
@@ -128,8 +133,10 @@ void MGameManager::GameStart() {
 void MGameManager::GameStartInternel() {
     Player::Instance()->PlayerStart();
     ResetFireBall();
-    float t = iGameSpeedMaxLevel > 0 ? std::min(float(CurrentLevel) / iGameSpeedMaxLevel, 1.0f) : 1.0f;
-    CurrentBlockChunkScrollSpeed = fBlockChunkScrollSpeed + (fBlockChunkScrollSpeedMax - fBlockChunkScrollSpeed) * t;
+    float t =
+        iGameSpeedMaxLevel > 0 ? std::min(float(CurrentLevel) / iGameSpeedMaxLevel, 1.0f) : 1.0f;
+    CurrentBlockChunkScrollSpeed =
+        fBlockChunkScrollSpeed + (fBlockChunkScrollSpeedMax - fBlockChunkScrollSpeed) * t;
     BackGroundChangeRemainDistance = 0;
     LevelChangeRemainDistance = 0;
     CurrentLevel = 0;
@@ -214,7 +221,9 @@ void MGameManager::Recycle() {
     }
 }
 
-bool MGameManager::OneIn(int n) { return engine::Random::Range(0, std::max(n, 1)) == 0; }
+bool MGameManager::OneIn(int n) {
+    return engine::Random::Range(0, std::max(n, 1)) == 0;
+}
 
 void MGameManager::RandomObjectSpawn(GameObject* chunk) {
     auto* data = DataManager::Instance();
@@ -231,7 +240,8 @@ void MGameManager::RandomObjectSpawn(GameObject* chunk) {
         auto* block = child->GetComponent<Block>();
         if (!block || !block->isNormal) continue;
 
-        bool falling = OneIn(data->GetLevelGameDataInteger("BaseFallingBlockRandom", "AddFallingBlockRandom", CurrentLevel));
+        bool falling = OneIn(data->GetLevelGameDataInteger("BaseFallingBlockRandom",
+                                                           "AddFallingBlockRandom", CurrentLevel));
         if (falling && total > 50) {
             auto* f = child->AddComponent<FallingBlockObject>();
             f->GameLevel = CurrentLevel;
@@ -251,11 +261,14 @@ void MGameManager::RandomObjectSpawn(GameObject* chunk) {
             block->isNormal = false;
             continue;
         }
-        if (OneIn(data->GetLevelGameDataInteger("BaseMakaronRandom", "AddMakaronRandom", CurrentLevel))) {
+        if (OneIn(data->GetLevelGameDataInteger("BaseMakaronRandom", "AddMakaronRandom",
+                                                CurrentLevel))) {
             if (!MakarongObjectInstance.empty()) {
-                const auto& path = MakarongObjectInstance[size_t(engine::Random::Range(0, int(MakarongObjectInstance.size())))];
+                const auto& path = MakarongObjectInstance[size_t(
+                    engine::Random::Range(0, int(MakarongObjectInstance.size())))];
                 if (GameObject* macaron = world.Instantiate(path)) {
-                    macaron->transform().SetPosition(child->transform().Position() + Vector3{0, 0.5f, 0});
+                    macaron->transform().SetPosition(child->transform().Position() +
+                                                     Vector3{0, 0.5f, 0});
                     if (auto* m = macaron->GetComponent<MacaronObject>()) {
                         MakarongObjectArray.emplace_back(m);
                         block->Macaron = Ref<MacaronObject>(m);
@@ -266,7 +279,8 @@ void MGameManager::RandomObjectSpawn(GameObject* chunk) {
             block->isNormal = false;
             continue;
         }
-        bool ice = OneIn(data->GetLevelGameDataInteger("BaseFireItemRandom", "AddFireItemRandom", CurrentLevel));
+        bool ice = OneIn(
+            data->GetLevelGameDataInteger("BaseFireItemRandom", "AddFireItemRandom", CurrentLevel));
         if (ice && total > 50) {
             for (const auto& look : child->Children()) look->SetActive(false);
             if (child->Children().size() > 6) child->Children()[6]->SetActive(true);
@@ -295,7 +309,8 @@ void MGameManager::FeverChangeBackGround() {
 
 void MGameManager::AdvanceBackGroundFade() {
     if (fChangeBackGroundTimeToGo > 0) {
-        float alpha = fBackGroundChangeTime > 0 ? fChangeBackGroundTimeToGo / fBackGroundChangeTime : 0.0f;
+        float alpha =
+            fBackGroundChangeTime > 0 ? fChangeBackGroundTimeToGo / fBackGroundChangeTime : 0.0f;
         SetBackGroundAlpha(std::max(alpha, 0.0f));
         fChangeBackGroundTimeToGo -= engine::Time::DeltaTime();
         return;
@@ -311,7 +326,8 @@ void MGameManager::SwitchToNextTheme() {
     ChangeBlockChunks();
     int count = ThemeCount();
     iNextBackGroundTextureIndex = count > 0 ? (CurrentLevel + 1) % count : 0;
-    if (iNextBackGroundTextureIndex < count) SetBackGroundTexture("_BlendTex", iNextBackGroundTextureIndex);
+    if (iNextBackGroundTextureIndex < count)
+        SetBackGroundTexture("_BlendTex", iNextBackGroundTextureIndex);
 }
 
 void MGameManager::SetBackGroundTexture(std::string_view property, int index) {
@@ -321,7 +337,8 @@ void MGameManager::SetBackGroundTexture(std::string_view property, int index) {
 }
 
 void MGameManager::SetBackGroundAlpha(float alpha) {
-    if (auto* material = BackGroundMaterial(BackGroundObj.Get())) material->SetFloat("_Alpha", alpha);
+    if (auto* material = BackGroundMaterial(BackGroundObj.Get()))
+        material->SetFloat("_Alpha", alpha);
 }
 
 void MGameManager::ShiftBackGroundOffset() {
@@ -349,7 +366,8 @@ void MGameManager::ChangeBlockChunks() {
 void MGameManager::ChangeBlocks(GameObject* chunk) {
     if (!chunk) return;
     for (const auto& child : chunk->Children()) {
-        if (auto* block = child->GetComponent<Block>()) block->ChangeBlock(iCurrentBackGroundTextureIndex);
+        if (auto* block = child->GetComponent<Block>())
+            block->ChangeBlock(iCurrentBackGroundTextureIndex);
     }
 }
 
@@ -383,7 +401,8 @@ Bounds MGameManager::GetFootHoldBounds(const GameObject* obj) {
     return b;
 }
 
-GameObject* MGameManager::InterSectBlockObj(const Bounds& inputBounds, Bounds& outInterSectBlockBounds) const {
+GameObject* MGameManager::InterSectBlockObj(const Bounds& inputBounds,
+                                            Bounds& outInterSectBlockBounds) const {
     GameObject* lastFalling = nullptr;
     Bounds fallingBounds;
     GameObject* lowest = nullptr;
@@ -396,7 +415,8 @@ GameObject* MGameManager::InterSectBlockObj(const Bounds& inputBounds, Bounds& o
             GameObject* child = childPtr.get();
             Bounds foothold;
             // The box test first: it rules out nearly every child at the cost of one lookup.
-            if (!TryGetFootHoldBounds(child, foothold) || !foothold.Intersects(inputBounds)) continue;
+            if (!TryGetFootHoldBounds(child, foothold) || !foothold.Intersects(inputBounds))
+                continue;
             if (child->GetComponent<RandomObject>()) continue;
             auto* falling = child->GetComponent<FallingBlockObject>();
             if (falling && falling->IsFalling()) {
@@ -450,7 +470,8 @@ void MGameManager::InterSectMakaron(const Bounds& inputBounds) {
         MacaronObject* m = macaron.Get();
         if (!m || !m->gameObject().ActiveInHierarchy()) continue;
         Bounds box;
-        if (TryGetFootHoldBounds(&m->gameObject(), box) && box.Intersects(inputBounds)) m->DoIntersectReaction();
+        if (TryGetFootHoldBounds(&m->gameObject(), box) && box.Intersects(inputBounds))
+            m->DoIntersectReaction();
     }
 }
 
@@ -459,7 +480,8 @@ void MGameManager::InterSectFireItem(const Bounds& inputBounds) {
         FireItemObject* f = item.Get();
         if (!f || !f->gameObject().ActiveInHierarchy()) continue;
         Bounds box;
-        if (TryGetFootHoldBounds(&f->gameObject(), box) && box.Intersects(inputBounds)) f->DoIntersectReaction();
+        if (TryGetFootHoldBounds(&f->gameObject(), box) && box.Intersects(inputBounds))
+            f->DoIntersectReaction();
     }
 }
 
@@ -473,11 +495,13 @@ bool MGameManager::IsIntersectFireBall(const Bounds& inputBounds) const {
 // ---------------------------------------------------------------- fire ball
 
 void MGameManager::ResetFireBall() {
-    if (auto* fireBall = FireBallManager::Instance()) Util::SetPosY(&fireBall->gameObject(), fFireBallMinPositionY);
+    if (auto* fireBall = FireBallManager::Instance())
+        Util::SetPosY(&fireBall->gameObject(), fFireBallMinPositionY);
 }
 
 void MGameManager::InitFireBallMoveSpeed() {
-    fFireBallMoveVelocity = DataManager::Instance()->GetLevelGameDatafloat("BaseFireBallSpeed", "FireBallSpeedUp", CurrentLevel);
+    fFireBallMoveVelocity = DataManager::Instance()->GetLevelGameDatafloat(
+        "BaseFireBallSpeed", "FireBallSpeedUp", CurrentLevel);
 }
 
 void MGameManager::MoveFireBall(float fPlayerVelocity) {
@@ -486,7 +510,8 @@ void MGameManager::MoveFireBall(float fPlayerVelocity) {
     if (!fireBall) return;
     GameObject* ball = &fireBall->gameObject();
     Util::AddPosY(ball, (fFireBallMoveVelocity - fPlayerVelocity) * engine::Time::DeltaTime());
-    if (ball->transform().Position().y < fFireBallMinPositionY) Util::SetPosY(ball, fFireBallMinPositionY);
+    if (ball->transform().Position().y < fFireBallMinPositionY)
+        Util::SetPosY(ball, fFireBallMinPositionY);
     if (player) fFireBallMoveVelocity -= player->fGravityAccel * engine::Time::DeltaTime();
 }
 

@@ -91,7 +91,9 @@ public:
     bool IsIntersectFireBall(const engine::Bounds& inputBounds) const;
     bool IsUnderDeadLine(float inY) const { return inY < fGameDeadLine; }
     static float LimitLeft(float inX) { return inX < fBlockLeftPosX ? fBlockLeftPosX - inX : 0.0f; }
-    static float LimitRight(float inX) { return inX > fBlockRightPosX ? fBlockRightPosX - inX : 0.0f; }
+    static float LimitRight(float inX) {
+        return inX > fBlockRightPosX ? fBlockRightPosX - inX : 0.0f;
+    }
     // World box of the first active, enabled box collider on obj or below it; false when none.
     static bool TryGetFootHoldBounds(const engine::GameObject* obj, engine::Bounds& out);
     static engine::Bounds GetFootHoldBounds(const engine::GameObject* obj);

@@ -10,13 +10,13 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/animation/Animator.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "run/Block.h"
 #include "run/FallingBlockObject.h"
 #include "run/MGameManager.h"
-#include "engine/animation/Animator.h"
 #include "run/RunSound.h"
 #include "run/UFOObject.h"
 #include "run/UIManager.h"
@@ -43,7 +43,9 @@ VibrateFunction& VibratorSlot() {
     return vibrator;
 }
 
-MGameManager* Manager() { return MGameManager::Instance(); }
+MGameManager* Manager() {
+    return MGameManager::Instance();
+}
 
 GameObject* RunScreenChild(std::string_view name) {
     auto* ui = UIManager::Instance();
@@ -56,7 +58,9 @@ GameObject* RunScreenChild(std::string_view name) {
 
 }  // namespace
 
-Player* Player::InstanceIfExists() { return InstanceRef().Get(); }
+Player* Player::InstanceIfExists() {
+    return InstanceRef().Get();
+}
 
 Player* Player::Instance() {
     if (auto* live = InstanceRef().Get()) return live;
@@ -84,7 +88,9 @@ void Player::DestroyInstance() {
     // answers, so nothing makes a second one in the same frame.
 }
 
-void Player::SetVibrator(VibrateFunction vibrator) { VibratorSlot() = std::move(vibrator); }
+void Player::SetVibrator(VibrateFunction vibrator) {
+    VibratorSlot() = std::move(vibrator);
+}
 
 void Player::Vibrate(int64_t milliseconds) {
     if (auto& vibrator = VibratorSlot()) {
@@ -94,7 +100,9 @@ void Player::Vibrate(int64_t milliseconds) {
     }
 }
 
-Player::Player() { InstanceRef() = Ref<Player>(this); }
+Player::Player() {
+    InstanceRef() = Ref<Player>(this);
+}
 
 Player::~Player() {
     if (InstanceRef().Id() == GetInstanceID()) InstanceRef().Reset();
@@ -115,7 +123,9 @@ float Player::GetEdgeJumpUpSpeed() const {
 float Player::GetMoveSpeed() const {
     auto* m = Manager();
     float speed = DataManager::Instance()->GetMoveSpeed(m->GetCharacterType());
-    float t = m->iGameSpeedMaxLevel > 0 ? std::min(float(m->GetMoveSpeedLevel()) / m->iGameSpeedMaxLevel, 1.0f) : 1.0f;
+    float t = m->iGameSpeedMaxLevel > 0
+                  ? std::min(float(m->GetMoveSpeedLevel()) / m->iGameSpeedMaxLevel, 1.0f)
+                  : 1.0f;
     return speed + t * speed;
 }
 
@@ -130,14 +140,17 @@ Bounds Player::BottomBox() const {
     return Bounds(transform().Position() + Vector3{0, size.y * 0.5f, 0}, size);
 }
 
-Bounds Player::CenteredBox() const { return Bounds(transform().Position(), stPlayerLocalBounds.size); }
+Bounds Player::CenteredBox() const {
+    return Bounds(transform().Position(), stPlayerLocalBounds.size);
+}
 
 // ---------------------------------------------------------------- set-up
 
 void Player::Initialize() {
     GameObject& self = gameObject();
     for (int c = 0; c < kCharacterCount; ++c) {
-        if (auto* t = self.transform().Find(ToString(ELobyCharacterType(c)))) t->gameObject().SetActive(false);
+        if (auto* t = self.transform().Find(ToString(ELobyCharacterType(c))))
+            t->gameObject().SetActive(false);
     }
     int type = Util::GetPrefsValueInt("InGameCharacterType");
     std::string_view name = ToString(ELobyCharacterType(type));
@@ -154,11 +167,13 @@ void Player::Initialize() {
         animator_ = Ref<engine::Animator>(model->GetComponentInChildren<engine::Animator>(true));
     }
     if (auto* bound = self.transform().Find("PlayerBound")) {
-        if (auto* collider = bound->gameObject().GetComponent<engine::BoxCollider>()) stPlayerLocalBounds = collider->GetBounds();
+        if (auto* collider = bound->gameObject().GetComponent<engine::BoxCollider>())
+            stPlayerLocalBounds = collider->GetBounds();
     }
     bPlayerStart = false;
     transform().SetPosition({100, 100, 100});
-    BestJump = engine::PlayerPrefs::HasKey("BestScore") ? engine::PlayerPrefs::GetFloat("BestScore") : 0.0f;
+    BestJump = engine::PlayerPrefs::HasKey("BestScore") ? engine::PlayerPrefs::GetFloat("BestScore")
+                                                        : 0.0f;
 }
 
 void Player::Start() {
@@ -217,7 +232,8 @@ void Player::PlayerStart() {
     DestroyUFO();
     if (GameObject* saucer = engine::World::Get().Instantiate("UFO")) {
         UFOObject = Ref<GameObject>(saucer);
-        if (auto* particles = saucer->transform().Find("Particle System")) particles->gameObject().SetActive(false);
+        if (auto* particles = saucer->transform().Find("Particle System"))
+            particles->gameObject().SetActive(false);
         saucer->transform().SetPosition(UFOPosition);
         transform().SetPosition(UFOPosition);
         float half = 0;
@@ -232,7 +248,8 @@ void Player::EventStartJump() {
     if (auto* ufo = SaucerOf(UFOObject.Get())) ufo->IsMove = true;
     bPlayerStart = true;
     if (GameObject* saucer = UFOObject.Get()) {
-        if (auto* particles = saucer->transform().Find("Particle System")) particles->gameObject().SetActive(true);
+        if (auto* particles = saucer->transform().Find("Particle System"))
+            particles->gameObject().SetActive(true);
     }
 }
 
@@ -360,7 +377,8 @@ void Player::Move() {
             FallingStep();
             int land = LandingTest();
             if (land == 0) {
-                Util::AddPosX(&gameObject(), fMoveDir * fFallingFowardSpeed * engine::Time::DeltaTime());
+                Util::AddPosX(&gameObject(),
+                              fMoveDir * fFallingFowardSpeed * engine::Time::DeltaTime());
                 SyncBoundCollider();
                 ApplyWalls();
             } else {
@@ -422,7 +440,9 @@ void Player::Move() {
         if (auto* ui = UIManager::Instance()) ui->SetFeverGaugeFillAmount(0);
     }
     SetYaw((feverFrame ? 180.0f : fYawRotateAngle) * fMoveDir);
-    if (GameObject* saucer = UFOObject.Get(); saucer && saucer->transform().Position().x < UFOLimitX) DestroyUFO();
+    if (GameObject* saucer = UFOObject.Get();
+        saucer && saucer->transform().Position().x < UFOLimitX)
+        DestroyUFO();
     (void)m;
 }
 
@@ -475,10 +495,11 @@ int Player::LandingTest() {
     if (fJumpVelocity < 0 || fFallVelocity < 0) {
         Bounds foothold;
         GameObject* block = Manager()->InterSectBlockObj(box, foothold);
-        if (block && Ref<GameObject>(block) != JumpUpIntersectBlockObj && foothold.Min().y < box.Min().y &&
-            foothold.Max().y <= fLastBottomPosition) {
+        if (block && Ref<GameObject>(block) != JumpUpIntersectBlockObj &&
+            foothold.Min().y < box.Min().y && foothold.Max().y <= fLastBottomPosition) {
             Util::SetPosY(&gameObject(), foothold.Max().y + 0.05f);
-            if (auto* falling = block->GetComponent<FallingBlockObject>()) falling->SetIsFalling(true);
+            if (auto* falling = block->GetComponent<FallingBlockObject>())
+                falling->SetIsFalling(true);
             auto* b = block->GetComponent<Block>();
             return b && b->BlockType == Block::EBlockType::Ice ? 2 : 1;
         }
@@ -575,7 +596,8 @@ void Player::AddCombo() {
     auto* m = Manager();
     ++iComboCount;
     auto* ui = UIManager::Instance();
-    if (ui && m->iComboMaxCount > 0) ui->SetFeverGaugeFillAmount(float(iComboCount) / float(m->iComboMaxCount));
+    if (ui && m->iComboMaxCount > 0)
+        ui->SetFeverGaugeFillAmount(float(iComboCount) / float(m->iComboMaxCount));
     if (iComboCount == m->iComboMaxCount) {
         iComboCount = 0;
         ePlayerState = State::STATE_FEVER;
@@ -594,7 +616,8 @@ void Player::SubCombo() {
     auto* m = Manager();
     auto* ui = UIManager::Instance();
     if (ui && m->iComboMaxCount > 0) {
-        ui->SetFeverGaugeFillAmount(std::max(0.0f, float(iComboCount - 1) / float(m->iComboMaxCount)));
+        ui->SetFeverGaugeFillAmount(
+            std::max(0.0f, float(iComboCount - 1) / float(m->iComboMaxCount)));
     }
     iComboCount = std::max(iComboCount - 1, 0);
     if (ui) ui->SetComboUIEffect(iComboCount);
@@ -662,7 +685,9 @@ void Player::Save() {
     if (!engine::PlayerPrefs::HasKey("IsSenior")) engine::PlayerPrefs::SetInt("IsSenior", 1);
 }
 
-void Player::FinishLand() { ePlayerState = State::STATE_GROUND; }
+void Player::FinishLand() {
+    ePlayerState = State::STATE_GROUND;
+}
 
 void Player::Increase1Coin() {
     ++TotalCoin;

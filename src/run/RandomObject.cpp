@@ -4,9 +4,9 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/animation/Animator.h"
 #include "run/MGameManager.h"
 #include "run/Player.h"
-#include "engine/animation/Animator.h"
 #include "run/RunSound.h"
 #include "run/UIManager.h"
 
@@ -29,15 +29,22 @@ void RestartScreenAnimation(std::string_view objectName, std::string_view state)
 void RandomObject::Spin() {
     auto* manager = MGameManager::InstanceIfExists();
     float speed = manager ? manager->fRandomObjectRotateSpeed : 0.0f;
-    auto q = engine::Quaternion::AngleAxis(speed * engine::Time::DeltaTime(), engine::Vector3::Up());
+    auto q =
+        engine::Quaternion::AngleAxis(speed * engine::Time::DeltaTime(), engine::Vector3::Up());
     transform().SetRotation(q * transform().Rotation());
 }
 
-void RandomObject::Update() { Spin(); }
+void RandomObject::Update() {
+    Spin();
+}
 
-void RandomObject::DoIntersectReaction() { gameObject().SetActive(false); }
+void RandomObject::DoIntersectReaction() {
+    gameObject().SetActive(false);
+}
 
-void RandomObject::RemoveFromOwner() { engine::World::Get().Destroy(this); }
+void RandomObject::RemoveFromOwner() {
+    engine::World::Get().Destroy(this);
+}
 
 void CoinObject::DoIntersectReaction() {
     if (!gameObject().ActiveSelf()) return;

@@ -25,12 +25,18 @@ Vesk::scSound::Clip SlotClip(const Vesk::scSound::sResources& r, std::string_vie
         return r.EffectEdgeComboArray[size_t(index)];
     }
     const std::pair<std::string_view, const Vesk::scSound::Clip*> slots[] = {
-        {"EffectJump", &r.EffectJump},           {"EffectEdgeJump", &r.EffectEdgeJump},
-        {"EffectEatCoin", &r.EffectEatCoin},     {"EffectEatMakaron", &r.EffectEatMakaron},
-        {"EffectEatFireItem", &r.EffectEatFireItem}, {"EffectStartFever", &r.EffectStartFever},
-        {"EffectDeath", &r.EffectDeath},         {"EffectReadyGo", &r.EffectReadyGo},
-        {"EffectBestScore", &r.EffectBestScore}, {"EffectGetCharacter", &r.EffectGetCharacter},
-        {"EffectUIButton", &r.EffectUIButton},   {"BGMLoby", &r.BGMLoby},
+        {"EffectJump", &r.EffectJump},
+        {"EffectEdgeJump", &r.EffectEdgeJump},
+        {"EffectEatCoin", &r.EffectEatCoin},
+        {"EffectEatMakaron", &r.EffectEatMakaron},
+        {"EffectEatFireItem", &r.EffectEatFireItem},
+        {"EffectStartFever", &r.EffectStartFever},
+        {"EffectDeath", &r.EffectDeath},
+        {"EffectReadyGo", &r.EffectReadyGo},
+        {"EffectBestScore", &r.EffectBestScore},
+        {"EffectGetCharacter", &r.EffectGetCharacter},
+        {"EffectUIButton", &r.EffectUIButton},
+        {"BGMLoby", &r.BGMLoby},
         {"BGMInGame", &r.BGMInGame}};
     for (const auto& [name, clip] : slots) {
         if (name == slot) return *clip;
@@ -85,7 +91,11 @@ void SetMute(bool muteEffect, bool muteBGM) {
     Note(std::move(text));
 }
 
-const std::vector<std::string>& History() { return Record(); }
-void ClearHistory() { Record().clear(); }
+const std::vector<std::string>& History() {
+    return Record();
+}
+void ClearHistory() {
+    Record().clear();
+}
 
 }  // namespace RunSound

@@ -11,9 +11,13 @@ engine::Ref<TestGameStarter>& InstanceRef() {
 }
 }  // namespace
 
-TestGameStarter* TestGameStarter::Instance() { return InstanceRef().Get(); }
+TestGameStarter* TestGameStarter::Instance() {
+    return InstanceRef().Get();
+}
 
-TestGameStarter::TestGameStarter() { InstanceRef() = engine::Ref<TestGameStarter>(this); }
+TestGameStarter::TestGameStarter() {
+    InstanceRef() = engine::Ref<TestGameStarter>(this);
+}
 
 TestGameStarter::~TestGameStarter() {
     if (InstanceRef().Id() == GetInstanceID()) InstanceRef().Reset();

@@ -5,7 +5,9 @@
 #include "engine/Time.h"
 #include "engine/physics/BoxCollider.h"
 
-void UFOObject::Start() { IsPrepare = true; }
+void UFOObject::Start() {
+    IsPrepare = true;
+}
 
 void UFOObject::Update() {
     if (!IsMove) return;

@@ -57,7 +57,8 @@ TEST(CSVReader, LineEnds) {
         const char* text;
         size_t lines;
     } cases[] = {
-        {"a\r\nb", 2}, {"a\n\rb", 2}, {"a\nb", 2}, {"a\rb", 2}, {"a\r\rb", 3}, {"a\n\nb", 3}, {"a\n", 2},
+        {"a\r\nb", 2}, {"a\n\rb", 2}, {"a\nb", 2}, {"a\rb", 2},
+        {"a\r\rb", 3}, {"a\n\nb", 3}, {"a\n", 2},
     };
     for (const auto& c : cases) EXPECT_EQ(CSVReader::SplitLines(c.text).size(), c.lines) << c.text;
     auto rows = CSVReader::Parse("A,B\n\r1,2\n\r3,4\n\r");
@@ -81,9 +82,10 @@ TEST(CSVReader, NumberTexts) {
     struct Case {
         const char* text;
         bool isInt, isFloat;
-    } cases[] = {{"12", true, true},   {"+3", true, true},  {"-0", true, true},  {"1.", false, true},
-                 {".5", false, true},  {"1e", false, false}, {"nan", false, false}, {"inf", false, false},
-                 {"0x10", false, false}, {"", false, false}, {"1,5", false, false}, {"-", false, false}};
+    } cases[] = {{"12", true, true},    {"+3", true, true},    {"-0", true, true},
+                 {"1.", false, true},   {".5", false, true},   {"1e", false, false},
+                 {"nan", false, false}, {"inf", false, false}, {"0x10", false, false},
+                 {"", false, false},    {"1,5", false, false}, {"-", false, false}};
     for (const auto& c : cases) {
         int i = 0;
         float f = 0;

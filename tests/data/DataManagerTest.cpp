@@ -17,7 +17,8 @@ protected:
 
     // A manager that has read the shipped tables, without the upgrade keys written yet.
     DataManager* Bare() {
-        auto* o = engine::World::Get().Build("DataManager", [](engine::GameObject& r) { r.AddComponent<DataManager>(); });
+        auto* o = engine::World::Get().Build(
+            "DataManager", [](engine::GameObject& r) { r.AddComponent<DataManager>(); });
         return o->GetComponent<DataManager>();
     }
 };
@@ -39,7 +40,8 @@ TEST_F(DataManagerTest, ShippedTablesAreComplete) {
     EXPECT_EQ(names.size(), size_t(kCharacterCount)) << "display names are distinct";
     ASSERT_EQ(data->AchievementData.size(), 4u);
     for (int n = 1; n <= 4; ++n) {
-        EXPECT_TRUE(data->GetAchievementData(std::to_string(n), "Label_Achievement_Num").has_value());
+        EXPECT_TRUE(
+            data->GetAchievementData(std::to_string(n), "Label_Achievement_Num").has_value());
     }
     EXPECT_EQ(*data->GetAchievementData("3", "Label_Achievement_Num"), "1");  // 500 m reached: 1
 }
@@ -66,7 +68,9 @@ TEST_F(DataManagerTest, AddStateValueNeedsTheKey) {
 
 TEST_F(DataManagerTest, FallbacksWithoutARow) {
     auto* data = Bare();
-    data->PlayerStat = CSVReader::Parse("Name,JumpUpSpeed,AddedEdgeJumpUpSpeed,MoveSpeed,UIName\nDog,9,3,1.5,Doggo\nDog,1,1,1,Other");
+    data->PlayerStat = CSVReader::Parse(
+        "Name,JumpUpSpeed,AddedEdgeJumpUpSpeed,MoveSpeed,UIName\nDog,9,3,1.5,Doggo\nDog,1,1,1,"
+        "Other");
     auto cat = ELobyCharacterType::Cat;
     EXPECT_FLOAT_EQ(data->GetJumpUpSpeed(cat), 2.5f);
     EXPECT_FLOAT_EQ(data->GetAddedEdgeJumpUpSpeed(cat), 5.0f);
@@ -87,7 +91,8 @@ TEST_F(DataManagerTest, AchievementsAnswerFromTheLaterRow) {
 
 TEST_F(DataManagerTest, GameDataLookups) {
     auto* data = Bare();
-    data->GameData = CSVReader::Parse("IntCell,FloatCell,Text,Base,Add\n4,2.5,abc,10,-2\n99,99,99,99,99");
+    data->GameData =
+        CSVReader::Parse("IntCell,FloatCell,Text,Base,Add\n4,2.5,abc,10,-2\n99,99,99,99,99");
     EXPECT_FLOAT_EQ(data->GetGameDataFloat("IntCell"), 4.0f);
     EXPECT_EQ(data->GetGameDataInteger("IntCell"), 4);
     EXPECT_FLOAT_EQ(data->GetGameDataFloat("FloatCell"), 2.5f);

@@ -68,7 +68,8 @@ TEST_F(UtilTest, GachaCoinPrizes) {
     struct Case {
         float draw;
         int coins;
-    } cases[] = {{0, 2000}, {0.1f, 2000}, {0.11f, 500}, {0.6f, 500}, {4, 400}, {50, 100}, {70, 80}, {70.01f, 50}, {100, 50}};
+    } cases[] = {{0, 2000}, {0.1f, 2000}, {0.11f, 500}, {0.6f, 500}, {4, 400},
+                 {50, 100}, {70, 80},     {70.01f, 50}, {100, 50}};
     for (const auto& c : cases) EXPECT_EQ(Util::CoinPrizeForDraw(c.draw), c.coins) << c.draw;
 }
 

@@ -42,7 +42,8 @@ TEST_F(LevelObjectsTest, ThemeChangeShowsOneLookAndKeepsFireItems) {
     EXPECT_EQ(item->Parent(), object);
     block->ChangeBlock(2);
     EXPECT_TRUE(item->ActiveSelf());
-    for (int look = 0; look < 7; ++look) EXPECT_EQ(object->Children()[size_t(look)]->ActiveSelf(), look == 2);
+    for (int look = 0; look < 7; ++look)
+        EXPECT_EQ(object->Children()[size_t(look)]->ActiveSelf(), look == 2);
 }
 
 TEST_F(LevelObjectsTest, FallingBlockShakesThenFalls) {

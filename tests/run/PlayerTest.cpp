@@ -79,7 +79,8 @@ TEST_F(PlayerTest, EdgeJumpsBuildTheComboAndPlainJumpsTakeItAway) {
     EXPECT_EQ(P()->GetComboCount(), 1);
     EXPECT_TRUE(Played("EffectEdgeComboArray[0]"));
     EXPECT_TRUE(log.Contains("Vibrate 500"));
-    EXPECT_NEAR(P()->fJumpVelocity, 14 - 2 * 20.0f / 60, 1e-3) << "edge speed, two frames of gravity";
+    EXPECT_NEAR(P()->fJumpVelocity, 14 - 2 * 20.0f / 60, 1e-3)
+        << "edge speed, two frames of gravity";
 
     StandOn(block, -1.0f);
     Tap();
@@ -120,7 +121,8 @@ TEST_F(PlayerTest, FifthEdgeJumpStartsAFeverThatClimbsItsDistance) {
     ASSERT_TRUE(StepUntil([&] { return P()->ePlayerState != State::STATE_FEVER; }, 240));
     EXPECT_EQ(P()->ePlayerState, State::STATE_FALL);
     EXPECT_GE(P()->GetTotalJump() - before, 24.0f);
-    EXPECT_LE(P()->transform().Position().y, M()->fPlayerMaxHeight + 1e-4f) << "the world moved instead";
+    EXPECT_LE(P()->transform().Position().y, M()->fPlayerMaxHeight + 1e-4f)
+        << "the world moved instead";
 }
 
 TEST_F(PlayerTest, IceLandingSpeedsUpTheWalk) {
@@ -176,7 +178,8 @@ TEST_F(PlayerTest, PassingUpThroughABlockDoesNotLandInside) {
     P()->fMoveDir = 1;
     Tap();
     ASSERT_TRUE(StepUntil([&] { return P()->ePlayerState == State::STATE_GROUND; }, 120));
-    EXPECT_NEAR(P()->transform().Position().y, BlockAt(0, 0)->transform().Position().y + 0.05f, 1e-3)
+    EXPECT_NEAR(P()->transform().Position().y, BlockAt(0, 0)->transform().Position().y + 0.05f,
+                1e-3)
         << "back on the start block";
 }
 

@@ -33,7 +33,8 @@ float RunBot::PredictJump(bool edge) {
         if (!chunk) continue;
         for (auto& child : chunk->Children()) {
             Bounds b;
-            if (child->ActiveInHierarchy() && MGameManager::TryGetFootHoldBounds(child.get(), b)) feet.push_back({child.get(), b});
+            if (child->ActiveInHierarchy() && MGameManager::TryGetFootHoldBounds(child.get(), b))
+                feet.push_back({child.get(), b});
         }
     }
     for (int frame = 0; frame < 240; ++frame) {
@@ -47,7 +48,8 @@ float RunBot::PredictJump(bool edge) {
             dir = -dir;
         }
         y += v * dt + scroll * dt;
-        Bounds box({x, y + p->stPlayerLocalBounds.Extents().y, start.z}, p->stPlayerLocalBounds.size);
+        Bounds box({x, y + p->stPlayerLocalBounds.Extents().y, start.z},
+                   p->stPlayerLocalBounds.size);
         if (v - g * dt >= 0) {
             passed = nullptr;
             for (auto& f : feet) {
@@ -55,7 +57,8 @@ float RunBot::PredictJump(bool edge) {
             }
         } else {
             for (auto& f : feet) {
-                if (f.object != passed && f.box.Intersects(box) && f.box.Min().y < box.Min().y && f.box.Max().y <= lastBottom) {
+                if (f.object != passed && f.box.Intersects(box) && f.box.Min().y < box.Min().y &&
+                    f.box.Max().y <= lastBottom) {
                     return f.box.Max().y - start.y + scroll * dt * float(frame);
                 }
             }
@@ -74,7 +77,8 @@ bool RunBot::Decide() {
     auto state = p->ePlayerState;
     bool canJump = state == Player::State::STATE_GROUND ||
                    (state == Player::State::STATE_ENTER &&
-                    MGameManager::LimitRight(p->transform().Position().x + p->stPlayerLocalBounds.Extents().x) == 0);
+                    MGameManager::LimitRight(p->transform().Position().x +
+                                             p->stPlayerLocalBounds.Extents().x) == 0);
     if (cooldown_ > 0) --cooldown_;
     if (!canJump) {
         delay_ = -1;
@@ -102,7 +106,8 @@ bool RunBot::Decide() {
         // Walk on towards the block's edge when the edge jump from a little further on still
         // lands higher; jump plainly only when the ground is about to end.
         float ahead = p->transform().Position().x + p->fMoveDir * 0.35f;
-        Bounds probe({ahead, p->transform().Position().y, p->transform().Position().z}, p->stPlayerLocalBounds.size);
+        Bounds probe({ahead, p->transform().Position().y, p->transform().Position().z},
+                     p->stPlayerLocalBounds.size);
         Bounds unused;
         if (m->InterSectBlockObj(probe, unused)) return false;
     }

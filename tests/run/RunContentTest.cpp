@@ -92,10 +92,12 @@ protected:
             auto before = p->ePlayerState;
             Step();
             ++frames;
-            if (before != State::STATE_JUMPING && p->ePlayerState == State::STATE_JUMPING) ++out.jumps;
+            if (before != State::STATE_JUMPING && p->ePlayerState == State::STATE_JUMPING)
+                ++out.jumps;
             if (p->GetComboCount() > lastCombo) ++out.edgeJumps;
             lastCombo = p->GetComboCount();
-            if (p->ePlayerState == State::STATE_FEVER && out.firstFever < 0) out.firstFever = float(frames) / 60;
+            if (p->ePlayerState == State::STATE_FEVER && out.firstFever < 0)
+                out.firstFever = float(frames) / 60;
             out.height = std::max(out.height, p->GetTotalJump());
             if (frames % 30 == 0) {
                 bool special = false;
@@ -166,11 +168,14 @@ TEST_F(RunContentTest, TuningForNewAndGoodPlayers) {
     struct Row {
         RunBot::Skill skill;
         const char* name;
-    } skills[] = {{RunBot::Skill::Random, "random"}, {RunBot::Skill::Careful, "careful"}, {RunBot::Skill::Good, "good"}};
+    } skills[] = {{RunBot::Skill::Random, "random"},
+                  {RunBot::Skill::Careful, "careful"},
+                  {RunBot::Skill::Good, "good"}};
     const int kSeeds = 8;
     std::vector<Outcome> bySkill[3];
     for (int s = 0; s < 3; ++s) {
-        for (int seed = 1; seed <= kSeeds; ++seed) bySkill[s].push_back(Play(skills[s].skill, uint64_t(seed), 120));
+        for (int seed = 1; seed <= kSeeds; ++seed)
+            bySkill[s].push_back(Play(skills[s].skill, uint64_t(seed), 120));
     }
     auto median = [](std::vector<float> v) {
         std::sort(v.begin(), v.end());
@@ -190,10 +195,13 @@ TEST_F(RunContentTest, TuningForNewAndGoodPlayers) {
         medSeconds[s] = median(secs);
         medHeight[s] = median(heights);
         bestHeight[s] = *std::max_element(heights.begin(), heights.end());
-        std::printf("%-8s survival median %5.1f s, height median %6.1f m, best %6.1f m, fever <= 60 s in %d/%d runs\n",
-                    skills[s].name, medSeconds[s], medHeight[s], bestHeight[s], fevers[s], kSeeds);
+        std::printf(
+            "%-8s survival median %5.1f s, height median %6.1f m, best %6.1f m, fever <= 60 s in "
+            "%d/%d runs\n",
+            skills[s].name, medSeconds[s], medHeight[s], bestHeight[s], fevers[s], kSeeds);
         for (auto& o : bySkill[s]) {
-            std::printf("   %5.1f s %6.1f m jumps %3d edges %3d fever %5.1f\n", o.seconds, o.height, o.jumps, o.edgeJumps, o.firstFever);
+            std::printf("   %5.1f s %6.1f m jumps %3d edges %3d fever %5.1f\n", o.seconds, o.height,
+                        o.jumps, o.edgeJumps, o.firstFever);
         }
     }
     EXPECT_GE(medSeconds[0], 20.0f) << "a first-time player survives 20 s";

@@ -37,7 +37,8 @@ void MakeBlock(GameObject& chunk, const TestBlock& b, int index) {
     auto* collider = block->AddComponent<engine::BoxCollider>();
     collider->SetCenter({0, -0.25f, 0});
     collider->SetSize({b.width, 0.5f, 1});
-    for (int look = 0; look < 7; ++look) GameObject::Create("Look_" + std::to_string(look), block)->SetActive(look == 0);
+    for (int look = 0; look < 7; ++look)
+        GameObject::Create("Look_" + std::to_string(look), block)->SetActive(look == 0);
 }
 
 engine::AnimatorControllerPtr TestController() {
@@ -94,7 +95,8 @@ void RegisterTemplates() {
         m->MakarongObjectInstance = {"Test/Macaron"};
         m->FireItemObjectInstance = "Test/FireItem";
         stBlockChunkArray set;
-        for (size_t i = 0; i < Chunks().size(); ++i) set.BlockChunkArray.push_back("Test/Chunk_" + std::to_string(i));
+        for (size_t i = 0; i < Chunks().size(); ++i)
+            set.BlockChunkArray.push_back("Test/Chunk_" + std::to_string(i));
         m->BlockChunkByMainLevel.push_back(set);
         World::Get().Instantiate("FireBall", &root);
     });
@@ -153,9 +155,10 @@ void RunFixture::SetUp() {
         registered = true;
     }
     // A plain staircase by default.
-    SetChunks({{{0, -4, 2.4f}, {1.2f, -2, 2.0f}, {-1.0f, 0, 2.0f}, {1.0f, 2, 2.0f}, {-1.0f, 4, 2.0f}},
-               {{0, -4, 2.4f}, {1.2f, -2, 2.0f}, {-1.0f, 0, 2.0f}, {1.0f, 2, 2.0f}, {-1.0f, 4, 2.0f}},
-               {{0, -4, 2.4f}, {1.2f, -2, 2.0f}, {-1.0f, 0, 2.0f}, {1.0f, 2, 2.0f}, {-1.0f, 4, 2.0f}}});
+    SetChunks(
+        {{{0, -4, 2.4f}, {1.2f, -2, 2.0f}, {-1.0f, 0, 2.0f}, {1.0f, 2, 2.0f}, {-1.0f, 4, 2.0f}},
+         {{0, -4, 2.4f}, {1.2f, -2, 2.0f}, {-1.0f, 0, 2.0f}, {1.0f, 2, 2.0f}, {-1.0f, 4, 2.0f}},
+         {{0, -4, 2.4f}, {1.2f, -2, 2.0f}, {-1.0f, 0, 2.0f}, {1.0f, 2, 2.0f}, {-1.0f, 4, 2.0f}}});
 }
 
 void RunFixture::TearDown() {
@@ -163,7 +166,9 @@ void RunFixture::TearDown() {
     engine::Input::Reset();
 }
 
-void RunFixture::SetChunks(std::vector<std::vector<TestBlock>> chunks) { Chunks() = std::move(chunks); }
+void RunFixture::SetChunks(std::vector<std::vector<TestBlock>> chunks) {
+    Chunks() = std::move(chunks);
+}
 
 void RunFixture::LoadRun(bool tutorialSeen) {
     if (tutorialSeen) engine::PlayerPrefs::SetInt("ShowTutorial", 1);

@@ -16,7 +16,9 @@ protected:
     MGameManager* M() { return MGameManager::Instance(); }
     float ChunkY(int i) { return M()->arrBlockChunk[size_t(i)]->transform().Position().y; }
     // Sets a "GameData" cell of the loaded table.
-    static void SetGameData(const char* column, int value) { DataManager::Instance()->GameData.front()[column] = value; }
+    static void SetGameData(const char* column, int value) {
+        DataManager::Instance()->GameData.front()[column] = value;
+    }
     // A box of the character's size whose bottom is at y.
     static Bounds FeetBox(float x, float y) { return Bounds({x, y + 0.35f, -2}, {0.6f, 0.7f, 1}); }
 };
@@ -67,10 +69,12 @@ TEST_F(RunGeometryTest, EdgeIsTheOuterTenthOfABlock) {
     struct Case {
         float x;
         bool edge;
-    } cases[] = {{-1.0f, true}, {-0.99f, false}, {0, false}, {0.99f, false}, {1.0f, true}, {-1.4f, true}};
+    } cases[] = {{-1.0f, true},  {-0.99f, false}, {0, false},
+                 {0.99f, false}, {1.0f, true},    {-1.4f, true}};
     for (const auto& c : cases) {
         Bounds box = FeetBox(c.x, 0.05f);
-        EXPECT_EQ(M()->IsEdgePosition(box, box.center - engine::Vector3{0, 0.35f, 0}), c.edge) << c.x;
+        EXPECT_EQ(M()->IsEdgePosition(box, box.center - engine::Vector3{0, 0.35f, 0}), c.edge)
+            << c.x;
     }
     // Far from any block nothing is an edge.
     EXPECT_FALSE(M()->IsEdgePosition(FeetBox(-1, 3), {-1, 3, -2}));
@@ -81,7 +85,8 @@ TEST_F(RunGeometryTest, IntersectPrefersAFallingBlock) {
     LoadRun();
     Bounds query = FeetBox(0, -0.05f);
     Bounds out({9, 9, 9}, {1, 1, 1});
-    EXPECT_EQ(M()->InterSectBlockObj(query, out), BlockAt(0, 0)) << "the lowest block below the centre";
+    EXPECT_EQ(M()->InterSectBlockObj(query, out), BlockAt(0, 0))
+        << "the lowest block below the centre";
     auto* falling = BlockAt(0, 1)->AddComponent<FallingBlockObject>();
     falling->SetIsFalling(true);
     EXPECT_EQ(M()->InterSectBlockObj(query, out), BlockAt(0, 1));
@@ -155,7 +160,8 @@ TEST_F(RunGeometryTest, IceBlocksAboveFiftyMetres) {
     M()->InitBlockChunk();
     auto* block = BlockAt(0, 0);
     EXPECT_EQ(block->GetComponent<Block>()->BlockType, Block::EBlockType::Ice);
-    for (int look = 0; look < 7; ++look) EXPECT_EQ(block->Children()[size_t(look)]->ActiveSelf(), look == 6);
+    for (int look = 0; look < 7; ++look)
+        EXPECT_EQ(block->Children()[size_t(look)]->ActiveSelf(), look == 6);
 }
 
 TEST_F(RunGeometryTest, LevelStopsAtTheTableMaximum) {

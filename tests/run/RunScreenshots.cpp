@@ -74,7 +74,9 @@ protected:
         for (int y = 0; y < image.Height(); y += 37) {
             for (int x = 0; x < image.Width(); x += 29) {
                 auto c = image.GetPixel(x, y);
-                distinct += std::abs(c.r - first.r) + std::abs(c.g - first.g) + std::abs(c.b - first.b) > 0.1f;
+                distinct +=
+                    std::abs(c.r - first.r) + std::abs(c.g - first.g) + std::abs(c.b - first.b) >
+                    0.1f;
             }
         }
         EXPECT_GT(distinct, 50) << name;
@@ -84,7 +86,8 @@ protected:
 
 TEST_F(RunScreenshots, StartMidRunFeverAndFall) {
     std::string error;
-    std::shared_ptr<engine::IGraphicsDevice> device = engine::headless::CreateScreenDevice(nullptr, &error);
+    std::shared_ptr<engine::IGraphicsDevice> device =
+        engine::headless::CreateScreenDevice(nullptr, &error);
     if (!device) GTEST_SKIP() << "no software renderer: " << error;
     engine::RenderSystem::Get().SetDevice(device);
     engine::Random::InitState(3);
@@ -98,13 +101,15 @@ TEST_F(RunScreenshots, StartMidRunFeverAndFall) {
     Step(nullptr, 40);
     EXPECT_TRUE(Shot("02_riding_saucer"));
     RunBot bot(RunBot::Skill::Good, 5);
-    for (int i = 0; i < 60 * 20 && p->ePlayerState != Player::State::STATE_FEVER; ++i) Step(&bot, 1);
+    for (int i = 0; i < 60 * 20 && p->ePlayerState != Player::State::STATE_FEVER; ++i)
+        Step(&bot, 1);
     EXPECT_TRUE(Shot("03_fever_start"));
     Step(&bot, 40);
     EXPECT_TRUE(Shot("04_fever"));
     Step(&bot, 60 * 25);
     EXPECT_TRUE(Shot("05_mid_run"));
-    for (int i = 0; i < 60 * 60 && p->ePlayerState != Player::State::STATE_GAMEOVER; ++i) Step(nullptr, 1);
+    for (int i = 0; i < 60 * 60 && p->ePlayerState != Player::State::STATE_GAMEOVER; ++i)
+        Step(nullptr, 1);
     Step(nullptr, 20);
     EXPECT_TRUE(Shot("06_death"));
 }

@@ -61,12 +61,16 @@ engine::AnimatorControllerPtr CharacterController() {
         fever->Active("Body/Fever", {{0, true}});
         fever->Position("Body", {{0, Vector3{0, 0.35f, 0}}});
         fever->RotationZ("Body", {{0, 0}, {0.45f, 360}});
-        fever->Scale("Body", {{0, Vector3{1.15f, 1.15f, 1}}, {0.225f, Vector3{1.25f, 1.25f, 1}}, {0.45f, Vector3{1.15f, 1.15f, 1}}});
+        fever->Scale("Body", {{0, Vector3{1.15f, 1.15f, 1}},
+                              {0.225f, Vector3{1.25f, 1.25f, 1}},
+                              {0.45f, Vector3{1.15f, 1.15f, 1}}});
 
         auto dead = std::make_shared<AnimationClip>("Dead");
         HideOthers(*dead, {"Dead"});
         dead->Active("Body/Dead", {{0, true}});
-        dead->Position("Body", {{0, Vector3{0, 0, 0}}, {0.35f, Vector3{0, 0.6f, 0}, Ease::EaseIn}, {1.0f, Vector3{0, -0.4f, 0}}});
+        dead->Position("Body", {{0, Vector3{0, 0, 0}},
+                                {0.35f, Vector3{0, 0.6f, 0}, Ease::EaseIn},
+                                {1.0f, Vector3{0, -0.4f, 0}}});
         dead->Scale("Body", {{0, Vector3{1, 1, 1}, Ease::EaseOut},
                              {0.15f, Vector3{1.35f, 0.6f, 1}, Ease::EaseOut},
                              {0.35f, Vector3{1, 1, 1}},

@@ -9,6 +9,7 @@ namespace content::run {
 engine::AnimatorControllerPtr CharacterController();
 
 // The pose pictures under each model's "Body", in CharacterPose order after Idle.
-constexpr const char* kPoseChildren[] = {"Run1", "Run2", "JumpStretch", "JumpTuck", "Fever", "Dead"};
+constexpr const char* kPoseChildren[] = {"Run1",     "Run2",  "JumpStretch",
+                                         "JumpTuck", "Fever", "Dead"};
 
 }  // namespace content::run

@@ -8,7 +8,8 @@
 
 namespace content::run {
 
-engine::TexturePtr CachedTexture(const std::string& name, const std::function<engine::Image()>& draw) {
+engine::TexturePtr CachedTexture(const std::string& name,
+                                 const std::function<engine::Image()>& draw) {
     if (auto existing = engine::Resources::GetTexture(name)) return existing;
     auto texture = std::make_shared<engine::Texture>(name, draw ? draw() : engine::Image(1, 1));
     engine::Resources::AddTexture(name, texture);

@@ -12,7 +12,8 @@
 namespace content::run {
 
 // The texture registered as name, drawing it with draw when it does not exist yet.
-engine::TexturePtr CachedTexture(const std::string& name, const std::function<engine::Image()>& draw);
+engine::TexturePtr CachedTexture(const std::string& name,
+                                 const std::function<engine::Image()>& draw);
 
 // Gives the sprite renderer of its object a cached texture when the object is first activated,
 // so the looks nobody sees (other themes, other characters) are never drawn.

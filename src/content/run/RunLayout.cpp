@@ -11,21 +11,41 @@ namespace content::run {
 // Chunk 0 starts the run: wide blocks, one right under the saucer's path.
 const std::vector<std::vector<BlockSpec>>& ChunkLayouts() {
     static const std::vector<std::vector<BlockSpec>> layouts = {
-        {{-1.3f, -4.2f, 2.6f}, {1.9f, -4.2f, 1.6f}, {0.9f, -1.0f, 2.4f}, {-1.2f, 1.0f, 2.2f},
-         {1.0f, 3.0f, 2.0f}, {-1.5f, 4.4f, 2.0f}},
-        {{0.6f, -3.6f, 2.0f}, {-1.6f, -1.6f, 1.8f}, {1.9f, -1.4f, 1.4f}, {0.2f, 0.4f, 1.6f},
-         {-1.8f, 2.4f, 1.6f}, {1.6f, 2.4f, 1.6f}, {0.0f, 4.4f, 2.0f}},
-        {{-1.0f, -3.6f, 1.6f}, {1.4f, -1.6f, 1.4f}, {-0.6f, 0.4f, 1.2f}, {1.8f, 2.0f, 1.6f},
-         {-1.9f, 2.8f, 1.4f}, {0.2f, 4.2f, 1.4f}},
-        {{1.2f, -3.8f, 2.4f}, {-1.2f, -1.8f, 2.4f}, {1.3f, 0.2f, 2.2f}, {-1.1f, 2.2f, 2.2f},
+        {{-1.3f, -4.2f, 2.6f},
+         {1.9f, -4.2f, 1.6f},
+         {0.9f, -1.0f, 2.4f},
+         {-1.2f, 1.0f, 2.2f},
+         {1.0f, 3.0f, 2.0f},
+         {-1.5f, 4.4f, 2.0f}},
+        {{0.6f, -3.6f, 2.0f},
+         {-1.6f, -1.6f, 1.8f},
+         {1.9f, -1.4f, 1.4f},
+         {0.2f, 0.4f, 1.6f},
+         {-1.8f, 2.4f, 1.6f},
+         {1.6f, 2.4f, 1.6f},
+         {0.0f, 4.4f, 2.0f}},
+        {{-1.0f, -3.6f, 1.6f},
+         {1.4f, -1.6f, 1.4f},
+         {-0.6f, 0.4f, 1.2f},
+         {1.8f, 2.0f, 1.6f},
+         {-1.9f, 2.8f, 1.4f},
+         {0.2f, 4.2f, 1.4f}},
+        {{1.2f, -3.8f, 2.4f},
+         {-1.2f, -1.8f, 2.4f},
+         {1.3f, 0.2f, 2.2f},
+         {-1.1f, 2.2f, 2.2f},
          {0.9f, 4.4f, 2.6f}},
     };
     return layouts;
 }
 
-std::string ChunkTemplateName(int index) { return "RunObjects/Chunk_0" + std::to_string(index); }
+std::string ChunkTemplateName(int index) {
+    return "RunObjects/Chunk_0" + std::to_string(index);
+}
 
-std::string MacaronTemplateName(int variant) { return "RunObjects/Macaron_0" + std::to_string(variant); }
+std::string MacaronTemplateName(int variant) {
+    return "RunObjects/Macaron_0" + std::to_string(variant);
+}
 
 std::vector<engine::TexturePtr> BackgroundThemes() {
     std::vector<engine::TexturePtr> themes;

@@ -22,7 +22,8 @@ void BuildFireBall(GameObject& root) {
     sprite->SetSize({6.4f, 2.0f});
     sprite->SetPivot({0.5f, 0.35f});
     sprite->SetSortingOrder(30);
-    sprite->SetTexture(CachedTexture("run/fireball", [] { return content::art::DrawFireBall(320, 100); }));
+    sprite->SetTexture(
+        CachedTexture("run/fireball", [] { return content::art::DrawFireBall(320, 100); }));
 }
 
 const content::TemplateRegistration kFireBall("FireBall", &BuildFireBall);

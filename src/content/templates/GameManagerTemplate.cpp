@@ -23,7 +23,9 @@ using engine::GameObject;
 using engine::Vector3;
 using namespace content::run;
 
-std::string WidthKey(float width) { return std::to_string(int(std::lround(width * 100))); }
+std::string WidthKey(float width) {
+    return std::to_string(int(std::lround(width * 100)));
+}
 
 void MakeBlock(GameObject& chunk, const BlockSpec& spec, int index) {
     auto* block = GameObject::Create("Block_" + std::to_string(index), &chunk);
@@ -94,7 +96,8 @@ void BuildFireItem(GameObject& root) {
     auto* sprite = root.AddComponent<engine::SpriteRenderer>();
     sprite->SetSize({0.5f, 0.5f});
     sprite->SetSortingOrder(12);
-    sprite->SetTexture(CachedTexture("run/fire_item", [] { return content::art::DrawFireItem(64); }));
+    sprite->SetTexture(
+        CachedTexture("run/fire_item", [] { return content::art::DrawFireItem(64); }));
 }
 
 void BuildGameManager(GameObject& root) {
@@ -114,10 +117,12 @@ void BuildGameManager(GameObject& root) {
     m->fContinueRatio = 0.6f;
     m->CoinObjectInstance = "RunObjects/Coin";
     m->FireItemObjectInstance = "RunObjects/FireItem";
-    for (int v = 0; v < kMacaronTemplateCount; ++v) m->MakarongObjectInstance.push_back(MacaronTemplateName(v));
+    for (int v = 0; v < kMacaronTemplateCount; ++v)
+        m->MakarongObjectInstance.push_back(MacaronTemplateName(v));
     m->characterType = ELobyCharacterType::Cat_01;
     stBlockChunkArray set;
-    for (int i = 0; i < int(ChunkLayouts().size()); ++i) set.BlockChunkArray.push_back(ChunkTemplateName(i));
+    for (int i = 0; i < int(ChunkLayouts().size()); ++i)
+        set.BlockChunkArray.push_back(ChunkTemplateName(i));
     m->BlockChunkByMainLevel.push_back(set);
     m->BackGroundTextureResources = BackgroundThemes();
     engine::World::Get().Instantiate("FireBall", &root);
@@ -128,7 +133,8 @@ struct Registrations {
         RegisterChunks();
         engine::World::RegisterTemplate("RunObjects/Coin", &BuildCoin);
         for (int v = 0; v < kMacaronTemplateCount; ++v) {
-            engine::World::RegisterTemplate(MacaronTemplateName(v), [v](GameObject& root) { BuildMacaron(root, v); });
+            engine::World::RegisterTemplate(MacaronTemplateName(v),
+                                            [v](GameObject& root) { BuildMacaron(root, v); });
         }
         engine::World::RegisterTemplate("RunObjects/FireItem", &BuildFireItem);
         engine::World::RegisterTemplate("GameManager", &BuildGameManager);

@@ -26,7 +26,8 @@ using namespace content::run;
 constexpr int kCharacterPixels = 128;
 constexpr float kCharacterSize = 1.1f;  // world units of the picture; the box is smaller
 
-GameObject* MakeTrail(GameObject& parent, const char* name, Color colour, float rate, int sortingOrder) {
+GameObject* MakeTrail(GameObject& parent, const char* name, Color colour, float rate,
+                      int sortingOrder) {
     auto* trail = GameObject::Create(name, &parent);
     trail->transform().SetLocalPosition({0, 0.35f, 0.01f});
     auto* ps = trail->AddComponent<engine::ParticleSystem>();
@@ -62,7 +63,9 @@ void MakeModel(GameObject& root, int type) {
         sprite->SetSortingOrder(20);
         auto* lazy = picture->AddComponent<LazySprite>();
         lazy->textureName = "character/" + name + "/" + kPoseChildren[i];
-        lazy->draw = [type, pose] { return content::art::DrawCharacter(type, pose, kCharacterPixels); };
+        lazy->draw = [type, pose] {
+            return content::art::DrawCharacter(type, pose, kCharacterPixels);
+        };
     }
     auto* animator = model->AddComponent<engine::Animator>();
     animator->SetController(CharacterController());
@@ -93,14 +96,16 @@ void BuildPlayerObj(GameObject& root) {
     tails->SetActive(false);
     auto* galaxy = MakeTrail(root, "FxTailsCat_03", Color::Hex(0xB89BFF), 60, 18);
     galaxy->GetComponent<engine::ParticleSystem>()->Settings().texture =
-        CachedTexture("run/trail_sparkle", [] { return content::art::DrawSparkleEffect(32, Color::Hex(0xD8C8FF)); });
+        CachedTexture("run/trail_sparkle",
+                      [] { return content::art::DrawSparkleEffect(32, Color::Hex(0xD8C8FF)); });
     galaxy->SetActive(false);
     auto* fever = MakeTrail(root, "FeverTails", Color::Hex(0xFF5FA2), 90, 19);
     auto& fs = fever->GetComponent<engine::ParticleSystem>()->Settings();
     fs.playOnAwake = true;
     fs.startSize = {0.3f, 0.55f};
     fs.startLifetime = {0.4f, 0.7f};
-    fs.texture = CachedTexture("run/trail_glow", [] { return content::art::DrawGlow(48, Color::Hex(0xFF8FC7)); });
+    fs.texture = CachedTexture("run/trail_glow",
+                               [] { return content::art::DrawGlow(48, Color::Hex(0xFF8FC7)); });
     fs.additive = true;
     fever->SetActive(false);
     player->FeverTails = engine::Ref<GameObject>(fever);

@@ -19,8 +19,12 @@ using namespace content::run;
 engine::AnimatorControllerPtr HoverController() {
     static const engine::AnimatorControllerPtr controller = [] {
         auto clip = std::make_shared<engine::AnimationClip>("Hover", true);
-        clip->PositionY("Saucer", {{0, -0.08f, engine::Ease::EaseInOut}, {0.6f, 0.02f, engine::Ease::EaseInOut}, {1.2f, -0.08f}});
-        clip->RotationZ("Saucer", {{0, -3, engine::Ease::EaseInOut}, {0.6f, 3, engine::Ease::EaseInOut}, {1.2f, -3}});
+        clip->PositionY("Saucer", {{0, -0.08f, engine::Ease::EaseInOut},
+                                   {0.6f, 0.02f, engine::Ease::EaseInOut},
+                                   {1.2f, -0.08f}});
+        clip->RotationZ(
+            "Saucer",
+            {{0, -3, engine::Ease::EaseInOut}, {0.6f, 3, engine::Ease::EaseInOut}, {1.2f, -3}});
         auto c = std::make_shared<engine::AnimatorController>();
         c->AddState("Hover", clip);
         return engine::AnimatorControllerPtr(c);
@@ -41,7 +45,8 @@ void BuildUFO(GameObject& root) {
     sprite->SetSize({1.9f, 1.2f});
     sprite->SetPivot({0.5f, 0.62f});
     sprite->SetSortingOrder(15);
-    sprite->SetTexture(CachedTexture("run/ufo", [] { return content::art::DrawUfo(190, 120, 0, false); }));
+    sprite->SetTexture(
+        CachedTexture("run/ufo", [] { return content::art::DrawUfo(190, 120, 0, false); }));
     root.AddComponent<engine::Animator>()->SetController(HoverController());
 
     auto* beam = GameObject::Create("Particle System", &root);
@@ -60,7 +65,6 @@ void BuildUFO(GameObject& root) {
     s.texture = CachedTexture("run/ufo_spark", [] { return content::art::DrawSparkleEffect(24); });
     ps->SetSortingOrder(14);
 }
-
 
 const content::TemplateRegistration kUFO("UFO", &BuildUFO);
 
