@@ -110,7 +110,7 @@ TEST_F(RunScreenshots, StartMidRunFeverAndFall) {
     EXPECT_TRUE(Shot("05_mid_run"));
     for (int i = 0; i < 60 * 60 && p->ePlayerState != Player::State::STATE_GAMEOVER; ++i)
         Step(nullptr, 1);
-    Step(nullptr, 20);
+    Step(nullptr, 27);
     EXPECT_TRUE(Shot("06_death"));
 }
 

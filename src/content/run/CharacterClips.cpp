@@ -68,16 +68,19 @@ engine::AnimatorControllerPtr CharacterController() {
         auto dead = std::make_shared<AnimationClip>("Dead");
         HideOthers(*dead, {"Dead"});
         dead->Active("Body/Dead", {{0, true}});
-        dead->Position("Body", {{0, Vector3{0, 0, 0}},
-                                {0.35f, Vector3{0, 0.6f, 0}, Ease::EaseIn},
-                                {1.0f, Vector3{0, -0.4f, 0}}});
+        // The fall ends below the screen's bottom edge: the dead pose hops back up into view,
+        // spins and drops away before the run's end is shown.
+        dead->Position("Body", {{0, Vector3{0, 0, 0}, Ease::EaseOut},
+                                {0.45f, Vector3{0, 2.4f, 0}, Ease::EaseIn},
+                                {1.1f, Vector3{0, -0.8f, 0}}});
         dead->Scale("Body", {{0, Vector3{1, 1, 1}, Ease::EaseOut},
-                             {0.15f, Vector3{1.35f, 0.6f, 1}, Ease::EaseOut},
-                             {0.35f, Vector3{1, 1, 1}},
-                             {1.0f, Vector3{0.3f, 0.3f, 1}}});
-        dead->RotationZ("Body", {{0, 0}, {0.35f, 0, Ease::EaseIn}, {1.0f, 540}});
-        dead->Alpha("Body/Dead", {{0, 1}, {0.6f, 1}, {1.0f, 0}});
-        dead->Event(1.0f, "DoDead");
+                             {0.12f, Vector3{1.35f, 0.6f, 1}, Ease::EaseOut},
+                             {0.3f, Vector3{1, 1, 1}},
+                             {0.8f, Vector3{1, 1, 1}},
+                             {1.1f, Vector3{0.4f, 0.4f, 1}}});
+        dead->RotationZ("Body", {{0, 0}, {0.3f, 0, Ease::EaseIn}, {1.1f, 540}});
+        dead->Alpha("Body/Dead", {{0, 1}, {0.75f, 1}, {1.1f, 0}});
+        dead->Event(1.1f, "DoDead");
 
         c->AddState("Run", run);
         c->AddState("JumpUp", jump);
