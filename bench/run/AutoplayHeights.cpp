@@ -79,5 +79,6 @@ int main(int argc, char** argv) {
     uint64_t first = argc > 2 ? uint64_t(std::strtoull(argv[2], nullptr, 10)) : 1;
     Report("skilled (waits for edges, +-1 frame)", content::autoplay::AutoplayDriver::Skilled(), runs, first);
     Report("novice (no edge waiting, +-4 frames)", content::autoplay::AutoplayDriver::Novice(), runs, first);
+    Report("beginner (no look-ahead, reacts 0-15 frames late)", content::autoplay::AutoplayDriver::Beginner(), runs, first);
     return 0;
 }

@@ -23,7 +23,6 @@ using engine::GameObject;
 using State = Player::State;
 
 constexpr float kDt = engine::Time::kFixedStep;
-constexpr int kLookAhead = 45;       // frames of walking considered before a jump
 constexpr int kFlightFrames = 110;   // frames a jump is followed
 constexpr int kPressWait = 12;       // frames between two presses of the screen's controls
 // A tap in the middle of the play field, away from every control of the screen.
@@ -250,7 +249,7 @@ void AutoplayDriver::Plan(int64_t frame) {
     float x = p.x;
     float wdir = dir;
     bool walksOff = false;
-    for (int k = 0; k <= kLookAhead; ++k) {
+    for (int k = 0; k <= style_.lookAhead; ++k) {
         if (k > 0) {
             x += wdir * walk * kDt;
             if (riding) {
@@ -280,13 +279,14 @@ void AutoplayDriver::Plan(int64_t frame) {
     // Nothing higher in reach: take any safe landing when the ground runs out or sinks low.
     if (pick.k < 0 && (walksOff || p.y < -2.5f)) pick = any;
     if (pick.k < 0) {
-        planFrame_ = frame + 6;
+        planFrame_ = frame + (style_.lookAhead > 0 ? 6 : 1);
         return;
     }
     int noise = 0;
     if (style_.timingNoise > 0 && (pick.edge || style_.noiseOnEveryTap)) {
         noise = std::uniform_int_distribution<int>(-style_.timingNoise, style_.timingNoise)(rng_);
     }
+    if (style_.reactionDelay > 0) noise += std::uniform_int_distribution<int>(0, style_.reactionDelay)(rng_);
     tapFrame_ = frame + std::max(pick.k + noise, 0);
     tapEdge_ = pick.edge;
 }

@@ -15,13 +15,18 @@ class AutoplayDriver {
 public:
     // How the player plays: timingNoise is how many frames an edge tap may come early or late
     // (a person is not frame-exact); a novice does not wait for edges and is loose on every tap.
+    // A beginner looks no further than "would a jump now land higher?" and reacts up to a
+    // quarter of a second late.
     struct Style {
         int timingNoise = 1;
         bool preferEdges = true;
         bool noiseOnEveryTap = false;
+        int lookAhead = 45;      // frames of walking considered before a jump
+        int reactionDelay = 0;   // up to this many frames between seeing a jump and tapping
     };
     static Style Skilled() { return {}; }
-    static Style Novice() { return {4, false, true}; }
+    static Style Novice() { return {4, false, true, 45, 0}; }
+    static Style Beginner() { return {0, false, false, 0, 15}; }
 
     explicit AutoplayDriver(uint32_t seed = 1, Style style = Skilled());
 

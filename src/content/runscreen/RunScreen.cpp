@@ -51,8 +51,9 @@ GameObject* Popup(const char* name, GameObject* root, int depth) {
 
 void BuildCounters(UIManager& s, GameObject* hud) {
     // Coins owned, with this run's coins beside them.
-    ui::UISprite* coinPill = Rounded("My_Coin", hud, -238, 590, 208, 60, Color(0.12f, 0.13f, 0.25f, 0.38f), 30, false);
-    GameObject* coin = &coinPill->gameObject();
+    // The pills' backs are siblings of what they hold: a widget's alpha fades its children.
+    GameObject* coin = Node("My_Coin", hud, -238, 590);
+    Rounded("Back", coin, 0, 0, 208, 60, Color(0.12f, 0.13f, 0.25f, 0.38f), 30, false);
     IconPicture("Icon", coin, -78, 0, 56, Icon::Coin)->SetDepth(1);
     auto* coins = Hero("Label_Coin", coin, 18, 0, "0", 34, Color::White(), 3);
     coins->SetDepth(2);
@@ -64,8 +65,8 @@ void BuildCounters(UIManager& s, GameObject* hud) {
     pop->UniformScale("Icon", {{0, 1.45f, Ease::EaseOut}, {0.22f, 1.0f}});
     Animate(coin, {pop});
 
-    ui::UISprite* macPill = Rounded("My_Macaron", hud, -238, 484, 208, 60, Color(0.12f, 0.13f, 0.25f, 0.38f), 30, false);
-    GameObject* mac = &macPill->gameObject();
+    GameObject* mac = Node("My_Macaron", hud, -238, 484);
+    Rounded("Back", mac, 0, 0, 208, 60, Color(0.12f, 0.13f, 0.25f, 0.38f), 30, false);
     IconPicture("Icon", mac, -78, 0, 56, Icon::Macaron)->SetDepth(1);
     auto* macs = Hero("Label_Macaron", mac, 18, 0, "0", 34, Color::White(), 3);
     macs->SetDepth(2);
@@ -82,7 +83,7 @@ void BuildScore(UIManager& s, GameObject* hud) {
     best->SetPivot(ui::Pivot::Left);
     s.InGameUIBestScore = Ref<GameObject>(&best->gameObject());
     // Shown once the best height is passed: a star beside the height and a "NEW BEST" tag.
-    auto* star = IconPicture("Text_Best", score, 165, 18, 58, Icon::Star);
+    auto* star = IconPicture("Text_Best", score, -112, 62, 40, Icon::Star);
     star->gameObject().SetActive(false);
     auto* tag = Hero("Text_Best_00", score, 0, 62, "NEW BEST", 26, kGold, 3);
     tag->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_NewBest");
@@ -141,9 +142,9 @@ void BuildFeverGauge(UIManager& s, GameObject* hud) {
 void BuildCombo(UIManager& s, GameObject* effects) {
     GameObject* combo = Node("ComboEffectUI", effects, 0, 250);
     // "Label" is the thick coral back of the lettering, "Label_combo" its white face.
-    auto* back = Hero("Label", combo, 0, -4, "0 COMBO", 70, kCoral, 9);
+    auto* back = Hero("Label", combo, 0, -4, "0 COMBO", 60, kCoral, 9);
     back->SetEffect(ui::LabelEffect::Outline, kCoral, {9, 9});
-    auto* front = Hero("Label_combo", combo, 0, 0, "0 COMBO", 70, Color::White(), 4);
+    auto* front = Hero("Label_combo", combo, 0, 0, "0 COMBO", 60, Color::White(), 4);
     front->SetDepth(1);
     auto clip = NewClip("Ani_Combo");
     for (const char* part : {"Label", "Label_combo"}) {
@@ -198,7 +199,7 @@ void BuildFeverEffects(UIManager& s, GameObject* effects) {
 }
 
 void BuildBestBanner(UIManager& s, GameObject* effects) {
-    GameObject* banner = Node("BestScore", effects, 0, 380);
+    GameObject* banner = Node("BestScore", effects, 0, 60);
     ui::UISprite* ribbon = Rounded("Ribbon", banner, 0, 0, 470, 112, kGold, 28, true);
     ribbon->SetGradient(Color::Hex(0xFFE08A), kGold);
     ribbon->SetOutline(4, Color::White());
@@ -208,7 +209,7 @@ void BuildBestBanner(UIManager& s, GameObject* effects) {
     text->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_NewBestBanner");
     // Drops in from the top, settles with a bounce, then lifts away.
     auto clip = NewClip("High_Score");
-    clip->PositionY("", {{0, 780, Ease::EaseOut}, {0.45f, 380, Ease::EaseInOut}, {0.6f, 400, Ease::EaseInOut}, {0.75f, 380}, {1.9f, 380, Ease::EaseIn}, {2.3f, 800}});
+    clip->PositionY("", {{0, 780, Ease::EaseOut}, {0.45f, 60, Ease::EaseInOut}, {0.6f, 85, Ease::EaseInOut}, {0.75f, 60}, {1.9f, 60, Ease::EaseIn}, {2.3f, 800}});
     Animate(banner, {clip});
     banner->SetActive(false);
     s.BestScoreAnimator = Ref<GameObject>(banner);

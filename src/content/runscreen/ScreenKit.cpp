@@ -13,15 +13,6 @@ namespace content::screen {
 using engine::Color;
 using engine::GameObject;
 
-engine::Color WidgetColorTarget::GetAnimatedColor() const {
-    auto* widget = GetComponent<ui::UIWidget>();
-    return widget ? widget->GetColor() : Color::White();
-}
-
-void WidgetColorTarget::SetAnimatedColor(engine::Color color) {
-    if (auto* widget = GetComponent<ui::UIWidget>()) widget->SetColor(color);
-}
-
 void LazyUITexture::Awake() {
     auto* texture = GetComponent<ui::UITexture>();
     if (texture && !texture->MainTexture() && draw) texture->SetMainTexture(content::run::CachedTexture(textureName, draw));
@@ -159,18 +150,7 @@ GameObject* IconButton(std::string_view name, GameObject* parent, float x, float
 
 engine::Animator* Animate(GameObject* object, std::initializer_list<engine::AnimationClipPtr> clips) {
     auto controller = std::make_shared<engine::AnimatorController>();
-    for (const auto& clip : clips) {
-        controller->AddState(clip->Name(), clip);
-        // Widgets whose colour or alpha the clip drives get the adapter (only those: every
-        // behaviour costs a little each frame).
-        for (const auto& track : clip->Tracks()) {
-            if (track.property != engine::AnimatedProperty::Color) continue;
-            GameObject* target = track.path.empty() ? object : object->FindByPath(track.path);
-            if (target && target->GetComponent<ui::UIWidget>() && !target->GetComponent<WidgetColorTarget>()) {
-                target->AddComponent<WidgetColorTarget>();
-            }
-        }
-    }
+    for (const auto& clip : clips) controller->AddState(clip->Name(), clip);
     auto* animator = object->AddComponent<engine::Animator>();
     animator->SetController(controller);
     // Screens animate in real time, also while a run is paused.

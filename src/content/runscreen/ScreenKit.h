@@ -10,7 +10,6 @@
 #include "engine/Image.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
-#include "engine/animation/IColorTarget.h"
 #include "ui/UILabel.h"
 #include "ui/UISprite.h"
 #include "ui/UITexture.h"
@@ -18,13 +17,6 @@
 // Small building blocks of the game's screens (run screen, lobby placeholder): rounded panels,
 // buttons in the game's palette, outlined numbers, icons, and the adapters animations need.
 namespace content::screen {
-
-// Lets colour and alpha tracks of an animation drive the UI widget on the same object.
-class WidgetColorTarget : public engine::Behaviour, public engine::IColorTarget {
-public:
-    engine::Color GetAnimatedColor() const override;
-    void SetAnimatedColor(engine::Color color) override;
-};
 
 // Gives the UI texture on its object a cached picture at its first activation, so pictures
 // nobody looks at (the other characters' faces) are never drawn.
