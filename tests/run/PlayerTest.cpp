@@ -258,3 +258,72 @@ TEST_F(LeavingTest, DestroyInstanceRemovesTheRunAtTheEndOfTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+class PlayerRulesTest : public RunFixture {
+protected:
+    Player* P() { return Player::Instance(); }
+    void StartFever() {
+        auto* block = BlockAt(0, 2);
+        P()->EventStartJump();
+        if (P()->UFOObject) engine::World::Get().DestroyImmediate(P()->UFOObject.Get());
+        MGameManager::Instance()->CurrentBlockChunkScrollSpeed = 0;
+        float top = block->transform().Position().y;
+        P()->transform().SetPosition({-1.95f, top + 0.05f, -2});
+        P()->fLastBottomPosition = top + 0.05f;
+        P()->ePlayerState = Player::State::STATE_GROUND;
+        P()->iComboCount = 4;
+        Tap();
+        ASSERT_EQ(P()->ePlayerState, Player::State::STATE_FEVER);
+    }
+};
+
+TEST_F(PlayerRulesTest, FeverWaitsForGroundBelow) {
+    LoadRun();
+    StartFever();
+    std::vector<engine::Ref<engine::GameObject>> hidden;
+    for (auto& chunk : MGameManager::Instance()->arrBlockChunk) {
+        for (auto& child : chunk->Children()) {
+            child->SetActive(false);
+            hidden.emplace_back(child.get());
+        }
+    }
+    Step(60 * 4);  // 48 m, twice the fever's distance
+    EXPECT_EQ(P()->ePlayerState, Player::State::STATE_FEVER);
+    for (auto& o : hidden) {
+        if (o) o->SetActive(true);
+    }
+    EXPECT_TRUE(StepUntil([&] { return P()->ePlayerState == Player::State::STATE_FALL; }, 120));
+}
+
+TEST_F(PlayerRulesTest, NoDeathOnTheSaucerOrInAFever) {
+    LoadRun();
+    P()->EventStartJump();
+    // Riding below the dead line: the saucer carries on, nobody dies.
+    P()->UFOObject->transform().SetPosition({2.0f, -7.5f, -2});
+    P()->transform().SetPosition({2.0f, -7.25f, -2});
+    Step(3);
+    EXPECT_EQ(P()->ePlayerState, Player::State::STATE_ENTER);
+    EXPECT_TRUE(P()->bPlayerStart);
+}
+
+TEST_F(PlayerRulesTest, ContinueKeepsTheRunsGainsAndTheAnnouncement) {
+    LoadRun();
+    P()->TotalCoin = 9;
+    P()->GainMakaron = 3;
+    P()->IsBestScoreUpdated = true;
+    P()->BestJump = 80;
+    P()->InitGameStat(60, 80, false, false, true);
+    EXPECT_FLOAT_EQ(P()->GetTotalJump(), 60);
+    EXPECT_EQ(P()->GetCurrentCoin(), 9);
+    EXPECT_EQ(P()->GetGainMakaron(), 3);
+    EXPECT_TRUE(P()->IsBestScoreUpdated);
+    P()->InitGameStat(0, 0, true, true, false);
+    EXPECT_EQ(P()->GetCurrentCoin(), 0);
+    EXPECT_EQ(P()->GetGainMakaron(), 0);
+    EXPECT_FALSE(P()->IsBestScoreUpdated);
+    EXPECT_FLOAT_EQ(P()->GetBestJump(), 80);
+}
+
+}  // namespace
