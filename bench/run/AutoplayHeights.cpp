@@ -15,8 +15,8 @@ namespace {
 
 struct Result {
     float height = 0;
-    float seconds = 0;      // from leaving the saucer to the end of the run
-    float feverAt = -1;     // seconds to the first fever, -1 for none
+    float seconds = 0;   // from leaving the saucer to the end of the run
+    float feverAt = -1;  // seconds to the first fever, -1 for none
 };
 
 Result PlayFirstRun(uint64_t seed, content::autoplay::AutoplayDriver::Style style) {
@@ -45,7 +45,8 @@ float Percentile(std::vector<float> v, float p) {
     return v[std::min(i, v.size() - 1)];
 }
 
-void Report(const char* name, content::autoplay::AutoplayDriver::Style style, int runs, uint64_t first) {
+void Report(const char* name, content::autoplay::AutoplayDriver::Style style, int runs,
+            uint64_t first) {
     std::vector<float> heights, seconds, fevers;
     int survived20 = 0, in30to80 = 0, fevered60 = 0;
     for (int i = 0; i < runs; ++i) {
@@ -58,14 +59,17 @@ void Report(const char* name, content::autoplay::AutoplayDriver::Style style, in
         if (r.feverAt >= 0 && r.feverAt <= 60) ++fevered60;
     }
     std::printf("%s: %d runs\n", name, runs);
-    std::printf("  height m   min %.1f  p10 %.1f  p25 %.1f  median %.1f  p75 %.1f  p90 %.1f  max %.1f\n",
-                Percentile(heights, 0), Percentile(heights, 0.1f), Percentile(heights, 0.25f),
-                Percentile(heights, 0.5f), Percentile(heights, 0.75f), Percentile(heights, 0.9f),
-                Percentile(heights, 1));
+    std::printf(
+        "  height m   min %.1f  p10 %.1f  p25 %.1f  median %.1f  p75 %.1f  p90 %.1f  max %.1f\n",
+        Percentile(heights, 0), Percentile(heights, 0.1f), Percentile(heights, 0.25f),
+        Percentile(heights, 0.5f), Percentile(heights, 0.75f), Percentile(heights, 0.9f),
+        Percentile(heights, 1));
     std::printf("  seconds    min %.1f  p10 %.1f  median %.1f  p90 %.1f\n", Percentile(seconds, 0),
                 Percentile(seconds, 0.1f), Percentile(seconds, 0.5f), Percentile(seconds, 0.9f));
-    std::printf("  survived 20 s: %d/%d   30..80 m: %d/%d   fever within 60 s: %d/%d (median first fever %.1f s)\n",
-                survived20, runs, in30to80, runs, fevered60, runs, Percentile(fevers, 0.5f));
+    std::printf(
+        "  survived 20 s: %d/%d   30..80 m: %d/%d   fever within 60 s: %d/%d (median first fever "
+        "%.1f s)\n",
+        survived20, runs, in30to80, runs, fevered60, runs, Percentile(fevers, 0.5f));
     std::printf("  heights:");
     for (float h : heights) std::printf(" %.0f", h);
     std::printf("\n");
@@ -77,8 +81,11 @@ void Report(const char* name, content::autoplay::AutoplayDriver::Style style, in
 int main(int argc, char** argv) {
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
     uint64_t first = argc > 2 ? uint64_t(std::strtoull(argv[2], nullptr, 10)) : 1;
-    Report("skilled (waits for edges, +-1 frame)", content::autoplay::AutoplayDriver::Skilled(), runs, first);
-    Report("novice (no edge waiting, +-4 frames)", content::autoplay::AutoplayDriver::Novice(), runs, first);
-    Report("beginner (no look-ahead, reacts 0-15 frames late)", content::autoplay::AutoplayDriver::Beginner(), runs, first);
+    Report("skilled (waits for edges, +-1 frame)", content::autoplay::AutoplayDriver::Skilled(),
+           runs, first);
+    Report("novice (no edge waiting, +-4 frames)", content::autoplay::AutoplayDriver::Novice(),
+           runs, first);
+    Report("beginner (no look-ahead, reacts 0-15 frames late)",
+           content::autoplay::AutoplayDriver::Beginner(), runs, first);
     return 0;
 }

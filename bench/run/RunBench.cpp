@@ -10,6 +10,7 @@ static void BM_AutoplayRunScene(benchmark::State& state) {
     for (auto _ : state) session.Step();
     state.SetItemsProcessed(state.iterations());
     state.counters["runs"] = double(session.Driver().Heights().size());
-    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AutoplayRunScene)->Arg(1)->Arg(7)->Iterations(60000)->Unit(benchmark::kMicrosecond);

@@ -8,8 +8,10 @@
 #include "engine/Resources.h"
 #include "engine/World.h"
 
-RunSession::RunSession(uint64_t seed, content::autoplay::AutoplayDriver::Style style, bool seenTutorial)
-    : prefs_(std::make_shared<engine::PreferenceStore>()), driver_(uint32_t(seed * 2654435761u + 1), style) {
+RunSession::RunSession(uint64_t seed, content::autoplay::AutoplayDriver::Style style,
+                       bool seenTutorial)
+    : prefs_(std::make_shared<engine::PreferenceStore>()),
+      driver_(uint32_t(seed * 2654435761u + 1), style) {
     engine::SetLogToStderr(false);
     engine::Resources::SetRoot(std::string(CC_SOURCE_DIR) + "/assets");
     engine::World::Get().Reset();

@@ -8,7 +8,8 @@
 // One headless run scene on an in-memory store, played by an autoplay driver in-process.
 class RunSession {
 public:
-    RunSession(uint64_t seed, content::autoplay::AutoplayDriver::Style style, bool seenTutorial = true);
+    RunSession(uint64_t seed, content::autoplay::AutoplayDriver::Style style,
+               bool seenTutorial = true);
     ~RunSession();
 
     // One logic frame: the driver's input, then the world's step.

@@ -30,7 +30,9 @@ void GrantFromRunScreen(eRewardType type) {
 
 }  // namespace
 
-RewardManager* RewardManager::Instance() { return InstanceRef().Get(); }
+RewardManager* RewardManager::Instance() {
+    return InstanceRef().Get();
+}
 
 RewardManager::RewardManager() {
     InstanceRef() = engine::Ref<RewardManager>(this);
@@ -41,9 +43,13 @@ RewardManager::~RewardManager() {
     if (InstanceRef().Id() == GetInstanceID()) InstanceRef().Reset();
 }
 
-void RewardManager::Awake() { InstanceRef() = engine::Ref<RewardManager>(this); }
+void RewardManager::Awake() {
+    InstanceRef() = engine::Ref<RewardManager>(this);
+}
 
-void RewardManager::SetLobbyHooks(LobbyHooks hooks) { Hooks() = std::move(hooks); }
+void RewardManager::SetLobbyHooks(LobbyHooks hooks) {
+    Hooks() = std::move(hooks);
+}
 
 std::string RewardManager::FormatLocalDateTime(engine::SystemTime local) {
     // The local time is already shifted onto the time point, so it is formatted as UTC.
@@ -60,9 +66,11 @@ void RewardManager::SuccessReward() {
     switch (RewardType) {
         case eRewardType::Reward_BounusBox:
             if (Util::GetPrefsValueInt(BounusBoxActiveKey) == 1) {
-                if (auto* gacha = Util::FindChild(&gameObject(), "Ingame_Ghatcha")) gacha->SetActive(true);
+                if (auto* gacha = Util::FindChild(&gameObject(), "Ingame_Ghatcha"))
+                    gacha->SetActive(true);
                 Util::SetPrefsValueInt(BounusBoxActiveKey, 0);
-                Util::SetPrefsValueString(BounusBoxActiveTimeKey, FormatLocalDateTime(engine::Clock::LocalNow()));
+                Util::SetPrefsValueString(BounusBoxActiveTimeKey,
+                                          FormatLocalDateTime(engine::Clock::LocalNow()));
             }
             break;
         case eRewardType::Reward_Attendence:

@@ -20,11 +20,11 @@ public:
 
     // The lobby's part of the grants, installed by the lobby controller while it exists.
     struct LobbyHooks {
-        std::function<void()> hideAttendenceCheck;      // UIManagerLobby.GetAttendenceCheck() hidden
-        std::function<void(int coin)> showRewardCoin;   // UIManagerLobby.ShowRewardCoin
-        std::function<int()> attendancePresentCoin;     // iAttendancePresentCoin
-        std::function<void()> reductionOwnerBox;        // owner box's wait shortened by one hour
-        std::function<void()> updateUI;                 // UIManagerLobby.UpdateUI
+        std::function<void()> hideAttendenceCheck;     // UIManagerLobby.GetAttendenceCheck() hidden
+        std::function<void(int coin)> showRewardCoin;  // UIManagerLobby.ShowRewardCoin
+        std::function<int()> attendancePresentCoin;    // iAttendancePresentCoin
+        std::function<void()> reductionOwnerBox;       // owner box's wait shortened by one hour
+        std::function<void()> updateUI;                // UIManagerLobby.UpdateUI
     };
     static void SetLobbyHooks(LobbyHooks hooks);
 

@@ -61,15 +61,21 @@ engine::Ref<UIManager>& UIManager::InstanceRef() {
     return instance;
 }
 
-UIManager* UIManager::Instance() { return InstanceRef().Get(); }
+UIManager* UIManager::Instance() {
+    return InstanceRef().Get();
+}
 
-UIManager::UIManager() { InstanceRef() = engine::Ref<UIManager>(this); }
+UIManager::UIManager() {
+    InstanceRef() = engine::Ref<UIManager>(this);
+}
 
 UIManager::~UIManager() {
     if (InstanceRef().Id() == GetInstanceID()) InstanceRef().Reset();
 }
 
-void UIManager::SetRewardGrant(RewardGrant grant) { GrantSlot() = std::move(grant); }
+void UIManager::SetRewardGrant(RewardGrant grant) {
+    GrantSlot() = std::move(grant);
+}
 
 // ---------------------------------------------------------------- texts
 
@@ -95,7 +101,8 @@ std::string UIManager::HeightText(float height) {
     return text + "M";
 }
 
-std::array<std::string, 4> UIManager::BoxPreviewTexts(int storedMacarons, int runMacarons, int subMax,
+std::array<std::string, 4> UIManager::BoxPreviewTexts(int storedMacarons, int runMacarons,
+                                                      int subMax,
                                                       const std::array<int, 4>& boxStates) {
     std::array<std::string, 4> texts;
     int n = storedMacarons + runMacarons;
@@ -118,7 +125,9 @@ void UIManager::SetLabel(const Ref<GameObject>& object, const std::string& text)
     if (auto* label = LabelOf(object.Get())) label->SetText(text);
 }
 
-GameObject* UIManager::FindUnder(std::string_view name) const { return Util::FindChild(&gameObject(), name); }
+GameObject* UIManager::FindUnder(std::string_view name) const {
+    return Util::FindChild(&gameObject(), name);
+}
 
 void UIManager::RestartAnimator(GameObject* object, std::string_view state) {
     if (!object) return;
@@ -141,7 +150,9 @@ void UIManager::UpdateCoin(int CurrentCoin) {
     SetLabel(InGameUIPlusCoinText, " + " + std::to_string(CurrentCoin));
 }
 
-void UIManager::UpdateMakaron(int CurrentMakaron) { SetLabel(InGameUIMakaronText, std::to_string(CurrentMakaron)); }
+void UIManager::UpdateMakaron(int CurrentMakaron) {
+    SetLabel(InGameUIMakaronText, std::to_string(CurrentMakaron));
+}
 
 void UIManager::SetComboUIEffect(int ComboNum) {
     GameObject* combo = ComboEffectUI.Get();
@@ -168,16 +179,20 @@ void UIManager::ShowFeverEffect(bool bSet) {
         for (const auto& child : faces->Children()) child->SetActive(false);
         int type = Util::GetPrefsValueInt("InGameCharacterType");
         if (type >= 0 && type < kCharacterCount) {
-            if (auto* t = faces->transform().Find(ToString(ELobyCharacterType(type)))) t->gameObject().SetActive(true);
+            if (auto* t = faces->transform().Find(ToString(ELobyCharacterType(type))))
+                t->gameObject().SetActive(true);
         }
     }
 }
 
-void UIManager::SetFeverGaugeEffect(bool bSet) { SetActive(FeverGaugeEffect, bSet); }
+void UIManager::SetFeverGaugeEffect(bool bSet) {
+    SetActive(FeverGaugeEffect, bSet);
+}
 
 void UIManager::SetFeverGaugeFillAmount(float value) {
     if (GameObject* gauge = FeverGaugeWidget.Get()) {
-        if (auto* bar = gauge->GetComponent<ui::UIProgressBar>()) bar->SetValue(std::clamp(value, 0.0f, 1.0f));
+        if (auto* bar = gauge->GetComponent<ui::UIProgressBar>())
+            bar->SetValue(std::clamp(value, 0.0f, 1.0f));
     }
 }
 
@@ -223,7 +238,8 @@ void UIManager::ShowContinueUI(float inTotalJump, float inBestJump) {
     ReserveTotalJump = inTotalJump;
     ReserveBestJump = inBestJump;
     if (auto* notice = FindUnder("Not_Enough money")) notice->SetActive(false);
-    if (auto* label = LabelOf(Util::FindChild(offer, "Label_ContinueHeight"))) label->SetText(HeightText(inTotalJump));
+    if (auto* label = LabelOf(Util::FindChild(offer, "Label_ContinueHeight")))
+        label->SetText(HeightText(inTotalJump));
     offer->SetActive(true);
 }
 
@@ -276,7 +292,9 @@ void UIManager::DoContinue() {
     ReserveBestJump = 0;
 }
 
-void UIManager::ShowRetryUI() { ShowRetryUIInternel(); }
+void UIManager::ShowRetryUI() {
+    ShowRetryUIInternel();
+}
 
 void UIManager::ShowRetryUIInternel() {
     if (GameObject* retry = RetryObj.Get()) {
@@ -284,11 +302,13 @@ void UIManager::ShowRetryUIInternel() {
         float total = player ? player->GetTotalJump() : 0.0f;
         float best = player ? player->GetBestJump() : 0.0f;
         CurrentJumpMax = std::max(CurrentJumpMax, total);
-        for (auto [ref, value] : {std::pair{&RetryUICurrentScore, CurrentJumpMax}, std::pair{&RetryUIBestScore, best}}) {
+        for (auto [ref, value] : {std::pair{&RetryUICurrentScore, CurrentJumpMax},
+                                  std::pair{&RetryUIBestScore, best}}) {
             std::string text = HeightText(value);
             if (auto* label = LabelOf(ref->Get())) {
                 // A localised label takes the text as its key, so localisation leaves it as is.
-                if (auto* localize = label->gameObject().GetComponent<ui::UILocalize>()) localize->SetKey(text);
+                if (auto* localize = label->gameObject().GetComponent<ui::UILocalize>())
+                    localize->SetKey(text);
                 label->SetText(text);
             }
         }
@@ -298,8 +318,10 @@ void UIManager::ShowRetryUIInternel() {
         RestartAnimator(panel, "Ani_Retry");
         if (auto* before = Util::FindChild(panel, "ADD_Before")) {
             before->SetActive(true);
-            GameObject* amount = Util::FindChild(Util::FindChild(Util::FindChild(before, "ADD_Dubble"), "Btn_ADD"), "Label_Coin");
-            if (auto* label = LabelOf(amount)) label->SetText(std::to_string((player ? player->GetCurrentCoin() : 0) * 2));
+            GameObject* amount = Util::FindChild(
+                Util::FindChild(Util::FindChild(before, "ADD_Dubble"), "Btn_ADD"), "Label_Coin");
+            if (auto* label = LabelOf(amount))
+                label->SetText(std::to_string((player ? player->GetCurrentCoin() : 0) * 2));
         }
         if (auto* after = Util::FindChild(panel, "ADD_After")) after->SetActive(false);
     }
@@ -312,8 +334,10 @@ void UIManager::FillBoxPreview() {
     if (!retry) return;
     auto* player = Player::InstanceIfExists();
     std::array<int, 4> states{};
-    for (int i = 0; i < 4; ++i) states[size_t(i)] = Util::GetPrefsValueIntArray("PresentBoxState", i);
-    auto texts = BoxPreviewTexts(Util::GetPrefsValueInt("NumOfMakarong"), player ? player->GetGainMakaron() : 0,
+    for (int i = 0; i < 4; ++i)
+        states[size_t(i)] = Util::GetPrefsValueIntArray("PresentBoxState", i);
+    auto texts = BoxPreviewTexts(Util::GetPrefsValueInt("NumOfMakarong"),
+                                 player ? player->GetGainMakaron() : 0,
                                  DataManager::Instance()->iMakaronSubMax, states);
     for (int i = 0; i < 4; ++i) {
         GameObject* box = Util::FindChild(retry, "BOX_" + std::to_string(i + 1));
@@ -371,7 +395,9 @@ void UIManager::OnApplicationPause(bool paused) {
     if (player && player->bPlayerStart) PauseGame();
 }
 
-void UIManager::ShowTutorialUI() { SetActive(TutorialUI, true); }
+void UIManager::ShowTutorialUI() {
+    SetActive(TutorialUI, true);
+}
 
 void UIManager::FinishTutorial() {
     SetActive(TutorialUI, false);
@@ -397,13 +423,16 @@ void UIManager::DoCaptureScreenPermission() {
     }
 }
 
-void UIManager::CaptureScreen() { RenderToTexture(int(ui::UIRoot::kWidth), int(ui::UIRoot::kHeight)); }
+void UIManager::CaptureScreen() {
+    RenderToTexture(int(ui::UIRoot::kWidth), int(ui::UIRoot::kHeight));
+}
 
 bool UIManager::RenderToTexture(int renderSizeX, int renderSizeY) {
     auto camera = [](const Ref<GameObject>& object) {
         return object ? object->GetComponent<engine::Camera>() : nullptr;
     };
-    return ScreenCapture::RenderToTexture(camera(GameCamera), camera(UICameraObject), renderSizeX, renderSizeY);
+    return ScreenCapture::RenderToTexture(camera(GameCamera), camera(UICameraObject), renderSizeX,
+                                          renderSizeY);
 }
 
 // ---------------------------------------------------------------- frame
@@ -434,7 +463,8 @@ void UIManager::Update() {
     float amplitude = comboShown_ >= 2 ? (4.0f + 10.0f * level) * comboShake_ : 0.0f;
     // A fixed wobble (not the gameplay random source, so the screen never changes a run).
     double t = engine::Time::RealtimeSinceStartup();
-    engine::Vector3 offset{amplitude * float(std::sin(t * 71.0)), amplitude * float(std::cos(t * 53.0)), 0};
+    engine::Vector3 offset{amplitude * float(std::sin(t * 71.0)),
+                           amplitude * float(std::cos(t * 53.0)), 0};
     combo->transform().SetLocalPosition(comboHome_ + offset);
 }
 

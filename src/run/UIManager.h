@@ -97,7 +97,8 @@ public:
     static std::string HeightText(float height);
     // The four box labels of the retry screen's preview: stored macarons plus the run's, poured
     // into boxes of subMax; a box whose state is not 0 shows as full.
-    static std::array<std::string, 4> BoxPreviewTexts(int storedMacarons, int runMacarons, int subMax,
+    static std::array<std::string, 4> BoxPreviewTexts(int storedMacarons, int runMacarons,
+                                                      int subMax,
                                                       const std::array<int, 4>& boxStates);
 
     void Start() override;

@@ -79,7 +79,9 @@ protected:
         auto* o = Find(name);
         return o && o->ActiveInHierarchy();
     }
-    static bool Shown(const engine::Ref<engine::GameObject>& o) { return o && o->ActiveInHierarchy(); }
+    static bool Shown(const engine::Ref<engine::GameObject>& o) {
+        return o && o->ActiveInHierarchy();
+    }
     std::string LabelText(engine::GameObject* o) const {
         auto* l = o ? o->GetComponentInChildren<ui::UILabel>(true) : nullptr;
         return l ? l->Text() : "<no label>";
@@ -94,7 +96,8 @@ protected:
                 if (!block || !MGameManager::TryGetFootHoldBounds(child.get(), b)) continue;
                 // A spinning coin or macaron on it would add an edge of its own.
                 if (block->Coin || block->Macaron) continue;
-                if (b.size.x >= minWidth && b.Max().y > -2.5f && b.Max().y < 1.5f) return child.get();
+                if (b.size.x >= minWidth && b.Max().y > -2.5f && b.Max().y < 1.5f)
+                    return child.get();
             }
         }
         return nullptr;

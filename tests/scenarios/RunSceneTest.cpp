@@ -105,7 +105,8 @@ TEST_F(RunScene, FeverStartsOnTheFifthNetEdgeJumpAndEndsOnlyAfterItsDistanceOver
     }
     ASSERT_EQ(player()->GetState(), State::STATE_FALL);
     EXPECT_GT(player()->GetTotalJump() - before, player()->fMaxFeverMoveDistance);
-    EXPECT_TRUE(engine::Physics::Raycast(player()->transform().Position(), engine::Vector3::Down(), 3.2f));
+    EXPECT_TRUE(
+        engine::Physics::Raycast(player()->transform().Position(), engine::Vector3::Down(), 3.2f));
     EXPECT_FALSE(Shown(ui()->FeverStartEffect));
     EXPECT_FALSE(Shown(ui()->FeverGaugeEffect));
     EXPECT_FLOAT_EQ(ui()->FeverGaugeWidget->GetComponent<ui::UIProgressBar>()->Value(), 0.0f);
@@ -116,7 +117,8 @@ TEST_F(RunScene, LandingOnIceSpeedsUpTheWalkAndANormalLandingRemovesIt) {
     GameObject* block = SomeBlock();
     ASSERT_NE(block, nullptr);
     auto land = [&](bool ice) {
-        block->GetComponent<Block>()->BlockType = ice ? Block::EBlockType::Ice : Block::EBlockType::None;
+        block->GetComponent<Block>()->BlockType =
+            ice ? Block::EBlockType::Ice : Block::EBlockType::None;
         engine::Bounds b;
         MGameManager::TryGetFootHoldBounds(block, b);
         Player* p = player();
@@ -203,7 +205,7 @@ TEST_F(RunScene, ContinueForFiftyCoins) {
             EXPECT_TRUE(Shown("ReadyGo"));
             EXPECT_TRUE(manager()->UseContinue);
             EXPECT_FLOAT_EQ(player()->GetTotalJump(), 12);  // the held height
-            EXPECT_EQ(player()->GetCurrentCoin(), 3);      // gains kept
+            EXPECT_EQ(player()->GetCurrentCoin(), 3);       // gains kept
             EXPECT_EQ(player()->GetGainMakaron(), 2);
             Step(kCountdownFrames);
             EXPECT_EQ(player()->GetState(), State::STATE_WAIT_START);  // a new saucer
@@ -240,7 +242,8 @@ TEST_F(RunScene, DoubleCoinOfferDoublesTheRunsCoins) {
     player()->DoDead();
     ASSERT_TRUE(Shown(ui()->RetryObj));
     Step(30);
-    EXPECT_EQ(LabelText(Util::FindChild(Find("Btn_ADD"), "Label_Coin")), "14");  // twice the run's coins, before taking it
+    EXPECT_EQ(LabelText(Util::FindChild(Find("Btn_ADD"), "Label_Coin")),
+              "14");  // twice the run's coins, before taking it
     EXPECT_TRUE(Shown("ADD_Before"));
     EXPECT_FALSE(Shown("ADD_After"));
     Press("Btn_ADD");
@@ -370,7 +373,8 @@ TEST_F(RunScene, ShareAsksForThePermissionFirst) {
     engine::LogCapture log;
     ui()->DoCaptureScreenPermission();
     EXPECT_TRUE(log.Contains("RequestPermission android.permission.WRITE_EXTERNAL_STORAGE"));
-    EXPECT_EQ(prefs.Store().GetInt("DevicePermission_android.permission.WRITE_EXTERNAL_STORAGE"), 1);
+    EXPECT_EQ(prefs.Store().GetInt("DevicePermission_android.permission.WRITE_EXTERNAL_STORAGE"),
+              1);
 }
 
 // ---------------------------------------------------------------- texts
@@ -380,8 +384,9 @@ TEST(RunScreenText, HeightTextRoundsHalvesToEven) {
         float height;
         const char* text;
     };
-    for (Case c : {Case{2.125f, "2.12M"}, Case{2.375f, "2.38M"}, Case{7, "7M"}, Case{12.125f, "12.12M"}, Case{0, "0M"},
-                   Case{2.5f, "2.5M"}, Case{0.1f, "0.1M"}, Case{99.999f, "100M"}}) {
+    for (Case c :
+         {Case{2.125f, "2.12M"}, Case{2.375f, "2.38M"}, Case{7, "7M"}, Case{12.125f, "12.12M"},
+          Case{0, "0M"}, Case{2.5f, "2.5M"}, Case{0.1f, "0.1M"}, Case{99.999f, "100M"}}) {
         EXPECT_EQ(UIManager::HeightText(c.height), c.text) << c.height;
     }
 }
@@ -400,7 +405,8 @@ TEST(RunScreenText, BoxPreviewPoursMacaronsIntoTheEmptyBoxes) {
     };
     for (const Case& c : cases) {
         auto texts = UIManager::BoxPreviewTexts(c.stored, c.run, 30, c.states);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(texts[size_t(i)], c.texts[size_t(i)]) << c.stored << " box " << i;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(texts[size_t(i)], c.texts[size_t(i)]) << c.stored << " box " << i;
     }
     // A box that is not empty shows full whatever the box size is.
     EXPECT_EQ(UIManager::BoxPreviewTexts(0, 0, 50, {1, 0, 0, 0})[0], "30/30");

@@ -23,8 +23,8 @@ using engine::GameObject;
 using State = Player::State;
 
 constexpr float kDt = engine::Time::kFixedStep;
-constexpr int kFlightFrames = 110;   // frames a jump is followed
-constexpr int kPressWait = 12;       // frames between two presses of the screen's controls
+constexpr int kFlightFrames = 110;  // frames a jump is followed
+constexpr int kPressWait = 12;      // frames between two presses of the screen's controls
 // A tap in the middle of the play field, away from every control of the screen.
 constexpr engine::Vector2 kTapPoint{360, 820};
 
@@ -41,14 +41,17 @@ std::vector<Foot> Footholds(MGameManager& m) {
             if (!child->ActiveInHierarchy() || !child->GetComponent<Block>()) continue;
             engine::Bounds b;
             if (!MGameManager::TryGetFootHoldBounds(child.get(), b)) continue;
-            feet.push_back({b.Min().x, b.Max().x, b.Max().y, b.Min().y, child->transform().Position().x, b.size.y});
+            feet.push_back({b.Min().x, b.Max().x, b.Max().y, b.Min().y,
+                            child->transform().Position().x, b.size.y});
             feet.back().top = b.Max().y;
         }
     }
     return feet;
 }
 
-bool Overlaps(float a0, float a1, float b0, float b1) { return a0 <= b1 && b0 <= a1; }
+bool Overlaps(float a0, float a1, float b0, float b1) {
+    return a0 <= b1 && b0 <= a1;
+}
 
 // The game's edge rule: a box of the foothold's size centred on the block's origin (its top
 // face) overlapping the character's box, and the character's x in the outer tenth.
@@ -75,8 +78,9 @@ void Wall(float& x, float& dir, float halfW) {
 
 // Follows a jump in the column's frame (the column sinks by scroll each frame, so the
 // character rises by it relative to the blocks) with the game's landing rule.
-AutoplayDriver::Outcome Flight(const std::vector<Foot>& feet, float x, float bottom, float v, float dir, float speed,
-                               float gravity, float scroll, float halfW, float height, float baseTop) {
+AutoplayDriver::Outcome Flight(const std::vector<Foot>& feet, float x, float bottom, float v,
+                               float dir, float speed, float gravity, float scroll, float halfW,
+                               float height, float baseTop) {
     AutoplayDriver::Outcome out;
     float last = bottom;
     int jumpUp = -1;
@@ -92,8 +96,8 @@ AutoplayDriver::Outcome Flight(const std::vector<Foot>& feet, float x, float bot
             float best = 1e9f;
             for (size_t k = 0; k < feet.size(); ++k) {
                 const Foot& f = feet[k];
-                if (Overlaps(x - halfW, x + halfW, f.minX, f.maxX) && Overlaps(bottom, bottom + height, f.bottom, f.top) &&
-                    f.top < best) {
+                if (Overlaps(x - halfW, x + halfW, f.minX, f.maxX) &&
+                    Overlaps(bottom, bottom + height, f.bottom, f.top) && f.top < best) {
                     best = f.top;
                     jumpUp = int(k);
                 }
@@ -175,7 +179,8 @@ void AutoplayDriver::PlayRun(int64_t frame) {
     if ((offer || retry) && !runRecorded_) {
         heights_.push_back(ui->CurrentJumpMax);
         runRecorded_ = true;
-        engine::Log("Autoplay: run " + std::to_string(heights_.size()) + " reached " + UIManager::HeightText(ui->CurrentJumpMax));
+        engine::Log("Autoplay: run " + std::to_string(heights_.size()) + " reached " +
+                    UIManager::HeightText(ui->CurrentJumpMax));
     }
     if (shown(ui->TutorialUI)) return Press("Btn_TutorialOK", frame);
     if (shown(ui->PauseUI)) return Press("Btn_Resume", frame);
@@ -233,7 +238,8 @@ void AutoplayDriver::Plan(int64_t frame) {
         dir = saucer->fSpeed < 0 ? -1.0f : 1.0f;
     } else {
         for (const Foot& f : feet) {
-            if (Overlaps(p.x - halfW, p.x + halfW, f.minX, f.maxX) && std::fabs(f.top + 0.05f - p.y) < 0.2f) {
+            if (Overlaps(p.x - halfW, p.x + halfW, f.minX, f.maxX) &&
+                std::fabs(f.top + 0.05f - p.y) < 0.2f) {
                 standing = &f;
                 baseTop = f.top;
             }
@@ -286,7 +292,8 @@ void AutoplayDriver::Plan(int64_t frame) {
     if (style_.timingNoise > 0 && (pick.edge || style_.noiseOnEveryTap)) {
         noise = std::uniform_int_distribution<int>(-style_.timingNoise, style_.timingNoise)(rng_);
     }
-    if (style_.reactionDelay > 0) noise += std::uniform_int_distribution<int>(0, style_.reactionDelay)(rng_);
+    if (style_.reactionDelay > 0)
+        noise += std::uniform_int_distribution<int>(0, style_.reactionDelay)(rng_);
     tapFrame_ = frame + std::max(pick.k + noise, 0);
     tapEdge_ = pick.edge;
 }
@@ -297,7 +304,8 @@ AutoplayDriver& SharedDriver() {
 }
 
 namespace {
-const bool kInstalled = (app::Autoplay::SetDriver([](long long frame) { SharedDriver().Tick(frame); }), true);
+const bool kInstalled =
+    (app::Autoplay::SetDriver([](long long frame) { SharedDriver().Tick(frame); }), true);
 }  // namespace
 
 }  // namespace content::autoplay

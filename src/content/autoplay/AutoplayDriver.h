@@ -21,8 +21,8 @@ public:
         int timingNoise = 1;
         bool preferEdges = true;
         bool noiseOnEveryTap = false;
-        int lookAhead = 45;      // frames of walking considered before a jump
-        int reactionDelay = 0;   // up to this many frames between seeing a jump and tapping
+        int lookAhead = 45;     // frames of walking considered before a jump
+        int reactionDelay = 0;  // up to this many frames between seeing a jump and tapping
     };
     static Style Skilled() { return {}; }
     static Style Novice() { return {4, false, true, 45, 0}; }

@@ -13,8 +13,8 @@
 #include "run/Player.h"
 #include "run/ReadyGo.h"
 #include "run/UIManager.h"
-#include "ui/UILocalize.h"
 #include "ui/UICamera.h"
+#include "ui/UILocalize.h"
 #include "ui/UIPanel.h"
 #include "ui/UIProgressBar.h"
 #include "ui/UIRoot.h"
@@ -38,7 +38,9 @@ constexpr Color kInk = ui::style::kText;
 constexpr Color kFeverPink = Color::Hex(0xFF5FA2);
 
 using Clip = std::shared_ptr<AnimationClip>;
-Clip NewClip(const char* name, bool loop = false) { return std::make_shared<AnimationClip>(name, loop); }
+Clip NewClip(const char* name, bool loop = false) {
+    return std::make_shared<AnimationClip>(name, loop);
+}
 
 GameObject* Popup(const char* name, GameObject* root, int depth) {
     GameObject* o = Node(name, root);
@@ -89,7 +91,8 @@ void BuildScore(UIManager& s, GameObject* hud) {
     tag->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_NewBest");
     tag->gameObject().SetActive(false);
     auto twinkle = NewClip("Twinkle", true);
-    twinkle->UniformScale("", {{0, 1.0f, Ease::EaseInOut}, {0.4f, 1.25f, Ease::EaseInOut}, {0.8f, 1.0f}});
+    twinkle->UniformScale(
+        "", {{0, 1.0f, Ease::EaseInOut}, {0.4f, 1.25f, Ease::EaseInOut}, {0.8f, 1.0f}});
     Animate(&star->gameObject(), {twinkle});
 }
 
@@ -110,24 +113,30 @@ void BuildFeverGauge(UIManager& s, GameObject* hud) {
     s.FeverGaugeWidget = Ref<GameObject>(gauge);
 
     // The glow around the gauge while a fever runs.
-    ui::UISprite* glow = Rounded("FeverGaugeEffect", gauge, 0, 0, 404, 58, Color::Hex(0xFFD1E6, 0.9f), 29, false);
+    ui::UISprite* glow =
+        Rounded("FeverGaugeEffect", gauge, 0, 0, 404, 58, Color::Hex(0xFFD1E6, 0.9f), 29, false);
     glow->SetOutline(6, Color::Hex(0xFFFFFF, 0.9f));
     glow->SetDepth(-1);
     auto pulse = NewClip("Glow", true);
     pulse->Alpha("", {{0, 0.35f, Ease::EaseInOut}, {0.3f, 1.0f, Ease::EaseInOut}, {0.6f, 0.35f}});
-    pulse->Scale("", {{0, {1, 1, 1}, Ease::EaseInOut}, {0.3f, {1.04f, 1.2f, 1}, Ease::EaseInOut}, {0.6f, {1, 1, 1}}});
+    pulse->Scale("", {{0, {1, 1, 1}, Ease::EaseInOut},
+                      {0.3f, {1.04f, 1.2f, 1}, Ease::EaseInOut},
+                      {0.6f, {1, 1, 1}}});
     Animate(&glow->gameObject(), {pulse});
     glow->gameObject().SetActive(false);
     s.FeverGaugeEffect = Ref<GameObject>(&glow->gameObject());
 
     // The fever face: a ring frame with the running character inside.
     GameObject* face = Node("InGameFeverFace", hud, -228, 400);
-    Picture("Frame", face, 0, 0, 104, 104, "ui/fever_face_frame", [] { return content::art::DrawFaceFrame(128); })
-        ->SetDepth(4);
+    Picture("Frame", face, 0, 0, 104, 104, "ui/fever_face_frame", [] {
+        return content::art::DrawFaceFrame(128);
+    })->SetDepth(4);
     GameObject* faces = Node("Character", face);
     for (int c = 0; c < kCharacterCount; ++c) {
-        auto* pic = Picture(ToString(ELobyCharacterType(c)), faces, 0, -4, 80, 80, "ui/face/" + std::to_string(c),
-                            [c] { return content::art::DrawCharacter(c, content::art::CharacterPose::Fever, 96); }, true);
+        auto* pic = Picture(
+            ToString(ELobyCharacterType(c)), faces, 0, -4, 80, 80, "ui/face/" + std::to_string(c),
+            [c] { return content::art::DrawCharacter(c, content::art::CharacterPose::Fever, 96); },
+            true);
         pic->SetDepth(5);
         pic->gameObject().SetActive(false);
     }
@@ -148,7 +157,9 @@ void BuildCombo(UIManager& s, GameObject* effects) {
     front->SetDepth(1);
     auto clip = NewClip("Ani_Combo");
     for (const char* part : {"Label", "Label_combo"}) {
-        clip->UniformScale(part, {{0, 1.4f, Ease::EaseOut}, {0.25f, 1.0f}, {1.0f, 1.0f, Ease::EaseIn}, {1.3f, 0.9f}});
+        clip->UniformScale(
+            part,
+            {{0, 1.4f, Ease::EaseOut}, {0.25f, 1.0f}, {1.0f, 1.0f, Ease::EaseIn}, {1.3f, 0.9f}});
         clip->Alpha(part, {{0, 1}, {1.0f, 1, Ease::EaseIn}, {1.3f, 0}});
     }
     Animate(combo, {clip});
@@ -159,13 +170,18 @@ void BuildCombo(UIManager& s, GameObject* effects) {
 void BuildFeverEffects(UIManager& s, GameObject* effects) {
     // The shout at the start of a fever.
     GameObject* start = Node("FeverStartEffect", effects, 0, 80);
-    ui::UISprite* burst = Rounded("Burst", start, 0, 0, 520, 520, Color::Hex(0xFFF2A8, 0.55f), 260, false);
+    ui::UISprite* burst =
+        Rounded("Burst", start, 0, 0, 520, 520, Color::Hex(0xFFF2A8, 0.55f), 260, false);
     burst->SetShape(ui::SpriteShape::Circle);
     auto* shout = Hero("Label", start, 0, 0, "FEVER!", 120, kGold, 7);
     shout->SetDepth(2);
     shout->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_FeverShout");
     auto shoutClip = NewClip("FeverStart");
-    shoutClip->UniformScale("Label", {{0, 0.2f, Ease::EaseOut}, {0.25f, 1.2f, Ease::EaseInOut}, {0.45f, 1.0f}, {1.4f, 1.0f}, {1.8f, 1.3f}});
+    shoutClip->UniformScale("Label", {{0, 0.2f, Ease::EaseOut},
+                                      {0.25f, 1.2f, Ease::EaseInOut},
+                                      {0.45f, 1.0f},
+                                      {1.4f, 1.0f},
+                                      {1.8f, 1.3f}});
     shoutClip->Alpha("Label", {{0, 1}, {1.4f, 1, Ease::EaseIn}, {1.8f, 0}});
     shoutClip->UniformScale("Burst", {{0, 0.1f, Ease::EaseOut}, {0.6f, 1.4f}});
     shoutClip->Alpha("Burst", {{0, 0.9f, Ease::EaseIn}, {0.6f, 0}});
@@ -180,14 +196,21 @@ void BuildFeverEffects(UIManager& s, GameObject* effects) {
         const char* name;
         float x, y, w, h;
     };
-    const Edge edges[] = {{"Left", -w / 2, 0, 60, h}, {"Right", w / 2, 0, 60, h}, {"Top", 0, h / 2, w, 60}, {"Bottom", 0, -h / 2, w, 60}};
-    for (const Edge& e : edges) Rounded(e.name, process, e.x, e.y, e.w, e.h, Color::Hex(0xFF7FB8, 0.75f), 30, false);
+    const Edge edges[] = {{"Left", -w / 2, 0, 60, h},
+                          {"Right", w / 2, 0, 60, h},
+                          {"Top", 0, h / 2, w, 60},
+                          {"Bottom", 0, -h / 2, w, 60}};
+    for (const Edge& e : edges)
+        Rounded(e.name, process, e.x, e.y, e.w, e.h, Color::Hex(0xFF7FB8, 0.75f), 30, false);
     for (int i = 0; i < 6; ++i) {
         float x = -270.0f + 108.0f * float(i);
-        Rounded("Streak" + std::to_string(i), process, x, 0, 8, 150, Color(1, 1, 1, 0.55f), 4, false);
+        Rounded("Streak" + std::to_string(i), process, x, 0, 8, 150, Color(1, 1, 1, 0.55f), 4,
+                false);
     }
     auto glow = NewClip("FeverProcess", true);
-    for (const Edge& e : edges) glow->Alpha(e.name, {{0, 0.35f, Ease::EaseInOut}, {0.35f, 0.9f, Ease::EaseInOut}, {0.7f, 0.35f}});
+    for (const Edge& e : edges)
+        glow->Alpha(e.name,
+                    {{0, 0.35f, Ease::EaseInOut}, {0.35f, 0.9f, Ease::EaseInOut}, {0.7f, 0.35f}});
     for (int i = 0; i < 6; ++i) {
         // Streaks rush upward at staggered heights; those off the screen are simply not seen.
         float offset = float((i * 5) % 6) * 240.0f - 600.0f;
@@ -209,7 +232,12 @@ void BuildBestBanner(UIManager& s, GameObject* effects) {
     text->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_NewBestBanner");
     // Drops in from the top, settles with a bounce, then lifts away.
     auto clip = NewClip("High_Score");
-    clip->PositionY("", {{0, 780, Ease::EaseOut}, {0.45f, 60, Ease::EaseInOut}, {0.6f, 85, Ease::EaseInOut}, {0.75f, 60}, {1.9f, 60, Ease::EaseIn}, {2.3f, 800}});
+    clip->PositionY("", {{0, 780, Ease::EaseOut},
+                         {0.45f, 60, Ease::EaseInOut},
+                         {0.6f, 85, Ease::EaseInOut},
+                         {0.75f, 60},
+                         {1.9f, 60, Ease::EaseIn},
+                         {2.3f, 800}});
     Animate(banner, {clip});
     banner->SetActive(false);
     s.BestScoreAnimator = Ref<GameObject>(banner);
@@ -219,16 +247,20 @@ void BuildStartPrompt(GameObject* root) {
     GameObject* prompt = Node("Tutorial_Jump", root, 0, -470);
     prompt->AddComponent<ui::UIPanel>()->SetDepth(20);
     Panel("Panel", prompt, 0, 0, 600, 250);
-    auto* hint = Label("Label_Hint", prompt, 0, 70, "Tap to jump. Edge jumps build combos!", 28, kInk, true);
+    auto* hint =
+        Label("Label_Hint", prompt, 0, 70, "Tap to jump. Edge jumps build combos!", 28, kInk, true);
     hint->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_StartHint");
-    GameObject* start = Button("StartButton", prompt, 0, -30, 320, 104, ButtonKind::Primary, "START",
-                               [] {
-                                   if (auto* player = Player::InstanceIfExists()) player->EventStartJump();
-                               },
-                               46);
-    start->transform().Find("Label")->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_Start");
+    GameObject* start = Button(
+        "StartButton", prompt, 0, -30, 320, 104, ButtonKind::Primary, "START",
+        [] {
+            if (auto* player = Player::InstanceIfExists()) player->EventStartJump();
+        },
+        46);
+    start->transform().Find("Label")->gameObject().AddComponent<ui::UILocalize>()->SetKey(
+        "Run_Start");
     auto pulse = NewClip("Pulse", true);
-    pulse->UniformScale("", {{0, 1.0f, Ease::EaseInOut}, {0.5f, 1.07f, Ease::EaseInOut}, {1.0f, 1.0f}});
+    pulse->UniformScale("",
+                        {{0, 1.0f, Ease::EaseInOut}, {0.5f, 1.07f, Ease::EaseInOut}, {1.0f, 1.0f}});
     Animate(start, {pulse});
     prompt->SetActive(false);
 }
@@ -240,7 +272,9 @@ void BuildTutorial(UIManager& s, GameObject* root) {
     Shade("Shade", tutorial);
     Panel("Panel", tutorial, 0, 0, 620, 820);
     Label("Title", tutorial, 0, 340, "How to play", ui::style::kTitleSize, kCoral, true)
-        ->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_HowToPlay");
+        ->gameObject()
+        .AddComponent<ui::UILocalize>()
+        ->SetKey("Run_HowToPlay");
     struct Row {
         Icon icon;
         const char* key;
@@ -264,12 +298,20 @@ void BuildTutorial(UIManager& s, GameObject* root) {
     }
     // A block with its two edge zones.
     GameObject* diagram = Node("Diagram", tutorial, 0, -190);
-    Rounded("Block", diagram, 0, 0, 400, 40, Color::Hex(0x7BC86C), 12, false)->SetOutline(3, ui::style::kOutline);
+    Rounded("Block", diagram, 0, 0, 400, 40, Color::Hex(0x7BC86C), 12, false)
+        ->SetOutline(3, ui::style::kOutline);
     Rounded("EdgeL", diagram, -180, 0, 40, 40, kGold, 12, false)->SetDepth(1);
     Rounded("EdgeR", diagram, 180, 0, 40, 40, kGold, 12, false)->SetDepth(1);
-    Label("EdgeLabelL", diagram, -180, 46, "EDGE", 22, kCoral, true)->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_Edge");
-    Label("EdgeLabelR", diagram, 180, 46, "EDGE", 22, kCoral, true)->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_Edge");
-    GameObject* ok = Button("Btn_TutorialOK", tutorial, 0, -320, 340, 100, ButtonKind::Primary, "Got it!", Call(&s, "FinishTutorial"), 40);
+    Label("EdgeLabelL", diagram, -180, 46, "EDGE", 22, kCoral, true)
+        ->gameObject()
+        .AddComponent<ui::UILocalize>()
+        ->SetKey("Run_Edge");
+    Label("EdgeLabelR", diagram, 180, 46, "EDGE", 22, kCoral, true)
+        ->gameObject()
+        .AddComponent<ui::UILocalize>()
+        ->SetKey("Run_Edge");
+    GameObject* ok = Button("Btn_TutorialOK", tutorial, 0, -320, 340, 100, ButtonKind::Primary,
+                            "Got it!", Call(&s, "FinishTutorial"), 40);
     ok->transform().Find("Label")->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_GotIt");
     s.TutorialUI = Ref<GameObject>(tutorial);
 }
@@ -282,23 +324,32 @@ void BuildContinue(UIManager& s, GameObject* root) {
     GameObject* panel = Node("GameObject", offer, 0, 20);
     Panel("Panel", panel, 0, 10, 600, 680);
     Label("Title", panel, 0, 290, "Continue?", ui::style::kTitleSize + 6, kCoral, true)
-        ->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_ContinueTitle");
+        ->gameObject()
+        .AddComponent<ui::UILocalize>()
+        ->SetKey("Run_ContinueTitle");
     Label("Caption", panel, 0, 225, "So close to your best!", ui::style::kBodySize, kInk, false)
-        ->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_ContinueCaption");
+        ->gameObject()
+        .AddComponent<ui::UILocalize>()
+        ->SetKey("Run_ContinueCaption");
     Hero("Label_ContinueHeight", panel, 0, 160, "0M", 64, Color::White(), 4);
-    GameObject* coin = Button("Btn_ContinueCoin", panel, 0, 50, 460, 110, ButtonKind::Primary, "", Call(&s, "DoContinueByCoin"));
+    GameObject* coin = Button("Btn_ContinueCoin", panel, 0, 50, 460, 110, ButtonKind::Primary, "",
+                              Call(&s, "DoContinueByCoin"));
     IconPicture("Icon", coin, -150, 0, 64, Icon::Coin)->SetDepth(2);
     Hero("Label", coin, 40, 2, "50  Continue", 38, Color::White(), 3)->SetDepth(2);
-    GameObject* ad = Button("Btn_ContinueAD", panel, 0, -75, 460, 110, ButtonKind::Secondary, "", Call(&s, "ShowRewardADForContinue"));
+    GameObject* ad = Button("Btn_ContinueAD", panel, 0, -75, 460, 110, ButtonKind::Secondary, "",
+                            Call(&s, "ShowRewardADForContinue"));
     IconPicture("Icon", ad, -150, 0, 64, Icon::Video)->SetDepth(2);
     auto* free = Hero("Label", ad, 40, 2, "Free continue", 36, Color::White(), 3);
     free->SetDepth(2);
     free->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_ContinueFree");
-    GameObject* close = Button("Btn_ContinueClose", panel, 0, -205, 300, 80, ButtonKind::Plain, "No thanks", Call(&s, "CloseContinueUI"), 30);
-    close->transform().Find("Label")->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_NoThanks");
+    GameObject* close = Button("Btn_ContinueClose", panel, 0, -205, 300, 80, ButtonKind::Plain,
+                               "No thanks", Call(&s, "CloseContinueUI"), 30);
+    close->transform().Find("Label")->gameObject().AddComponent<ui::UILocalize>()->SetKey(
+        "Run_NoThanks");
 
     GameObject* notice = Node("Not_Enough money", panel, 0, -370);
-    ui::UISprite* pill = Rounded("Pill", notice, 0, 0, 420, 70, Color::Hex(0x3A2A3E, 0.92f), 35, false);
+    ui::UISprite* pill =
+        Rounded("Pill", notice, 0, 0, 420, 70, Color::Hex(0x3A2A3E, 0.92f), 35, false);
     pill->SetDepth(5);
     IconPicture("Icon", notice, -165, 0, 46, Icon::Lock)->SetDepth(6);
     auto* text = Label("Label", notice, 20, 0, "Not enough coins!", 30, Color::White(), true);
@@ -326,23 +377,32 @@ void BuildRetry(UIManager& s, GameObject* root) {
     GameObject* panel = &panelWidget->gameObject();
     Panel("Panel", panel, 0, 10, 640, 1010);
     Label("Title", panel, 0, 450, "Nice climb!", ui::style::kTitleSize, kCoral, true)
-        ->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_ResultTitle");
+        ->gameObject()
+        .AddComponent<ui::UILocalize>()
+        ->SetKey("Run_ResultTitle");
     auto* height = Hero("Label_Score", panel, 0, 355, "0M", 104, Color::White(), 6);
     height->gameObject().AddComponent<ui::UILocalize>()->SetKey("0M");
     s.RetryUICurrentScore = Ref<GameObject>(&height->gameObject());
     IconPicture("Icon_Best", panel, -110, 265, 48, Icon::Trophy);
-    Label("Caption_Best", panel, -40, 265, "BEST", 28, kInk, true)->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_Best");
+    Label("Caption_Best", panel, -40, 265, "BEST", 28, kInk, true)
+        ->gameObject()
+        .AddComponent<ui::UILocalize>()
+        ->SetKey("Run_Best");
     auto* best = Label("Label_Best", panel, 20, 265, "0M", 34, kInk, true);
     best->SetPivot(ui::Pivot::Left);
     s.RetryUIBestScore = Ref<GameObject>(&best->gameObject());
 
     Label("Caption_Boxes", panel, 0, 200, "Present boxes", 26, Color::Hex(0x8A8FA8), true)
-        ->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_PresentBoxes");
+        ->gameObject()
+        .AddComponent<ui::UILocalize>()
+        ->SetKey("Run_PresentBoxes");
     for (int i = 0; i < 4; ++i) {
-        GameObject* box = Node("BOX_" + std::to_string(i + 1), panel, -222.0f + 148.0f * float(i), 110);
+        GameObject* box =
+            Node("BOX_" + std::to_string(i + 1), panel, -222.0f + 148.0f * float(i), 110);
         Rounded("Back", box, 0, 0, 132, 150, Color::Hex(0xF3F5FA), 20, false);
-        Picture("Icon", box, 0, 18, 92, 92, "ui/present_closed", [] { return content::art::DrawPresentBox(content::art::PresentLook::Closed, 128); })
-            ->SetDepth(1);
+        Picture("Icon", box, 0, 18, 92, 92, "ui/present_closed", [] {
+            return content::art::DrawPresentBox(content::art::PresentLook::Closed, 128);
+        })->SetDepth(1);
         Label("Label_Macaron", box, 0, -50, "0/30", 26, kInk, true)->SetDepth(2);
         auto* openable = Hero("Label_Openable", box, 0, -50, "OPEN!", 26, kGold, 3);
         openable->SetDepth(2);
@@ -352,7 +412,8 @@ void BuildRetry(UIManager& s, GameObject* root) {
 
     GameObject* before = Node("ADD_Before", panel, 0, -40);
     GameObject* dubble = Node("ADD_Dubble", before);
-    GameObject* add = Button("Btn_ADD", dubble, 0, 0, 480, 104, ButtonKind::Secondary, "", Call(&s, "ShowRewardADForDoubleCoin"));
+    GameObject* add = Button("Btn_ADD", dubble, 0, 0, 480, 104, ButtonKind::Secondary, "",
+                             Call(&s, "ShowRewardADForDoubleCoin"));
     IconPicture("Icon_Video", add, -180, 0, 60, Icon::Video)->SetDepth(2);
     auto* x2 = Hero("Label_x2", add, -70, 2, "x2", 40, Color::White(), 3);
     x2->SetDepth(2);
@@ -361,10 +422,14 @@ void BuildRetry(UIManager& s, GameObject* root) {
     amount->SetDepth(2);
     GameObject* after = Node("ADD_After", panel, 0, -40);
     IconPicture("Icon", after, -150, 0, 60, Icon::Coin);
-    Hero("Label", after, 30, 0, "Coins doubled!", 40, kGold, 4)->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_CoinsDoubled");
+    Hero("Label", after, 30, 0, "Coins doubled!", 40, kGold, 4)
+        ->gameObject()
+        .AddComponent<ui::UILocalize>()
+        ->SetKey("Run_CoinsDoubled");
     after->SetActive(false);
 
-    GameObject* again = Button("Btn_Retry", panel, 0, -175, 480, 116, ButtonKind::Primary, "", Call(&s, "ReTry"));
+    GameObject* again =
+        Button("Btn_Retry", panel, 0, -175, 480, 116, ButtonKind::Primary, "", Call(&s, "ReTry"));
     IconPicture("Icon", again, -120, 0, 64, Icon::Retry)->SetDepth(2);
     auto* againLabel = Hero("Label", again, 30, 2, "RETRY", 48, Color::White(), 3);
     againLabel->SetDepth(2);
@@ -385,8 +450,8 @@ void BuildRetry(UIManager& s, GameObject* root) {
     };
     for (int i = 0; i < 4; ++i) {
         const Small& b = smalls[i];
-        GameObject* o = IconButton(b.name, panel, -222.0f + 148.0f * float(i), -325, 96, b.icon, ButtonKind::Secondary, b.caption,
-                                   Call(&s, b.handler));
+        GameObject* o = IconButton(b.name, panel, -222.0f + 148.0f * float(i), -325, 96, b.icon,
+                                   ButtonKind::Secondary, b.caption, Call(&s, b.handler));
         o->transform().Find("Caption")->gameObject().AddComponent<ui::UILocalize>()->SetKey(b.key);
     }
 
@@ -405,13 +470,23 @@ void BuildPause(UIManager& s, GameObject* root) {
     Panel("Panel", pause, 0, 0, 540, 560);
     IconPicture("Icon", pause, 0, 190, 90, Icon::Pause);
     Label("Title", pause, 0, 105, "Paused", ui::style::kTitleSize + 4, kCoral, true)
-        ->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_Paused");
-    GameObject* resume = Button("Btn_Resume", pause, 0, -20, 400, 108, ButtonKind::Primary, "", Call(&s, "PauseGame"));
+        ->gameObject()
+        .AddComponent<ui::UILocalize>()
+        ->SetKey("Run_Paused");
+    GameObject* resume = Button("Btn_Resume", pause, 0, -20, 400, 108, ButtonKind::Primary, "",
+                                Call(&s, "PauseGame"));
     IconPicture("Icon", resume, -120, 0, 60, Icon::Play)->SetDepth(2);
-    Hero("Label", resume, 30, 2, "Resume", 42, Color::White(), 3)->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_Resume");
-    GameObject* lobby = Button("Btn_PauseLobby", pause, 0, -160, 400, 100, ButtonKind::Secondary, "", Call(&s, "GotoLobby"));
+    Hero("Label", resume, 30, 2, "Resume", 42, Color::White(), 3)
+        ->gameObject()
+        .AddComponent<ui::UILocalize>()
+        ->SetKey("Run_Resume");
+    GameObject* lobby = Button("Btn_PauseLobby", pause, 0, -160, 400, 100, ButtonKind::Secondary,
+                               "", Call(&s, "GotoLobby"));
     IconPicture("Icon", lobby, -120, 0, 56, Icon::Home)->SetDepth(2);
-    Hero("Label", lobby, 30, 2, "Lobby", 38, Color::White(), 3)->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_Lobby");
+    Hero("Label", lobby, 30, 2, "Lobby", 38, Color::White(), 3)
+        ->gameObject()
+        .AddComponent<ui::UILocalize>()
+        ->SetKey("Run_Lobby");
     s.PauseUI = Ref<GameObject>(pause);
 }
 
@@ -423,7 +498,8 @@ void BuildDoubleCoinEffect(GameObject* root) {
         std::string name = "Coin" + std::to_string(i);
         IconPicture(name, effect, 0, 0, 56, Icon::Coin);
         float angle = 6.2831853f * float(i) / 8.0f;
-        clip->Position(name, {{0, {0, 0, 0}, Ease::EaseOut}, {0.6f, {220 * std::cos(angle), 160 * std::sin(angle) + 60, 0}}});
+        clip->Position(name, {{0, {0, 0, 0}, Ease::EaseOut},
+                              {0.6f, {220 * std::cos(angle), 160 * std::sin(angle) + 60, 0}}});
         clip->Alpha(name, {{0, 1}, {0.4f, 1, Ease::EaseIn}, {0.8f, 0}});
     }
     clip->Active("", {{0, true}, {0.85f, false}});
@@ -446,7 +522,8 @@ GameObject* CountdownContainer(GameObject* uiRoot) {
     auto clip = NewClip("ReadyGo");
     constexpr float kBeat = 0.75f;
     for (int i = 0; i < 4; ++i) {
-        auto* l = Hero(beats[i], ani, 0, 0, beats[i], i == 3 ? 170 : 210, i == 3 ? kGold : Color::White(), 8);
+        auto* l = Hero(beats[i], ani, 0, 0, beats[i], i == 3 ? 170 : 210,
+                       i == 3 ? kGold : Color::White(), 8);
         l->SetEffect(ui::LabelEffect::Outline, i == 3 ? kCoral : ui::style::kOutline, {8, 8});
         l->SetDepth(2);
         float t0 = kBeat * float(i);
@@ -455,9 +532,15 @@ GameObject* CountdownContainer(GameObject* uiRoot) {
         active.push_back({t0, true});
         if (i < 3) active.push_back({t0 + kBeat, false});
         clip->Active(beats[i], active);
-        clip->UniformScale(beats[i], {{0, 1.7f}, {t0, 1.7f, Ease::EaseOut}, {t0 + 0.25f, 1.0f}, {t0 + kBeat, 0.92f}});
+        clip->UniformScale(
+            beats[i],
+            {{0, 1.7f}, {t0, 1.7f, Ease::EaseOut}, {t0 + 0.25f, 1.0f}, {t0 + kBeat, 0.92f}});
     }
-    clip->UniformScale("Disc", {{0, 0.8f, Ease::EaseOut}, {0.2f, 1}, {2.25f, 1, Ease::EaseOut}, {2.45f, 1.25f}, {3.0f, 1.3f}});
+    clip->UniformScale("Disc", {{0, 0.8f, Ease::EaseOut},
+                                {0.2f, 1},
+                                {2.25f, 1, Ease::EaseOut},
+                                {2.45f, 1.25f},
+                                {3.0f, 1.3f}});
     clip->Alpha("Disc", {{0, 0.55f}, {2.25f, 0.55f, Ease::EaseIn}, {3.0f, 0}});
     clip->Event(kBeat * 4, "EndAni");
     Animate(ani, {clip})->SetUpdateMode(engine::AnimatorUpdateMode::Normal);
@@ -478,7 +561,8 @@ GameObject* BuildRunScreen(UIManager*& screen) {
     BuildCounters(*s, hud);
     BuildScore(*s, hud);
     BuildFeverGauge(*s, hud);
-    GameObject* pause = IconButton("Btn_Pause", hud, 300, 590, 84, Icon::Pause, ButtonKind::Secondary, "", Call(s, "PauseGame"));
+    GameObject* pause = IconButton("Btn_Pause", hud, 300, 590, 84, Icon::Pause,
+                                   ButtonKind::Secondary, "", Call(s, "PauseGame"));
     pause->SetActive(false);
     s->PauseButton = Ref<GameObject>(pause);
 

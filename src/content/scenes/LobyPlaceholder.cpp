@@ -56,10 +56,14 @@ public:
         engine::World::Get().LoadScene("SampleScene");
     }
     bool HandleEvent(std::string_view name) override {
-        if (name == "Btn_Start") StartRun();
-        else if (name == "Btn_Prev") Step(-1);
-        else if (name == "Btn_Next") Step(1);
-        else return false;
+        if (name == "Btn_Start")
+            StartRun();
+        else if (name == "Btn_Prev")
+            Step(-1);
+        else if (name == "Btn_Next")
+            Step(1);
+        else
+            return false;
         return true;
     }
 
@@ -67,7 +71,8 @@ private:
     void Show() {
         if (GameObject* p = portraits.Get()) {
             for (int i = 0; i < kChoiceCount; ++i) {
-                if (auto* t = p->transform().Find(ToString(kChoices[i]))) t->gameObject().SetActive(i == choice);
+                if (auto* t = p->transform().Find(ToString(kChoices[i])))
+                    t->gameObject().SetActive(i == choice);
             }
         }
         if (auto* label = nameLabel ? nameLabel->GetComponent<ui::UILabel>() : nullptr) {
@@ -93,16 +98,19 @@ void BuildLoby() {
         ->SetDepth(-10);
     auto* lobby = root->AddComponent<LobyPlaceholder>();
 
-    Picture("Emblem", root, 0, 420, 240, 240, "ui/logo_emblem", [] { return content::art::DrawLogoEmblem(256); });
+    Picture("Emblem", root, 0, 420, 240, 240, "ui/logo_emblem",
+            [] { return content::art::DrawLogoEmblem(256); });
     Hero("Title", root, 0, 270, "Combo Climb", 76, Color::White(), 6);
 
     // Coins and best height.
     Panel("Stats", root, 0, 140, 560, 120);
     IconPicture("Icon_Coin", root, -220, 140, 60, Icon::Coin)->SetDepth(2);
-    auto* coins = Label("Label_Coin", root, -110, 140, std::to_string(Util::GetPrefsValueInt("Coin")), 40, ui::style::kText, true);
+    auto* coins = Label("Label_Coin", root, -110, 140,
+                        std::to_string(Util::GetPrefsValueInt("Coin")), 40, ui::style::kText, true);
     coins->SetDepth(2);
     IconPicture("Icon_Best", root, 40, 140, 60, Icon::Trophy)->SetDepth(2);
-    auto* best = Label("Label_Best", root, 150, 140, UIManager::HeightText(Util::GetPrefsValueFloat("BestScore")), 40,
+    auto* best = Label("Label_Best", root, 150, 140,
+                       UIManager::HeightText(Util::GetPrefsValueFloat("BestScore")), 40,
                        ui::style::kText, true);
     best->SetDepth(2);
 
@@ -111,8 +119,10 @@ void BuildLoby() {
     GameObject* portraits = Node("Portraits", root, 0, -130);
     for (ELobyCharacterType type : kChoices) {
         int t = int(type);
-        auto* pic = Picture(ToString(type), portraits, 0, 0, 260, 260, "loby/character/" + std::to_string(t),
-                            [t] { return content::art::DrawCharacter(t, content::art::CharacterPose::Idle, 256); }, true);
+        auto* pic = Picture(
+            ToString(type), portraits, 0, 0, 260, 260, "loby/character/" + std::to_string(t),
+            [t] { return content::art::DrawCharacter(t, content::art::CharacterPose::Idle, 256); },
+            true);
         pic->SetDepth(2);
         pic->gameObject().SetActive(false);
     }
@@ -120,11 +130,15 @@ void BuildLoby() {
     auto* name = Label("Label_Name", root, 0, -320, "", 34, ui::style::kText, true);
     name->SetDepth(2);
     lobby->nameLabel = engine::Ref<GameObject>(&name->gameObject());
-    Button("Btn_Prev", root, -220, -130, 90, 120, ButtonKind::Secondary, "<", Call(lobby, "Btn_Prev"), 54);
-    Button("Btn_Next", root, 220, -130, 90, 120, ButtonKind::Secondary, ">", Call(lobby, "Btn_Next"), 54);
+    Button("Btn_Prev", root, -220, -130, 90, 120, ButtonKind::Secondary, "<",
+           Call(lobby, "Btn_Prev"), 54);
+    Button("Btn_Next", root, 220, -130, 90, 120, ButtonKind::Secondary, ">",
+           Call(lobby, "Btn_Next"), 54);
 
-    GameObject* start = Button("Btn_Start", root, 0, -480, 420, 130, ButtonKind::Primary, "PLAY", Call(lobby, "Btn_Start"), 56);
-    start->transform().Find("Label")->gameObject().AddComponent<ui::UILocalize>()->SetKey("Loby_Play");
+    GameObject* start = Button("Btn_Start", root, 0, -480, 420, 130, ButtonKind::Primary, "PLAY",
+                               Call(lobby, "Btn_Start"), 56);
+    start->transform().Find("Label")->gameObject().AddComponent<ui::UILocalize>()->SetKey(
+        "Loby_Play");
     root->SetLayerRecursively(ui::kUILayer);
 }
 

@@ -34,10 +34,12 @@ GameObject* BuildRunCamera() {
 
 void BuildWalls() {
     // Drawn only: the walls are where the walk turns (the run manager's limits), not colliders.
-    auto wall = content::run::CachedTexture("run/wall", [] { return content::art::DrawWall(40, 1100); });
+    auto wall =
+        content::run::CachedTexture("run/wall", [] { return content::art::DrawWall(40, 1100); });
     for (float side : {-1.0f, 1.0f}) {
         auto* object = GameObject::Create(side < 0 ? "Wall_Left" : "Wall_Right");
-        object->transform().SetPosition({side * (MGameManager::fBlockRightPosX + 0.2f), content::run::kRunCameraCenterY, -1});
+        object->transform().SetPosition(
+            {side * (MGameManager::fBlockRightPosX + 0.2f), content::run::kRunCameraCenterY, -1});
         auto* sprite = object->AddComponent<engine::SpriteRenderer>();
         sprite->SetSize({0.4f, content::run::kRunCameraOrthoSize * 2});
         sprite->SetTexture(wall);

@@ -14,8 +14,8 @@ std::filesystem::path ScreenCapture::CaptureFile() {
     return platform::device::Services().PersistentDataPath().string() + "/MyImage.png";
 }
 
-bool ScreenCapture::RenderToTexture(engine::Camera* gameCamera, engine::Camera* uiCamera, int renderSizeX,
-                                    int renderSizeY) {
+bool ScreenCapture::RenderToTexture(engine::Camera* gameCamera, engine::Camera* uiCamera,
+                                    int renderSizeX, int renderSizeY) {
     renderSizeX = std::clamp(renderSizeX, 1, kImageWidth);
     renderSizeY = std::clamp(renderSizeY, 1, kImageHeight);
     auto target = std::make_shared<engine::RenderTexture>("Capture", renderSizeX, renderSizeY);
@@ -53,7 +53,8 @@ bool ScreenCapture::RenderToTexture(engine::Camera* gameCamera, engine::Camera* 
     return true;
 }
 
-void ScreenCapture::OnShareImage(const std::filesystem::path& path, std::string_view title, std::string_view text) {
+void ScreenCapture::OnShareImage(const std::filesystem::path& path, std::string_view title,
+                                 std::string_view text) {
     engine::Log("OnShareImage");
     std::error_code ec;
     bool exists = std::filesystem::is_regular_file(path, ec);

@@ -20,9 +20,10 @@ public:
     // Renders the game camera, then the UI camera, into a renderSizeX x renderSizeY target,
     // writes the PNG (replacing an earlier one) and opens the share sheet. False, with a logged
     // reason, when nothing could be rendered or written (nothing is shared then).
-    static bool RenderToTexture(engine::Camera* gameCamera, engine::Camera* uiCamera, int renderSizeX,
-                                int renderSizeY);
+    static bool RenderToTexture(engine::Camera* gameCamera, engine::Camera* uiCamera,
+                                int renderSizeX, int renderSizeY);
 
     // Offers a file to the share sheet directly.
-    static void OnShareImage(const std::filesystem::path& path, std::string_view title, std::string_view text);
+    static void OnShareImage(const std::filesystem::path& path, std::string_view title,
+                             std::string_view text);
 };

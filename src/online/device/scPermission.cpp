@@ -4,5 +4,6 @@
 
 void scPermission::Start() {
     auto& services = platform::device::Services();
-    if (!services.HasPermission(kWriteExternalStorage)) services.RequestPermission(kWriteExternalStorage);
+    if (!services.HasPermission(kWriteExternalStorage))
+        services.RequestPermission(kWriteExternalStorage);
 }

@@ -26,7 +26,9 @@ std::filesystem::path& DataPathSlot() {
 
 }  // namespace
 
-IDeviceServices& Services() { return *Slot(); }
+IDeviceServices& Services() {
+    return *Slot();
+}
 
 std::shared_ptr<IDeviceServices> UseServices(std::shared_ptr<IDeviceServices> services) {
     auto previous = Slot();
@@ -34,9 +36,13 @@ std::shared_ptr<IDeviceServices> UseServices(std::shared_ptr<IDeviceServices> se
     return previous;
 }
 
-void LocalDeviceServices::SetHooks(Hooks hooks) { HookSlot() = std::move(hooks); }
+void LocalDeviceServices::SetHooks(Hooks hooks) {
+    HookSlot() = std::move(hooks);
+}
 
-void LocalDeviceServices::SetPersistentDataPath(std::filesystem::path folder) { DataPathSlot() = std::move(folder); }
+void LocalDeviceServices::SetPersistentDataPath(std::filesystem::path folder) {
+    DataPathSlot() = std::move(folder);
+}
 
 std::string LocalDeviceServices::PermissionKey(std::string_view permission) {
     return "DevicePermission_" + std::string(permission);
@@ -51,7 +57,8 @@ void LocalDeviceServices::Vibrate(int64_t milliseconds) {
 void LocalDeviceServices::VibratePattern(const std::vector<int64_t>& pattern, int repeat) {
     // A desktop rumble has no patterns: the first pulse stands for the whole pattern.
     int64_t first = pattern.size() > 1 ? pattern[1] : (pattern.empty() ? 0 : pattern[0]);
-    engine::Log("Vibrate pattern of " + std::to_string(pattern.size()) + " steps, repeat " + std::to_string(repeat));
+    engine::Log("Vibrate pattern of " + std::to_string(pattern.size()) + " steps, repeat " +
+                std::to_string(repeat));
     Vibrate(first);
 }
 
@@ -73,8 +80,8 @@ std::string LocalDeviceServices::FolderUrl(const std::filesystem::path& folder) 
     std::string path = std::filesystem::absolute(folder).generic_string();
     std::string url = "file://";
     for (unsigned char c : path) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                     c == '_' || c == '.' || c == '~' || c == '/';
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                     c == '-' || c == '_' || c == '.' || c == '~' || c == '/';
         if (plain) {
             url += char(c);
         } else {
@@ -90,8 +97,8 @@ void LocalDeviceServices::ShareImage(const std::filesystem::path& file, std::str
                                      std::string_view text) {
     std::error_code ec;
     bool exists = std::filesystem::is_regular_file(file, ec);
-    engine::Log("Share \"" + std::string(subject) + "\" \"" + std::string(text) + "\": " + file.string() +
-                (exists ? "" : " (missing)"));
+    engine::Log("Share \"" + std::string(subject) + "\" \"" + std::string(text) +
+                "\": " + file.string() + (exists ? "" : " (missing)"));
     if (!exists) return;
     // The folder opens in the desktop's file manager; nothing is handed to a shell.
     auto& open = HookSlot().openUrl;

@@ -26,7 +26,8 @@ public:
     virtual void RequestPermission(std::string_view permission) = 0;
 
     // Offers an image file to the share sheet with a subject and a text.
-    virtual void ShareImage(const std::filesystem::path& file, std::string_view subject, std::string_view text) = 0;
+    virtual void ShareImage(const std::filesystem::path& file, std::string_view subject,
+                            std::string_view text) = 0;
 
     // The app's persistent data folder (captures are written there).
     virtual std::filesystem::path PersistentDataPath() const = 0;
@@ -57,7 +58,8 @@ public:
     void Cancel() override;
     bool HasPermission(std::string_view permission) const override;
     void RequestPermission(std::string_view permission) override;
-    void ShareImage(const std::filesystem::path& file, std::string_view subject, std::string_view text) override;
+    void ShareImage(const std::filesystem::path& file, std::string_view subject,
+                    std::string_view text) override;
     std::filesystem::path PersistentDataPath() const override;
 
     // A file:// URL for a local folder, with the characters outside the unreserved set and '/'

@@ -38,7 +38,8 @@ struct Rumble {
     bool Play(int64_t ms) {
         Open();
         uint32_t length = uint32_t(ms > 10000 ? 10000 : ms);
-        if (controller && SDL_GameControllerRumble(controller, 0xC000, 0xC000, length) == 0) return true;
+        if (controller && SDL_GameControllerRumble(controller, 0xC000, 0xC000, length) == 0)
+            return true;
         if (haptic && SDL_HapticRumblePlay(haptic, 0.75f, length) == 0) return true;
         return false;
     }
