@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "app/App.h"
 #include "app/Autoplay.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 
@@ -29,10 +31,10 @@ protected:
         engine::World::Get().Reset();
         fs::remove_all(dir_);
     }
-    int Run(std::vector<std::string> args) {
-        std::vector<std::string> all = {"comboclimb", "--headless",
-                                        "--data-dir", (dir_ / "data").string(),
+    int Run(std::vector<std::string> args, bool headless = true) {
+        std::vector<std::string> all = {"comboclimb", "--data-dir", (dir_ / "data").string(),
                                         "--settings", (dir_ / "none.toml").string()};
+        if (headless) all.push_back("--headless");
         std::ofstream(dir_ / "none.toml") << "[app]\n";
         all.insert(all.end(), args.begin(), args.end());
         std::vector<const char*> argv;
@@ -96,6 +98,26 @@ TEST_F(AppRunTest, AutoplayDriverRunsOncePerFrameOnlyWithTheFlag) {
     EXPECT_EQ(frames, (std::vector<long long>{0, 1, 2}));
     EXPECT_FALSE(app::Autoplay::Enabled());  // reset when the run ends
     app::Autoplay::SetDriver(nullptr);
+}
+
+// A window (on the dummy video driver) closed by its close button: the run ends cleanly and the
+// preference store holds what was written.
+TEST_F(AppRunTest, ClosingTheWindowQuitsWithThePreferencesCommitted) {
+    app::Autoplay::SetDriver([](long long frame) {
+        if (frame == 3) {
+            engine::PlayerPrefs::SetInt("ClosedAt", int(frame));
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    });
+    ASSERT_EQ(Run({"--scene", "Demo", "--autoplay", "--pref-int", "Coin=7"}, false), 0);
+    app::Autoplay::SetDriver(nullptr);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Run({"--scene", "Demo", "--frames", "1", "--prefs-dump"}), 0);
+    auto json = nlohmann::json::parse(testing::internal::GetCapturedStdout());
+    EXPECT_EQ(json["Coin"], 7);
+    EXPECT_EQ(json["ClosedAt"], 3);
 }
 
 TEST_F(AppRunTest, BadFlagsAndSettingsFailWithExitCode2) {
