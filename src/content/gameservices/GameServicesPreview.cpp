@@ -1,0 +1,67 @@
+// "GameServicesPreview" and "GameServicesPreviewAchievements": a stand-in game screen with the
+// platform's leaderboard or achievement screen open over it, with sample entries, for looking
+// at and screenshots. Nothing is read from or written to the platform's records.
+#include <string>
+#include <vector>
+
+#include "content/ContentRegistry.h"
+#include "content/gameservices/GameServicesKit.h"
+#include "content/gameservices/GameServicesScreen.h"
+#include "engine/Camera.h"
+#include "engine/World.h"
+#include "online/GPGSIds.h"
+#include "ui/UICamera.h"
+#include "ui/UIPanel.h"
+#include "ui/UIRoot.h"
+#include "ui/UIStyle.h"
+
+namespace {
+
+using content::gameservices::GameServicesScreen;
+using platform::gameservices::AchievementEntry;
+using platform::gameservices::LeaderboardEntry;
+
+class GameServicesPreview : public engine::Behaviour {
+public:
+    bool achievements = false;
+    void Start() override {
+        if (achievements) {
+            GameServicesScreen::ShowAchievements({
+                {GPGSIds::achievement_100_meter(), 100.0, true},
+                {GPGSIds::achievement_200_meter(), 100.0, true},
+                {GPGSIds::achievement_300_meter(), 40.0, false},
+            });
+        } else {
+            GameServicesScreen::ShowLeaderboard({{GPGSIds::leaderboard_best_jump_height(), 187250}},
+                                                "Player 3f9a");
+        }
+    }
+};
+
+// Something game-like below the overlay: a sky and the run screen's kind of buttons.
+void BuildBackdrop(bool achievements) {
+    namespace kit = content::gameservices::kit;
+    ui::UIRoot* uiRoot = ui::UIRoot::Create("UI Root");
+    engine::Camera* cam = uiRoot->Camera()->GetCamera();
+    cam->SetClearFlags(engine::CameraClear::SolidColor);
+    cam->SetBackgroundColor(engine::Color::Hex(0xE8F6FF));
+    engine::GameObject* root = &uiRoot->gameObject();
+    ui::UISprite* sky = kit::Rounded("Sky", root, 0, 0, ui::UIRoot::kWidth, ui::UIRoot::kHeight,
+                                     engine::Color::White(), 0, -10);
+    sky->SetShape(ui::SpriteShape::Rectangle);
+    sky->SetGradient(engine::Color::Hex(0x9ED8FF), engine::Color::Hex(0xE8F6FF));
+    kit::Label("Score", root, 0, 520, "187.25M", 96, engine::Color::White(), ui::Pivot::Center,
+               true)
+        ->SetEffect(ui::LabelEffect::Outline, ui::style::kOutline, {4, 4});
+    kit::Button("Btn_Ranking", root, 0, -420, 300, 96, true, "Run_Ranking", nullptr);
+    kit::Button("Btn_Goals", root, 0, -540, 300, 96, false, "Run_Goals", nullptr);
+    root->AddComponent<GameServicesPreview>()->achievements = achievements;
+    root->SetLayerRecursively(ui::kUILayer);
+}
+
+const content::SceneRegistration kLeaderboardPreview("GameServicesPreview",
+                                                     [] { BuildBackdrop(false); });
+const content::SceneRegistration kAchievementsPreview("GameServicesPreviewAchievements",
+                                                      [] { BuildBackdrop(true); });
+
+}  // namespace
