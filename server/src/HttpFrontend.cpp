@@ -65,7 +65,9 @@ struct HttpFrontend::Impl {
     Storage& storage;
     asio::io_context io;
     std::optional<ssl::context> tls;
-    tcp::acceptor acceptor{io};
+    // Accepting and Stop() run on one strand: the acceptor is not safe to share.
+    tcp::acceptor acceptor{asio::make_strand(io)};
+    std::optional<asio::steady_timer> acceptRetry;
     std::unique_ptr<asio::thread_pool> workers;
     std::atomic<bool> stopping{false};
     std::atomic<size_t> connections{0};
@@ -266,9 +268,15 @@ private:
     void Run(Done done) {
         auto target = request_.target();
         auto auth = request_[http::field::authorization];
-        f_.Serve(request_.method(), std::string_view(target.data(), target.size()),
-                 std::string_view(request_.body()), std::string_view(auth.data(), auth.size()),
-                 std::function<void(Answer)>(std::move(done)));
+        std::function<void(Answer)> answer(std::move(done));
+        try {
+            f_.Serve(request_.method(), std::string_view(target.data(), target.size()),
+                     std::string_view(request_.body()), std::string_view(auth.data(), auth.size()),
+                     answer);
+        } catch (const std::exception&) {
+            // Nothing a request does may take an I/O thread down with it.
+            answer(ErrorAnswer(500, "internal error"));
+        }
     }
 
     void Reply(Answer a, bool keepAlive) {
@@ -326,14 +334,21 @@ private:
 void HttpFrontend::Impl::Accept() {
     acceptor.async_accept(asio::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
         if (ec) {
-            if (!acceptor.is_open()) return;  // stopped
+            if (!acceptor.is_open() || stopping) return;  // stopped
+            // Out of descriptors or the like: try again shortly instead of spinning.
+            acceptRetry.emplace(acceptor.get_executor(), std::chrono::milliseconds(100));
+            acceptRetry->async_wait([this](beast::error_code) {
+                if (!stopping) Accept();
+            });
+            return;
         } else if (connections >= settings.limits.maxConnections) {
             // Over the limit: refuse at once rather than queue without bound.
             beast::error_code ignored;
             socket.close(ignored);
         } else {
             ++connections;
-            socket.set_option(tcp::no_delay(true));
+            beast::error_code ignored;
+            socket.set_option(tcp::no_delay(true), ignored);
             if (tls) {
                 std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(
                     *this, std::move(socket), *tls)
@@ -404,9 +419,10 @@ void HttpFrontend::Run() {
 
 void HttpFrontend::Stop() {
     if (impl_->stopping.exchange(true)) return;
-    asio::post(impl_->io, [this] {
+    asio::post(impl_->acceptor.get_executor(), [this] {
         beast::error_code ec;
         impl_->acceptor.close(ec);
+        if (impl_->acceptRetry) impl_->acceptRetry->cancel();
         std::vector<std::shared_ptr<Impl::Connection>> open;
         {
             std::lock_guard lock(impl_->connectionsMutex);
