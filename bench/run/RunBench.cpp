@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "RunSession.h"
+#include "engine/Behaviour.h"
+#include "engine/World.h"
 
 static void BM_AutoplayRunScene(benchmark::State& state) {
     RunSession session(uint64_t(state.range(0)), content::autoplay::AutoplayDriver::Skilled());
@@ -10,6 +12,12 @@ static void BM_AutoplayRunScene(benchmark::State& state) {
     for (auto _ : state) session.Step();
     state.SetItemsProcessed(state.iterations());
     state.counters["runs"] = double(session.Driver().Heights().size());
+    // Behaviours waiting on inactive objects (the engine looks at them every frame).
+    auto all = engine::World::Get().FindObjectsOfType<engine::Behaviour>(true);
+    int waiting = 0;
+    for (auto* b : all) waiting += b->IsActiveAndEnabled() ? 0 : 1;
+    state.counters["behaviours"] = double(all.size());
+    state.counters["inactive"] = double(waiting);
     state.counters["frames/s"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
