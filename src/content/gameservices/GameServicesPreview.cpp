@@ -1,6 +1,9 @@
 // "GameServicesPreview" and "GameServicesPreviewAchievements": a stand-in game screen with the
 // platform's leaderboard or achievement screen open over it, with sample entries, for looking
-// at and screenshots. Nothing is read from or written to the platform's records.
+// at and screenshots. Nothing is read from or written to the platform's records. The texts
+// show in the language given by the preference "GameServicesPreviewLanguage" when it is set
+// (--pref-text GameServicesPreviewLanguage=Korean); "GameServicesPreviewEmpty" = 1 shows the
+// screens of a player who is not signed in and has no entries.
 #include <string>
 #include <vector>
 
@@ -8,8 +11,10 @@
 #include "content/gameservices/GameServicesKit.h"
 #include "content/gameservices/GameServicesScreen.h"
 #include "engine/Camera.h"
+#include "engine/PreferenceStore.h"
 #include "engine/World.h"
 #include "online/GPGSIds.h"
+#include "ui/Localization.h"
 #include "ui/UICamera.h"
 #include "ui/UIPanel.h"
 #include "ui/UIRoot.h"
@@ -25,6 +30,17 @@ class GameServicesPreview : public engine::Behaviour {
 public:
     bool achievements = false;
     void Start() override {
+        if (engine::PlayerPrefs::HasKey("GameServicesPreviewLanguage"))
+            ui::Localization::SetLanguage(
+                engine::PlayerPrefs::GetString("GameServicesPreviewLanguage"));
+        if (engine::PlayerPrefs::GetInt("GameServicesPreviewEmpty", 0) == 1) {
+            if (achievements) {
+                GameServicesScreen::ShowAchievements({});
+            } else {
+                GameServicesScreen::ShowLeaderboard({}, "");
+            }
+            return;
+        }
         if (achievements) {
             GameServicesScreen::ShowAchievements({
                 {GPGSIds::achievement_100_meter(), 100.0, true},
