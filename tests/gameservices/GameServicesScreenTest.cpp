@@ -234,6 +234,16 @@ TEST_F(GameServicesScreenTest, EitherCloseButtonClosesIt) {
     }
 }
 
+TEST_F(GameServicesScreenTest, TheBackKeyClosesIt) {
+    GPGSMng::GetInstance().OnShowAchievement();
+    Step();
+    ASSERT_NE(GameServicesScreen::Current(), nullptr);
+    engine::Input::Queue({engine::InputEvent::Type::KeyDown, 0, {}, "escape"});
+    Step();
+    EXPECT_EQ(GameServicesScreen::Current(), nullptr);
+    EXPECT_EQ(engine::World::Get().FindObjectOfType<GameServicesScreen>(true), nullptr);
+}
+
 TEST_F(GameServicesScreenTest, TouchesDoNotReachTheScreenBelowWhileOpen) {
     SignIn();
     GPGSMng::GetInstance().OnShowLeaderBoard();

@@ -5,6 +5,7 @@
 #include "content/gameservices/GameServicesKit.h"
 #include "content/gameservices/GameServicesText.h"
 #include "engine/Camera.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/World.h"
@@ -79,6 +80,10 @@ void GameServicesScreen::CloseCurrent() {
 void GameServicesScreen::Close() {
     // Gone at the end of this frame, before anything is drawn; touches skip it at once.
     engine::Destroy(&gameObject());
+}
+
+void GameServicesScreen::Update() {
+    if (engine::Input::GetKeyDown("escape") && !gameObject().IsDestroyPending()) Close();
 }
 
 GameServicesScreen* GameServicesScreen::Open(const char* templatePath) {
