@@ -20,22 +20,17 @@ public:
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
-    T* Get() const {
-        Object* o = Object::Find(id_);
-        if constexpr (std::is_same_v<T, Object>) {
-            return o;
-        } else {
-            return o ? dynamic_cast<T*>(o) : nullptr;
-        }
-    }
+    // A handle is only ever made from a T*, so the object behind a live id is a T and the
+    // cast needs no run-time check.
+    T* Get() const { return static_cast<T*>(Object::Find(id_)); }
     T* operator->() const {
         T* p = Get();
         assert(p && "dereferencing a handle to an object that no longer exists");
         return p;
     }
     T& operator*() const { return *operator->(); }
-    explicit operator bool() const { return Get() != nullptr; }
-    bool IsValid() const { return Get() != nullptr; }
+    explicit operator bool() const { return Object::Find(id_) != nullptr; }
+    bool IsValid() const { return Object::Find(id_) != nullptr; }
 
     InstanceId Id() const { return id_; }
     void Reset() { id_ = 0; }
@@ -44,7 +39,7 @@ public:
     // never equal to a handle to a newer object.
     bool operator==(const Ref& other) const { return id_ == other.id_; }
     auto operator<=>(const Ref& other) const { return id_ <=> other.id_; }
-    bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+    bool operator==(std::nullptr_t) const { return Object::Find(id_) == nullptr; }
 
 private:
     InstanceId id_ = 0;

@@ -92,9 +92,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         LogError("Cannot parent '" + self.Name() + "' under its own descendant '" + newParent->Name() + "'");
         return;
     }
-    Vector3 worldPos = Position();
-    Quaternion worldRot = Rotation();
-    Vector3 worldScale = LossyScale();
+    Vector3 worldPos, worldScale;
+    Quaternion worldRot;
+    if (worldPositionStays) {
+        worldPos = Position();
+        worldRot = Rotation();
+        worldScale = LossyScale();
+    }
 
     World& world = World::Get();
     std::unique_ptr<GameObject> owned;
