@@ -69,6 +69,13 @@ stop_server() {
   kill -TERM "$pid"; wait "$pid" || true; pid=""
 }
 
+# Durable saves are bound by the disk's flush rate, so say what it was.
+dd_out="$(dd if=/dev/zero of="$work/flush.test" bs=4k count=300 oflag=dsync 2>&1 | tail -1)"
+dd_secs="$(sed -E 's/.* copied, ([0-9.]+) s.*/\1/' <<<"$dd_out")"
+echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)," \
+  "disk flushes ~$(awk -v s="$dd_secs" 'BEGIN { printf "%.0f", 300 / s }')/s"
+rm -f "$work/flush.test"
+
 for transport in https http; do
   start_server "$transport"
   # Saves first so that the loads find records.
