@@ -7,18 +7,24 @@ namespace app {
 
 ParseResult ParseCommandLine(int argc, const char* const* argv, LaunchOptions& o,
                              std::string& message) {
+    // Counts and seeds: no sign (an unsigned parse would otherwise wrap "-1" around).
+    const CLI::Validator kNotNegative(
+        [](std::string& s) -> std::string {
+            return !s.empty() && s[0] == '-' ? "must be 0 or more, got " + s : std::string();
+        },
+        "N>=0", "NotNegative");
     CLI::App cli("Combo Climb: a casual arcade climbing game.", "comboclimb");
     cli.add_flag("--headless", o.headless, "Run without a window or audio device");
     cli.add_option("--frames", o.frames, "Stop after N logic frames (1/60 s each)")
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", o.seed, "Seed of the gameplay random source");
+        ->check(kNotNegative);
+    cli.add_option("--seed", o.seed, "Seed of the gameplay random source")->check(kNotNegative);
     cli.add_option("--input-script", o.inputScript,
                    "Replay input from FILE (FRAME EVENT ARGS per line)");
     cli.add_option("--scene", o.scene, "Start in scene NAME");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the screen to PATH");
     cli.add_option("--screenshot-frame", o.screenshotFrame,
                    "Take the screenshot after logic frame N (from 0)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(kNotNegative);
     cli.add_option("--data-dir", o.dataDir, "Player data folder (preference store, captures)");
     cli.add_option("--settings", o.settings, "Settings file (TOML)");
     cli.add_option("--pref-int", o.prefInts,

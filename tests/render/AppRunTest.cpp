@@ -125,6 +125,8 @@ TEST_F(AppRunTest, BadFlagsAndSettingsFailWithExitCode2) {
     std::ofstream(dir_ / "bad.script") << "0 jump 1 2\n";
     const std::vector<std::vector<std::string>> cases = {
         {"--frames", "ten"},
+        {"--frames", "-3"},
+        {"--seed", "-1"},
         {"--no-such-flag"},
         {"--pref-int", "Coin=12.5"},
         {"--pref-float", "=1"},
