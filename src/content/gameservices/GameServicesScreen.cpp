@@ -103,8 +103,8 @@ GameServicesScreen* GameServicesScreen::Open(const char* templatePath) {
     return screen;
 }
 
-GameObject* GameServicesScreen::Rows() const {
-    GameObject* window = Child(Child(&const_cast<GameObject&>(gameObject()), "UI Root"), "Window");
+GameObject* GameServicesScreen::Rows() {
+    GameObject* window = Child(Child(&gameObject(), "UI Root"), "Window");
     return Child(window, "Rows");
 }
 

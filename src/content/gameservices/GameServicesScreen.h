@@ -11,9 +11,9 @@ namespace content::gameservices {
 // The game-services platform's own leaderboard and achievement screens, opened as an overlay
 // above whatever scene is showing: a UI root of its own whose camera draws after the game's UI
 // and whose panel outranks every game panel for touches. A full-screen blocker keeps touches
-// from the widgets below; nothing else is paused. Closing (its close buttons) destroys it; a
-// scene load takes it away with the scene. One screen is open at a time: opening another
-// replaces it.
+// from the widgets below; nothing else is paused. Closing (either close button or the back key)
+// destroys it, and a scene load takes it away with the scene. One screen is open at a time:
+// opening another replaces it.
 class GameServicesScreen : public engine::Behaviour {
 public:
     enum class Kind { Leaderboard, Achievements };
@@ -52,7 +52,7 @@ public:
 private:
     static GameServicesScreen* Open(const char* templatePath);
     static void BuildFrame(engine::GameObject& root, Kind kind);
-    engine::GameObject* Rows() const;
+    engine::GameObject* Rows();
     void FillLeaderboard(const std::vector<platform::gameservices::LeaderboardEntry>& entries,
                          const std::string& playerName);
     void FillAchievements(const std::vector<platform::gameservices::AchievementEntry>& entries);
