@@ -50,8 +50,8 @@ void AppSettings::ReadToml(const toml::table& root, const std::filesystem::path&
     integer("window_width", windowWidth, 90, 16384);
     integer("window_height", windowHeight, 160, 16384);
     if (const toml::node* n = t->get("vsync")) {
-        if (auto v = n->value<bool>())
-            vsync = *v;
+        if (const auto* b = n->as_boolean())  // strictly: value<bool> would take 1 as true
+            vsync = b->get();
         else
             problems.push_back("[app] vsync must be true or false");
     }
