@@ -48,7 +48,7 @@ public:
     float fYawRotateAngle = 90;
     float fFeverMoveSpeed = 12;
     float fMaxFeverMoveDistance = 20;
-    engine::Vector3 UFOPosition{3.3f, -3.0f, -2.0f};
+    engine::Vector3 UFOPosition{3.0f, -2.4f, -2.0f};
     float UFOLimitX = -4.2f;
     engine::Ref<engine::GameObject> FeverTails;
 

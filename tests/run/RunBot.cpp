@@ -111,6 +111,13 @@ bool RunBot::Decide() {
         Bounds unused;
         if (m->InterSectBlockObj(probe, unused)) return false;
     }
+    if (skill_ == Skill::Novice) {
+        std::uniform_int_distribution<int> late(0, 20);
+        delay_ = late(rng_);
+        if (delay_ > 0) return false;
+        delay_ = -1;
+        return true;
+    }
     if (skill_ == Skill::Careful) {
         std::uniform_int_distribution<int> late(0, 9);
         int d = late(rng_);

@@ -8,6 +8,7 @@ class RunBot {
 public:
     enum class Skill {
         Random,   // taps at random, about once a second: a first-time player
+        Novice,   // sees where a jump would land higher, but taps 0-20 frames late, unchecked
         Careful,  // taps when a jump would land higher, reacting a little late at times
         Good,     // as Careful, and waits for a block's edge when the edge jump lands higher
     };

@@ -62,6 +62,7 @@ protected:
         }
     }
 
+    bool trace_ = false;
     struct Outcome {
         float seconds = 0;
         float height = 0;
@@ -91,6 +92,12 @@ protected:
             }
             auto before = p->ePlayerState;
             Step();
+            if (trace_ && frames % 6 == 0) {
+                auto pos = p->transform().Position();
+                std::printf("f%4d st%d x%6.2f y%6.2f tot%6.2f chunk0 %6.2f\n", frames,
+                            int(p->ePlayerState), pos.x, pos.y, p->GetTotalJump(),
+                            MGameManager::Instance()->arrBlockChunk[0]->transform().Position().y);
+            }
             ++frames;
             if (before != State::STATE_JUMPING && p->ePlayerState == State::STATE_JUMPING)
                 ++out.jumps;
@@ -117,6 +124,11 @@ protected:
         return out;
     }
 };
+
+TEST_F(RunContentTest, DISABLED_Trace) {
+    trace_ = true;
+    Play(RunBot::Skill::Novice, 4, 12);
+}
 
 TEST_F(RunContentTest, ShippedTemplatesMakeTheRun) {
     engine::PlayerPrefs::SetInt("InGameCharacterType", int(ELobyCharacterType::Dog));
@@ -168,22 +180,23 @@ TEST_F(RunContentTest, TuningForNewAndGoodPlayers) {
     struct Row {
         RunBot::Skill skill;
         const char* name;
-    } skills[] = {{RunBot::Skill::Random, "random"},
-                  {RunBot::Skill::Careful, "careful"},
-                  {RunBot::Skill::Good, "good"}};
-    const int kSeeds = 8;
-    std::vector<Outcome> bySkill[3];
-    for (int s = 0; s < 3; ++s) {
-        for (int seed = 1; seed <= kSeeds; ++seed)
+        int seeds;
+    } skills[] = {{RunBot::Skill::Random, "random", 16},
+                  {RunBot::Skill::Novice, "novice", 16},
+                  {RunBot::Skill::Careful, "careful", 8},
+                  {RunBot::Skill::Good, "good", 8}};
+    std::vector<Outcome> bySkill[4];
+    for (int s = 0; s < 4; ++s) {
+        for (int seed = 1; seed <= skills[s].seeds; ++seed)
             bySkill[s].push_back(Play(skills[s].skill, uint64_t(seed), 120));
     }
     auto median = [](std::vector<float> v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    float medSeconds[3], medHeight[3], bestHeight[3];
-    int fevers[3];
-    for (int s = 0; s < 3; ++s) {
+    float medSeconds[4], medHeight[4], bestHeight[4];
+    int fevers[4];
+    for (int s = 0; s < 4; ++s) {
         std::vector<float> secs, heights;
         fevers[s] = 0;
         for (auto& o : bySkill[s]) {
@@ -198,15 +211,16 @@ TEST_F(RunContentTest, TuningForNewAndGoodPlayers) {
         std::printf(
             "%-8s survival median %5.1f s, height median %6.1f m, best %6.1f m, fever <= 60 s in "
             "%d/%d runs\n",
-            skills[s].name, medSeconds[s], medHeight[s], bestHeight[s], fevers[s], kSeeds);
+            skills[s].name, medSeconds[s], medHeight[s], bestHeight[s], fevers[s], skills[s].seeds);
         for (auto& o : bySkill[s]) {
             std::printf("   %5.1f s %6.1f m jumps %3d edges %3d fever %5.1f\n", o.seconds, o.height,
                         o.jumps, o.edgeJumps, o.firstFever);
         }
     }
     EXPECT_GE(medSeconds[0], 20.0f) << "a first-time player survives 20 s";
-    EXPECT_GE(medHeight[1], 30.0f) << "a careful new player reaches 30 m";
-    EXPECT_GE(fevers[2], kSeeds / 2) << "a good player reaches a fever within a minute";
+    EXPECT_GE(medSeconds[1], 20.0f) << "a new player survives 20 s";
+    EXPECT_GE(medHeight[1], 30.0f) << "a new player reaches 30 m";
+    EXPECT_GE(fevers[3], skills[3].seeds / 2) << "a good player reaches a fever within a minute";
 }
 
 }  // namespace

@@ -16,10 +16,37 @@ engine::TexturePtr CachedTexture(const std::string& name,
     return texture;
 }
 
-void LazySprite::Awake() {
-    if (auto* sprite = GetComponent<engine::SpriteRenderer>(); sprite && !sprite->GetTexture()) {
-        sprite->SetTexture(CachedTexture(textureName, draw));
-    }
+LazyTexture::LazyTexture(std::string name, std::function<engine::Image()> draw)
+    : engine::Texture(std::move(name), engine::Image(1, 1)), draw_(std::move(draw)) {}
+
+void LazyTexture::EnsureDrawn() {
+    if (drawn_) return;
+    drawn_ = true;
+    if (draw_) SetImage(draw_());
+    draw_ = nullptr;
+}
+
+engine::TexturePtr CachedLazyTexture(const std::string& name, std::function<engine::Image()> draw) {
+    if (auto existing = engine::Resources::GetTexture(name)) return existing;
+    auto texture = std::make_shared<LazyTexture>(name, std::move(draw));
+    engine::Resources::AddTexture(name, texture);
+    return texture;
+}
+
+void EnsureDrawn(const engine::TexturePtr& texture) {
+    if (auto* lazy = dynamic_cast<LazyTexture*>(texture.get())) lazy->EnsureDrawn();
+}
+
+void LazySpriteRenderer::Render(engine::RenderContext& context) {
+    EnsureDrawn(GetTexture());
+    engine::SpriteRenderer::Render(context);
+}
+
+void LazyQuadRenderer::Render(engine::RenderContext& context) {
+    auto& material = GetMaterial();
+    EnsureDrawn(material.GetTexture("_MainTex"));
+    EnsureDrawn(material.GetTexture("_BlendTex"));
+    engine::QuadRenderer::Render(context);
 }
 
 void FacingSprite::LateUpdate() {

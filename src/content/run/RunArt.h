@@ -6,6 +6,8 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Texture.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 // Textures of the run's objects, drawn once per process on first use and kept in the resource
 // registry under their names, and the small view components the run's templates share.
@@ -15,13 +17,33 @@ namespace content::run {
 engine::TexturePtr CachedTexture(const std::string& name,
                                  const std::function<engine::Image()>& draw);
 
-// Gives the sprite renderer of its object a cached texture when the object is first activated,
-// so the looks nobody sees (other themes, other characters) are never drawn.
-class LazySprite : public engine::Behaviour {
+// A texture whose picture is drawn the first time something draws it (EnsureDrawn), so looks
+// nobody sees (other themes, other characters, every look of a headless run) cost nothing.
+class LazyTexture : public engine::Texture {
 public:
-    std::string textureName;
-    std::function<engine::Image()> draw;
-    void Awake() override;
+    LazyTexture(std::string name, std::function<engine::Image()> draw);
+    void EnsureDrawn();
+    bool Drawn() const { return drawn_; }
+
+private:
+    std::function<engine::Image()> draw_;
+    bool drawn_ = false;
+};
+// The lazy texture registered as name (made, not drawn, on first request).
+engine::TexturePtr CachedLazyTexture(const std::string& name, std::function<engine::Image()> draw);
+// Draws texture now if it is a lazy one that has not been drawn.
+void EnsureDrawn(const engine::TexturePtr& texture);
+
+// A sprite renderer that draws its lazy texture just before its first render.
+class LazySpriteRenderer : public engine::SpriteRenderer {
+public:
+    void Render(engine::RenderContext& context) override;
+};
+
+// The background quad's renderer: draws the lazy themes of its material before rendering.
+class LazyQuadRenderer : public engine::QuadRenderer {
+public:
+    void Render(engine::RenderContext& context) override;
 };
 
 // Faces a flat character the way its model is turned: the run turns the model by a yaw of

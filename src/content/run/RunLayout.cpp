@@ -50,7 +50,7 @@ std::string MacaronTemplateName(int variant) {
 std::vector<engine::TexturePtr> BackgroundThemes() {
     std::vector<engine::TexturePtr> themes;
     for (int theme = 0; theme < 6; ++theme) {
-        themes.push_back(CachedTexture("background/" + std::to_string(theme), [theme] {
+        themes.push_back(CachedLazyTexture("background/" + std::to_string(theme), [theme] {
             return content::art::DrawBackground(theme, 180, 640, true);
         }));
     }
@@ -60,7 +60,7 @@ std::vector<engine::TexturePtr> BackgroundThemes() {
 engine::GameObject* BuildRunBackground(engine::GameObject* parent) {
     auto* quad = engine::GameObject::Create("test_background_00", parent);
     quad->transform().SetPosition({0, kRunCameraCenterY, 10});
-    auto* renderer = quad->AddComponent<engine::QuadRenderer>();
+    auto* renderer = quad->AddComponent<LazyQuadRenderer>();
     float height = kRunCameraOrthoSize * 2;
     renderer->SetSize({height * 720.0f / 1280.0f, height});
     renderer->SetSortingOrder(-100);

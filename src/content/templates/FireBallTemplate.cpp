@@ -18,12 +18,12 @@ void BuildFireBall(GameObject& root) {
     collider->SetSize({5.52f, 1.0f, 1});
     collider->SetIsTrigger(true);
     auto* flames = GameObject::Create("Flames", &root);
-    auto* sprite = flames->AddComponent<engine::SpriteRenderer>();
+    auto* sprite = flames->AddComponent<LazySpriteRenderer>();
     sprite->SetSize({6.4f, 2.0f});
     sprite->SetPivot({0.5f, 0.35f});
     sprite->SetSortingOrder(30);
     sprite->SetTexture(
-        CachedTexture("run/fireball", [] { return content::art::DrawFireBall(320, 100); }));
+        CachedLazyTexture("run/fireball", [] { return content::art::DrawFireBall(320, 100); }));
 }
 
 const content::TemplateRegistration kFireBall("FireBall", &BuildFireBall);

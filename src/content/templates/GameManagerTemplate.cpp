@@ -38,17 +38,17 @@ void MakeBlock(GameObject& chunk, const BlockSpec& spec, int index) {
     for (int look = 0; look < content::art::kBlockLookCount; ++look) {
         auto* picture = GameObject::Create("Look_" + std::to_string(look), block);
         picture->SetActive(look == 0);
-        auto* sprite = picture->AddComponent<engine::SpriteRenderer>();
+        auto* sprite = picture->AddComponent<LazySpriteRenderer>();
         // A little taller than the foothold: the cap and outline sit on the top face.
         sprite->SetSize({spec.width + 0.08f, kBlockThickness + 0.12f});
         sprite->SetPivot({0.5f, 0.84f});
         sprite->SetSortingOrder(10);
         if (look == content::art::kIceLook) sprite->SetColor({1, 1, 1, 0.88f});
-        auto* lazy = picture->AddComponent<LazySprite>();
         int w = int(std::lround((spec.width + 0.08f) * kRunPixelsPerUnit));
         int h = int(std::lround((kBlockThickness + 0.12f) * kRunPixelsPerUnit));
-        lazy->textureName = "block/" + std::to_string(look) + "/" + WidthKey(spec.width);
-        lazy->draw = [look, w, h] { return content::art::DrawBlock(look, w, h); };
+        sprite->SetTexture(
+            CachedLazyTexture("block/" + std::to_string(look) + "/" + WidthKey(spec.width),
+                              [look, w, h] { return content::art::DrawBlock(look, w, h); }));
     }
 }
 
@@ -70,10 +70,10 @@ void BuildCoin(GameObject& root) {
     auto* collider = root.AddComponent<engine::BoxCollider>();
     collider->SetSize({0.3f, 0.3f, 0.02f});
     collider->SetIsTrigger(true);
-    auto* sprite = root.AddComponent<engine::SpriteRenderer>();
+    auto* sprite = root.AddComponent<LazySpriteRenderer>();
     sprite->SetSize({0.5f, 0.5f});
     sprite->SetSortingOrder(12);
-    sprite->SetTexture(CachedTexture("run/coin", [] { return content::art::DrawCoin(64); }));
+    sprite->SetTexture(CachedLazyTexture("run/coin", [] { return content::art::DrawCoin(64); }));
 }
 
 void BuildMacaron(GameObject& root, int variant) {
@@ -81,11 +81,12 @@ void BuildMacaron(GameObject& root, int variant) {
     auto* collider = root.AddComponent<engine::BoxCollider>();
     collider->SetSize({0.4f, 0.36f, 0.02f});
     collider->SetIsTrigger(true);
-    auto* sprite = root.AddComponent<engine::SpriteRenderer>();
+    auto* sprite = root.AddComponent<LazySpriteRenderer>();
     sprite->SetSize({0.52f, 0.52f});
     sprite->SetSortingOrder(12);
-    sprite->SetTexture(CachedTexture("run/macaron_" + std::to_string(variant),
-                                     [variant] { return content::art::DrawMacaron(variant, 64); }));
+    sprite->SetTexture(CachedLazyTexture("run/macaron_" + std::to_string(variant), [variant] {
+        return content::art::DrawMacaron(variant, 64);
+    }));
 }
 
 void BuildFireItem(GameObject& root) {
@@ -93,11 +94,11 @@ void BuildFireItem(GameObject& root) {
     auto* collider = root.AddComponent<engine::BoxCollider>();
     collider->SetSize({0.4f, 0.4f, 0.02f});
     collider->SetIsTrigger(true);
-    auto* sprite = root.AddComponent<engine::SpriteRenderer>();
+    auto* sprite = root.AddComponent<LazySpriteRenderer>();
     sprite->SetSize({0.5f, 0.5f});
     sprite->SetSortingOrder(12);
     sprite->SetTexture(
-        CachedTexture("run/fire_item", [] { return content::art::DrawFireItem(64); }));
+        CachedLazyTexture("run/fire_item", [] { return content::art::DrawFireItem(64); }));
 }
 
 void BuildGameManager(GameObject& root) {

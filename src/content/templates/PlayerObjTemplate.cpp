@@ -57,15 +57,13 @@ void MakeModel(GameObject& root, int type) {
         auto pose = content::art::CharacterPose(int(i) + 1);  // after Idle
         auto* picture = GameObject::Create(kPoseChildren[i], body);
         picture->SetActive(i == 0);
-        auto* sprite = picture->AddComponent<engine::SpriteRenderer>();
+        auto* sprite = picture->AddComponent<LazySpriteRenderer>();
         sprite->SetSize({kCharacterSize, kCharacterSize});
         sprite->SetPivot({0.5f, 0.05f});
         sprite->SetSortingOrder(20);
-        auto* lazy = picture->AddComponent<LazySprite>();
-        lazy->textureName = "character/" + name + "/" + kPoseChildren[i];
-        lazy->draw = [type, pose] {
-            return content::art::DrawCharacter(type, pose, kCharacterPixels);
-        };
+        sprite->SetTexture(CachedLazyTexture(
+            "character/" + name + "/" + kPoseChildren[i],
+            [type, pose] { return content::art::DrawCharacter(type, pose, kCharacterPixels); }));
     }
     auto* animator = model->AddComponent<engine::Animator>();
     animator->SetController(CharacterController());
@@ -83,10 +81,10 @@ void BuildPlayerObj(GameObject& root) {
     // A fever flies 24 m (about two chunks) in 2 s before it looks for ground.
     player->fFeverMoveSpeed = 12;
     player->fMaxFeverMoveDistance = 24;
-    // The saucer starts just outside the right wall (no jump until the rider is inside it),
+    // The saucer waits half in view beyond the right wall (no jump until the rider is inside),
     // crosses in about 6 s, and the left wall pushes the rider off at x < -3.46, before the
     // saucer reaches UFOLimitX.
-    player->UFOPosition = {3.3f, -3.0f, -2.0f};
+    player->UFOPosition = {3.0f, -2.4f, -2.0f};
     player->UFOLimitX = -4.2f;
     player->stPlayerLocalBounds = engine::Bounds({0, 0, 0}, {0.6f, 0.7f, 1});
 

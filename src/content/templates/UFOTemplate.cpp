@@ -41,12 +41,12 @@ void BuildUFO(GameObject& root) {
     collider->SetIsTrigger(true);
 
     auto* saucer = GameObject::Create("Saucer", &root);
-    auto* sprite = saucer->AddComponent<engine::SpriteRenderer>();
+    auto* sprite = saucer->AddComponent<LazySpriteRenderer>();
     sprite->SetSize({1.9f, 1.2f});
     sprite->SetPivot({0.5f, 0.62f});
     sprite->SetSortingOrder(15);
     sprite->SetTexture(
-        CachedTexture("run/ufo", [] { return content::art::DrawUfo(190, 120, 0, false); }));
+        CachedLazyTexture("run/ufo", [] { return content::art::DrawUfo(190, 120, 0, false); }));
     root.AddComponent<engine::Animator>()->SetController(HoverController());
 
     auto* beam = GameObject::Create("Particle System", &root);
