@@ -10,7 +10,10 @@ namespace content::run {
 
 engine::TexturePtr CachedTexture(const std::string& name,
                                  const std::function<engine::Image()>& draw) {
-    if (auto existing = engine::Resources::GetTexture(name)) return existing;
+    if (auto existing = engine::Resources::GetTexture(name)) {
+        EnsureDrawn(existing);  // wanted now: one registered lazily before is drawn
+        return existing;
+    }
     auto texture = std::make_shared<engine::Texture>(name, draw ? draw() : engine::Image(1, 1));
     engine::Resources::AddTexture(name, texture);
     return texture;
