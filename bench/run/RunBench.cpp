@@ -18,6 +18,11 @@ static void BM_AutoplayRunScene(benchmark::State& state) {
     for (auto* b : all) waiting += b->IsActiveAndEnabled() ? 0 : 1;
     state.counters["behaviours"] = double(all.size());
     state.counters["inactive"] = double(waiting);
+    if (auto* ui = engine::World::Get().Find("UI Root")) {
+        int uiWaiting = 0;
+        for (auto* b : ui->GetComponentsInChildren<engine::Behaviour>(true)) uiWaiting += b->IsActiveAndEnabled() ? 0 : 1;
+        state.counters["inactive_ui"] = double(uiWaiting);
+    }
     state.counters["frames/s"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
