@@ -62,7 +62,6 @@ protected:
         }
     }
 
-    bool trace_ = false;
     struct Outcome {
         float seconds = 0;
         float height = 0;
@@ -92,12 +91,6 @@ protected:
             }
             auto before = p->ePlayerState;
             Step();
-            if (trace_ && frames % 6 == 0) {
-                auto pos = p->transform().Position();
-                std::printf("f%4d st%d x%6.2f y%6.2f tot%6.2f chunk0 %6.2f\n", frames,
-                            int(p->ePlayerState), pos.x, pos.y, p->GetTotalJump(),
-                            MGameManager::Instance()->arrBlockChunk[0]->transform().Position().y);
-            }
             ++frames;
             if (before != State::STATE_JUMPING && p->ePlayerState == State::STATE_JUMPING)
                 ++out.jumps;
@@ -124,11 +117,6 @@ protected:
         return out;
     }
 };
-
-TEST_F(RunContentTest, DISABLED_Trace) {
-    trace_ = true;
-    Play(RunBot::Skill::Novice, 4, 12);
-}
 
 TEST_F(RunContentTest, ShippedTemplatesMakeTheRun) {
     engine::PlayerPrefs::SetInt("InGameCharacterType", int(ELobyCharacterType::Dog));
