@@ -24,6 +24,9 @@
 #if CC_RUN_HAS_UI
 #include "ui/UIButton.h"
 #endif
+#if CC_RUN_HAS_EFFECTS
+#include "effects/UIAttachBone.h"
+#endif
 
 using engine::Bounds;
 using engine::GameObject;
@@ -325,7 +328,7 @@ void Player::TryJump() {
     SetTrailActive(true);
     auto* m = Manager();
     if (m->IsEdgePosition(BottomBox(), transform().Position())) {
-        // The bone-attached combo label belongs to the presentation layer; nothing to show here.
+        SetAttachedLabel(true);
         RunSound::PlayNearAtOnce("EffectEdgeComboArray", iComboCount);
         fJumpVelocity = GetEdgeJumpUpSpeed();
         m->InitFireBallMoveSpeed();
@@ -392,7 +395,10 @@ void Player::Move() {
         case State::STATE_JUMPING: {
             Walk(GetJumpingMoveSpeed());
             JumpStep();
-            if (fJumpVelocity < 0) SetTrailActive(false);
+            if (fJumpVelocity < 0) {
+                SetTrailActive(false);
+                SetAttachedLabel(false);
+            }
             int land = LandingTest();
             if (land != 0) {
                 fJumpRemainHeight = 0;
@@ -603,6 +609,7 @@ void Player::AddCombo() {
         ePlayerState = State::STATE_FEVER;
         PlayAnimation("Fever");
         SetTrailActive(false);
+        SetAttachedLabel(false);
         if (FeverTails) FeverTails->SetActive(true);
         m->ResetFireBall();
         if (ui) ui->ShowFeverEffect(true);
@@ -651,6 +658,18 @@ void Player::SetTrailActive(bool active) {
     } else {
         tails->SetActive(active);
     }
+}
+
+void Player::SetAttachedLabel(bool show) {
+#if CC_RUN_HAS_EFFECTS
+    // The label rides on a bone of the chosen model, when the model has one.
+    if (GameObject* model = model_.Get()) {
+        if (auto* bone = model->GetComponentInChildren<UIAttachBone>(true))
+            bone->ActiveAttachedUI(show);
+    }
+#else
+    (void)show;
+#endif
 }
 
 void Player::DestroyUFO() {

@@ -130,6 +130,8 @@ private:
     void PlayAnimation(std::string_view state);
     void PushBackToMaxHeight();
     void SetTrailActive(bool active);
+    // The bone-attached label shown from an edge jump's start until its top.
+    void SetAttachedLabel(bool show);
     void DestroyUFO();
     bool FeverGroundBelow() const;
     void BindStartButton();
