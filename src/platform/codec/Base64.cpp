@@ -65,6 +65,9 @@ std::optional<std::string> Base64Decode(std::string_view text) {
             if (v < 0) return std::nullopt;
             n = n << 6 | uint32_t(v);
         }
+        // The bits past the last byte must be zero: otherwise several texts would decode to
+        // the same bytes and a changed text would pass for the original.
+        if ((pad == 1 && (n & 0xFF) != 0) || (pad == 2 && (n & 0xFFFF) != 0)) return std::nullopt;
         out += char(n >> 16 & 0xFF);
         if (pad < 2) out += char(n >> 8 & 0xFF);
         if (pad < 1) out += char(n & 0xFF);
