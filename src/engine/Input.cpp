@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -200,6 +201,9 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         if (ec != std::errc() || p != w[0].data() + w[0].size() || frame < 0) return fail("bad frame '" + w[0] + "'");
         if (w.size() < 2) return fail("missing event");
         const std::string& kind = w[1];
+        // A tap and a key end on the next frame, which the last possible frame does not have.
+        if ((kind == "tap" || kind == "key") && frame == std::numeric_limits<int64_t>::max())
+            return fail("bad frame '" + w[0] + "'");
         auto add = [&](int64_t f, InputEvent e) { script.events_.push_back({f, std::move(e)}); };
         auto point = [&](Vector2& out) {
             return w.size() == 4 && ParseNumber(w[2], out.x) && ParseNumber(w[3], out.y);
