@@ -23,6 +23,8 @@
 
 #if CC_RUN_HAS_UI
 #include "ui/UIButton.h"
+#include "ui/UICamera.h"
+#include "ui/UIEventReceiver.h"
 #endif
 #if CC_RUN_HAS_EFFECTS
 #include "effects/UIAttachBone.h"
@@ -316,10 +318,32 @@ void Player::ProcessInput() {
     }
 }
 
+namespace {
+
+// A touch that lands on one of the screen's controls (pause, share…) is that control's, not a
+// jump: otherwise pausing or resuming would also make the character jump.
+bool BeganOnControl(engine::Vector2 screen) {
+#if CC_RUN_HAS_UI
+    ui::UICamera* camera = ui::UICamera::Main();
+    GameObject* hit = camera ? camera->Raycast(screen) : nullptr;
+    for (GameObject* o = hit; o; o = o->Parent()) {
+        for (auto* receiver : o->GetComponents<ui::UIEventReceiver>()) {
+            if (receiver->IsInteractable()) return true;
+        }
+    }
+#else
+    (void)screen;
+#endif
+    return false;
+}
+
+}  // namespace
+
 void Player::TryJump() {
-    bool began = engine::Input::GetMouseButtonDown(0);
+    bool began = false;
     for (int i = 0; !began && i < engine::Input::TouchCount(); ++i) {
-        began = engine::Input::GetTouch(i).phase == engine::TouchPhase::Began;
+        engine::Touch touch = engine::Input::GetTouch(i);
+        began = touch.phase == engine::TouchPhase::Began && !BeganOnControl(touch.position);
     }
     if (!began) return;
 

@@ -411,3 +411,14 @@ TEST(RunScreenText, BoxPreviewPoursMacaronsIntoTheEmptyBoxes) {
     // A box that is not empty shows full whatever the box size is.
     EXPECT_EQ(UIManager::BoxPreviewTexts(0, 0, 50, {1, 0, 0, 0})[0], "30/30");
 }
+
+TEST_F(RunScene, PressingTheScreensControlsDoesNotJump) {
+    StartRiding();
+    Step(90);  // the saucer has carried the rider inside the walls: a tap would jump now
+    Press("Btn_Pause");
+    ASSERT_TRUE(player()->bPause);
+    Press("Btn_Resume");
+    EXPECT_EQ(player()->GetState(), Player::State::STATE_ENTER);
+    Tap();
+    EXPECT_EQ(player()->GetState(), Player::State::STATE_JUMPING);
+}
