@@ -1,6 +1,6 @@
 // Drawing cost of a frame and start-up time of the executable.
 //
-//   bench_render --benchmark_filter=Frame     building / drawing the Demo scene's frame
+//   bench_render --benchmark_filter=Frame     building / drawing a frame of the Demo and run scenes
 //   bench_render --benchmark_filter=Startup   comboclimb --headless --frames 1, wall time
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -28,20 +28,20 @@ namespace {
 
 using namespace engine;
 
-// The Demo scene after a second of play, drawn by the headless (software) screen.
-struct DemoFixture {
-    DemoFixture() {
+// A scene after a second of play, drawn by the headless (software) screen.
+struct SceneFixture {
+    explicit SceneFixture(const char* scene) {
         TTF_Init();
         text = std::make_shared<sdl::TextRasterizer>(sdl::LocateFonts());
         std::string error;
         device = headless::CreateScreenDevice(text, &error);
-        World::Get().LoadSceneImmediate("Demo");
+        loaded = World::HasScene(scene) && World::Get().LoadSceneImmediate(scene);
         for (int i = 0; i < 60; ++i) {
             Input::BeginFrame();
             World::Get().Step();
         }
     }
-    ~DemoFixture() {
+    ~SceneFixture() {
         World::Get().Reset();
         RenderSystem::Get().SetDevice(nullptr);
         device.reset();
@@ -50,10 +50,15 @@ struct DemoFixture {
     }
     std::shared_ptr<sdl::TextRasterizer> text;
     std::shared_ptr<sdl::SdlGraphicsDevice> device;
+    bool loaded = false;
 };
 
-void BM_BuildFrame_Demo(benchmark::State& state) {
-    DemoFixture f;
+void BM_BuildFrame(benchmark::State& state, const char* scene) {
+    SceneFixture f(scene);
+    if (!f.loaded) {
+        state.SkipWithError("scene not registered");
+        return;
+    }
     size_t commands = 0;
     for (auto _ : state) {
         auto passes = RenderSystem::Get().BuildFrame();
@@ -63,12 +68,17 @@ void BM_BuildFrame_Demo(benchmark::State& state) {
     }
     state.counters["commands"] = double(commands);
 }
-BENCHMARK(BM_BuildFrame_Demo);
+BENCHMARK_CAPTURE(BM_BuildFrame, Demo, "Demo");
+BENCHMARK_CAPTURE(BM_BuildFrame, SampleScene, "SampleScene");
 
 // One logic step plus one drawn frame, as a window does at 60 Hz (software renderer here, so
 // this is the headless screenshot cost; a GPU renderer is faster).
-void BM_DrawFrame_Demo(benchmark::State& state) {
-    DemoFixture f;
+void BM_DrawFrame(benchmark::State& state, const char* scene) {
+    SceneFixture f(scene);
+    if (!f.loaded) {
+        state.SkipWithError("scene not registered");
+        return;
+    }
     if (!f.device) {
         state.SkipWithError("no headless screen");
         return;
@@ -89,7 +99,8 @@ void BM_DrawFrame_Demo(benchmark::State& state) {
         double(f.device->Stats().textureUploads - uploads), benchmark::Counter::kAvgIterations);
     state.counters["renderers"] = RenderSystem::Get().LastStats().renderers;
 }
-BENCHMARK(BM_DrawFrame_Demo)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawFrame, Demo, "Demo")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawFrame, SampleScene, "SampleScene")->Unit(benchmark::kMillisecond);
 
 // Many sprites of one texture on one camera: the per-renderer cost of building a frame.
 void BM_BuildFrame_Sprites(benchmark::State& state) {

@@ -152,6 +152,33 @@ TEST_F(SdlDeviceTest, UnchangedLabelIsRasterisedOnce) {
     EXPECT_EQ(device_->Stats().textRasterisations, before + 2);
 }
 
+TEST_F(SdlDeviceTest, LabelWithATweenedFontSizeIsNotRasterisedEveryFrame) {
+    auto rt = std::make_shared<RenderTexture>("t", 256, 256);
+    auto frame = [&](float size) {
+        device_->BeginFrame();
+        device_->BeginTarget(rt, CameraClear::SolidColor, Color::Clear());
+        DrawList list;
+        TextRun run;
+        run.text = "3";
+        run.fontSize = size;
+        run.boxSize = {256, 256};
+        list.AddText(run);
+        device_->Draw(list);
+        device_->EndTarget(false);
+        device_->EndFrame();
+    };
+    uint64_t before = device_->Stats().textRasterisations;
+    for (int i = 0; i <= 40; ++i) frame(200 - i);  // 200 px down to 160 px, one pixel a frame
+    EXPECT_LE(device_->Stats().textRasterisations - before, 8u);
+    before = device_->Stats().textRasterisations;
+    for (int i = 0; i < 40; ++i) frame(150);
+    // Once still it gets its exact size back: at most one snapped block, then the exact one.
+    EXPECT_LE(device_->Stats().textRasterisations - before, 2u);
+    before = device_->Stats().textRasterisations;
+    for (int i = 0; i < 40; ++i) frame(150);
+    EXPECT_EQ(device_->Stats().textRasterisations, before);
+}
+
 TEST_F(SdlDeviceTest, EveryLanguageRendersWithRealGlyphs) {
     ASSERT_TRUE(text_->Usable());
     ASSERT_FALSE(text_->Paths().cjk.empty()) << "no CJK font found";

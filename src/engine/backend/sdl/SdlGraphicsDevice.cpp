@@ -456,8 +456,21 @@ void SdlGraphicsDevice::DrawText(const DrawCommand& c) {
     // tween makes only a few cached blocks, and no resampling blurs or breaks the glyphs.
     const float zoom =
         run.scale == 1 ? 1.0f : std::clamp(std::ceil(run.scale * 16) / 16, 1.0f / 16, 4.0f);
-    const float rasterScale = scale_ * zoom;
-    req.pixelSize = std::max(1, int(std::lround(run.fontSize * rasterScale)));
+    // A text whose size keeps changing (a tweened font size) snaps to a few pixels (at most ~3 %
+    // off, made up by scaling the quad), so it is not rasterised again on every frame; a text
+    // that keeps its size is rasterised at exactly that size.
+    float wanted = std::max(1.0f, run.fontSize * scale_ * zoom);
+    SizeHistory& seen = sizeHistory_[run.text];
+    const int exact = int(std::lround(wanted));
+    if (seen.px != 0 && seen.frame + 2 >= frame_ && seen.px != exact) seen.resizedFrame = frame_;
+    seen.px = exact;
+    seen.frame = frame_;
+    const bool resizing = seen.resizedFrame + 30 >= frame_ && seen.resizedFrame != 0;
+    float step = !resizing || wanted <= 32 ? 1.0f : std::exp2(std::floor(std::log2(wanted / 16)));
+    req.pixelSize = std::max(1, int(std::lround(wanted / step) * step));
+    // Unsnapped blocks land 1:1 on device pixels (crisp); snapped ones are scaled to fit.
+    const float rasterScale =
+        step > 1 && run.fontSize > 0 ? req.pixelSize / run.fontSize : scale_ * zoom;
     req.bold = run.bold;
     req.wrapWidth = run.wrap && run.boxSize.x > 0 ? run.boxSize.x * rasterScale : 0;
     int col = 1;
@@ -602,6 +615,9 @@ void SdlGraphicsDevice::SweepCaches() {
         it = it->second.source.expired() ? textures_.erase(it) : std::next(it);
     }
     if (frame_ % 60 == 0) {
+        for (auto it = sizeHistory_.begin(); it != sizeHistory_.end();) {
+            it = frame_ - it->second.frame > 60 ? sizeHistory_.erase(it) : std::next(it);
+        }
         for (auto it = textCache_.begin(); it != textCache_.end();) {
             it = frame_ - it->second.lastUsed > kTextKeepFrames ? textCache_.erase(it)
                                                                 : std::next(it);

@@ -129,6 +129,12 @@ private:
 
     std::unordered_map<const Texture*, CachedTexture> textures_;
     std::unordered_map<std::string, CachedText> textCache_;
+    struct SizeHistory {
+        int px = 0;
+        uint64_t frame = 0;         // last drawn
+        uint64_t resizedFrame = 0;  // last drawn at another size than the frame before
+    };
+    std::unordered_map<std::string, SizeHistory> sizeHistory_;
     uint64_t frame_ = 0;
     GraphicsStats stats_;
     std::vector<SDL_Vertex> vertexScratch_;
