@@ -87,6 +87,8 @@ Look LookOf(Id id) {
             return {Species::Snow, H(0xFFFFFF), H(0xD6E6F7), H(0x2E2A36), H(0xE84A5F), H(0xFF9A3C)};
         case Id::Snow_01:
             return {Species::Snow, H(0xFFFFFF), H(0xD6E6F7), H(0x2E2A36), H(0x4FB86A), H(0xFF9A3C)};
+        case Id::Max:
+            break;
     }
     return {Species::Cat, H(0xFFFFFF), H(0xFFFFFF), H(0), H(0), H(0)};
 }
@@ -838,17 +840,12 @@ private:
     Rig rig_;
 };
 
-constexpr std::array<const char*, kCharacterCount> kNames = {
-    "Cat_01",   "Cat",      "Cat_02",   "Dog",      "Dog_01", "Pig",     "Pig_01",
-    "Pig_02",   "Mouse",    "Mouse_01", "Mouse_02", "Maid",   "Maid_01", "Box",
-    "Box_01",   "Box_02",   "Dad",      "Dad_01",   "Frog",   "Frog_01", "Chick",
-    "Chick_01", "Chick_02", "Snow",     "Snow_01",  "Cat_03"};
 
 }  // namespace
 
 std::string CharacterArtName(int type) {
     if (type < 0 || type >= kCharacterCount) return "";
-    return kNames[size_t(type)];
+    return std::string(ToString(ELobyCharacterType(type)));
 }
 
 const char* CharacterPoseName(CharacterPose pose) {

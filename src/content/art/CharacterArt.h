@@ -1,40 +1,14 @@
 #pragma once
 #include <string>
 
+#include "data/ELobyCharacterType.h"
 #include "engine/Image.h"
 
 namespace content::art {
 
-// The 26 playable characters, numbered as the game's character type.
-enum class CharacterArtId : int {
-    Cat_01 = 0,
-    Cat,
-    Cat_02,
-    Dog,
-    Dog_01,
-    Pig,
-    Pig_01,
-    Pig_02,
-    Mouse,
-    Mouse_01,
-    Mouse_02,
-    Maid,
-    Maid_01,
-    Box,
-    Box_01,
-    Box_02,
-    Dad,
-    Dad_01,
-    Frog,
-    Frog_01,
-    Chick,
-    Chick_01,
-    Chick_02,
-    Snow,
-    Snow_01,
-    Cat_03,
-};
-constexpr int kCharacterCount = 26;
+// The 26 playable characters are drawn by the game's own character type.
+using CharacterArtId = ELobyCharacterType;
+using ::kCharacterCount;
 
 // One picture per animator key pose: "Run" alternates Run1 (legs apart) and Run2 (legs
 // together, body up); "JumpUp" goes JumpStretch then JumpTuck; "Fever" is bright with a glow;
