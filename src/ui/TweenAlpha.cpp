@@ -19,19 +19,4 @@ void TweenAlpha::SetValue(float a) {
     }
 }
 
-void TweenAlpha::OnUpdate(float eased, bool finished) {
-    (void)finished;
-    SetValue(engine::Mathf::LerpUnclamped(from_, to_, eased));
-}
-
-TweenAlpha* TweenAlpha::Begin(engine::GameObject& object, float duration, float alpha) {
-    auto* t = object.GetComponent<TweenAlpha>();
-    if (!t) t = object.AddComponent<TweenAlpha>();
-    t->SetFrom(t->Value());
-    t->SetTo(alpha);
-    t->SetDuration(duration);
-    t->Restart();
-    return t;
-}
-
 }  // namespace ui

@@ -1,27 +1,16 @@
 #pragma once
-#include "engine/GameObject.h"
-#include "ui/UITweener.h"
+#include "engine/Math.h"
+#include "ui/TweenValue.h"
 
 namespace ui {
 
 // Tweens the alpha of the widget on its object (or, without one, of its panel).
-class TweenAlpha : public UITweener {
+class TweenAlpha : public TweenValue<TweenAlpha, float> {
 public:
-    float From() const { return from_; }
-    float To() const { return to_; }
-    void SetFrom(float a) { from_ = a; }
-    void SetTo(float a) { to_ = a; }
+    TweenAlpha() : TweenValue(1.0f) {}
     float Value() const;
-    void SetValue(float a);
-
-    // Adds (or reuses) the tween on the object and plays it from the current alpha.
-    static TweenAlpha* Begin(engine::GameObject& object, float duration, float alpha);
-
-protected:
-    void OnUpdate(float eased, bool finished) override;
-
-private:
-    float from_ = 1, to_ = 1;
+    void SetValue(float v);
+    static float Mix(float a, float b, float t) { return engine::Mathf::LerpUnclamped(a, b, t); }
 };
 
 }  // namespace ui

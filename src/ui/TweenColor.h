@@ -1,29 +1,19 @@
 #pragma once
 #include "engine/Color.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "ui/UITweener.h"
+#include "ui/TweenValue.h"
 
 namespace ui {
 
 // Tweens the colour (alpha included) of the widget on its object.
-class TweenColor : public UITweener {
+class TweenColor : public TweenValue<TweenColor, engine::Color> {
 public:
-    engine::Color From() const { return from_; }
-    engine::Color To() const { return to_; }
-    void SetFrom(engine::Color v) { from_ = v; }
-    void SetTo(engine::Color v) { to_ = v; }
+    TweenColor() : TweenValue(engine::Color::White()) {}
     engine::Color Value() const;
     void SetValue(engine::Color v);
-
-    // Adds (or reuses) the tween on the object and plays it from the current value.
-    static TweenColor* Begin(engine::GameObject& object, float duration, engine::Color value);
-
-protected:
-    void OnUpdate(float eased, bool finished) override;
-
-private:
-    engine::Color from_ = engine::Color::White(), to_ = engine::Color::White();
+    static engine::Color Mix(engine::Color a, engine::Color b, float t) {
+        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                a.a + (b.a - a.a) * t};
+    }
 };
 
 }  // namespace ui

@@ -1,29 +1,18 @@
 #pragma once
-#include "engine/Color.h"
-#include "engine/GameObject.h"
 #include "engine/Math.h"
-#include "ui/UITweener.h"
+#include "ui/TweenValue.h"
 
 namespace ui {
 
 // Tweens the local position of its object.
-class TweenPosition : public UITweener {
+class TweenPosition : public TweenValue<TweenPosition, engine::Vector3> {
 public:
-    engine::Vector3 From() const { return from_; }
-    engine::Vector3 To() const { return to_; }
-    void SetFrom(engine::Vector3 v) { from_ = v; }
-    void SetTo(engine::Vector3 v) { to_ = v; }
+    TweenPosition() : TweenValue(engine::Vector3::Zero()) {}
     engine::Vector3 Value() const;
     void SetValue(engine::Vector3 v);
-
-    // Adds (or reuses) the tween on the object and plays it from the current value.
-    static TweenPosition* Begin(engine::GameObject& object, float duration, engine::Vector3 value);
-
-protected:
-    void OnUpdate(float eased, bool finished) override;
-
-private:
-    engine::Vector3 from_ = engine::Vector3::Zero(), to_ = engine::Vector3::Zero();
+    static engine::Vector3 Mix(engine::Vector3 a, engine::Vector3 b, float t) {
+        return engine::Vector3::LerpUnclamped(a, b, t);
+    }
 };
 
 }  // namespace ui

@@ -1,29 +1,18 @@
 #pragma once
-#include "engine/Color.h"
-#include "engine/GameObject.h"
 #include "engine/Math.h"
-#include "ui/UITweener.h"
+#include "ui/TweenValue.h"
 
 namespace ui {
 
 // Tweens the local scale of its object.
-class TweenScale : public UITweener {
+class TweenScale : public TweenValue<TweenScale, engine::Vector3> {
 public:
-    engine::Vector3 From() const { return from_; }
-    engine::Vector3 To() const { return to_; }
-    void SetFrom(engine::Vector3 v) { from_ = v; }
-    void SetTo(engine::Vector3 v) { to_ = v; }
+    TweenScale() : TweenValue(engine::Vector3::One()) {}
     engine::Vector3 Value() const;
     void SetValue(engine::Vector3 v);
-
-    // Adds (or reuses) the tween on the object and plays it from the current value.
-    static TweenScale* Begin(engine::GameObject& object, float duration, engine::Vector3 value);
-
-protected:
-    void OnUpdate(float eased, bool finished) override;
-
-private:
-    engine::Vector3 from_ = engine::Vector3::One(), to_ = engine::Vector3::One();
+    static engine::Vector3 Mix(engine::Vector3 a, engine::Vector3 b, float t) {
+        return engine::Vector3::LerpUnclamped(a, b, t);
+    }
 };
 
 }  // namespace ui
