@@ -15,6 +15,7 @@
 
 #include "app/AppSettings.h"
 #include "app/Autoplay.h"
+#include "app/Startup.h"
 #include "app/CommandLine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -29,6 +30,8 @@
 #include "engine/render/RenderSystem.h"
 #ifdef CC_HAVE_PLATFORM
 #include "platform/OnlineSettings.h"
+#include "platform/device/DeviceServices.h"
+#include "platform/device/sdl/SdlDeviceServices.h"
 #endif
 
 namespace app {
@@ -208,6 +211,7 @@ int Run(int argc, const char* const* argv) {
         if (os.gameServicesFolder.empty()) os.gameServicesFolder = dataDir / "gameservices";
         for (const std::string& p : onlineProblems) engine::LogWarning("Settings: " + p);
         platform::OnlineSettings::Install(std::move(os));
+        platform::device::LocalDeviceServices::SetPersistentDataPath(dataDir);
     }
 #endif
 
@@ -268,12 +272,16 @@ int Run(int argc, const char* const* argv) {
         renderSystem.SetDevice(backend->Device());
         // Sound only with a window; headless runs keep the recording device.
         engine::AudioDevice::Install(engine::sdl::CreateAudioDevice());
+#ifdef CC_HAVE_PLATFORM
+        platform::device::sdl::Install();  // rumble and opening folders need a window session
+#endif
     }
 
     // --- run ---
     int exitCode = 0;
     engine::World& world = engine::World::Get();
     engine::Input::Reset();
+    Startup::RunAll();
     world.LoadSceneImmediate(scene);
     int64_t frame = 0;
     bool screenshotTaken = o.screenshot.empty();
