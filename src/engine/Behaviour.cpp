@@ -16,6 +16,7 @@ void Behaviour::SetEnabled(bool enabled) {
     if (!go || !go->ActiveInHierarchy() || !awakeCalled_) return;
     if (enabled && !enableCalled_) {
         enableCalled_ = true;
+        World::Get().QueueStart(*this);
         OnEnable();
     } else if (!enabled && enableCalled_) {
         enableCalled_ = false;

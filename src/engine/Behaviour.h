@@ -50,6 +50,7 @@ private:
     friend class World;
     bool enabled_ = true;
     bool started_ = false;
+    bool startQueued_ = false;
     size_t updateIndex_ = 0;  // slot in the World's update list
 
     bool IsBehaviour() const override { return true; }

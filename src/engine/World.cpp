@@ -51,22 +51,33 @@ void World::Step() {
 }
 
 void World::RunStarts() {
+    // Only behaviours whose OnEnable ran are queued, so objects waiting inactive cost nothing.
     std::vector<Ref<Behaviour>> queue;
     queue.swap(startQueue_);
-    std::vector<Ref<Behaviour>> waiting;
+    std::vector<Behaviour*> due;
+    due.reserve(queue.size());
     for (auto& ref : queue) {
-        Behaviour* b = ref.Get();
-        if (!b || b->started_) continue;
-        if (b->awakeCalled_ && b->IsActiveAndEnabled()) {
-            b->started_ = true;
-            b->Start();
-        } else {
-            waiting.push_back(ref);
+        if (Behaviour* b = ref.Get()) {
+            b->startQueued_ = false;
+            if (!b->started_ && b->awakeCalled_ && b->IsActiveAndEnabled()) due.push_back(b);
         }
     }
-    // Behaviours made during these Start calls wait behind the ones still waiting.
-    waiting.insert(waiting.end(), startQueue_.begin(), startQueue_.end());
-    startQueue_.swap(waiting);
+    // Creation order (the update list's order).
+    std::sort(due.begin(), due.end(), [](Behaviour* a, Behaviour* b) { return a->updateIndex_ < b->updateIndex_; });
+    std::vector<Ref<Behaviour>> handles(due.begin(), due.end());
+    for (auto& ref : handles) {
+        Behaviour* b = ref.Get();
+        // An earlier Start may have disabled or destroyed this one; its next OnEnable queues it.
+        if (!b || b->started_ || !b->IsActiveAndEnabled()) continue;
+        b->started_ = true;
+        b->Start();
+    }
+}
+
+void World::QueueStart(Behaviour& b) {
+    if (b.started_ || b.startQueued_) return;
+    b.startQueued_ = true;
+    startQueue_.emplace_back(&b);
 }
 
 void World::RunCoroutines() {
@@ -154,7 +165,6 @@ void World::OnComponentAdded(GameObject& object, Component& component) {
 void World::RegisterBehaviour(Behaviour& b) {
     b.updateIndex_ = behaviours_.size();
     behaviours_.push_back(&b);
-    startQueue_.emplace_back(&b);
 }
 
 void World::UnregisterBehaviour(Behaviour& b) {
@@ -219,6 +229,7 @@ void World::ActivateTree(GameObject& object) {
         }
         if (c->IsEnabledFlag() && !c->enableCalled_ && !c->destroyPending_) {
             c->enableCalled_ = true;
+            if (c->IsBehaviour()) QueueStart(*static_cast<Behaviour*>(c));
             c->InvokeOnEnable();
             if (!self || !object.activeInHierarchy_) return;
         }

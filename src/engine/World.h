@@ -139,6 +139,7 @@ private:
     void RefreshActive(GameObject& object, bool parentActive);
     void DestroyTree(GameObject& object);
     void RunStarts();
+    void QueueStart(Behaviour& b);
     void RunCoroutines();
     void FlushDestroys();
     void CompactBehaviours();
