@@ -29,5 +29,5 @@ else
   echo "No display: running a short headless demo."
   mkdir -p "$data"
   "$game" --headless --frames 180 --data-dir "$data" --screenshot "$data/demo.png" "$@"
-  echo "Screenshot: $data/demo.png"
+  echo "The demo's screenshot is in $data/demo.png"
 fi
