@@ -25,6 +25,8 @@ fi
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 mkdir -p "$build/logs"
+# Targets that write files (the preference store) are much faster on a RAM disk.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t" "$build/crashes/$t" "$root/fuzz/corpus/$t"
@@ -32,7 +34,7 @@ for t in "${targets[@]}"; do
   [ -d "$root/fuzz/regressions/$t" ] && seeds+=("$root/fuzz/regressions/$t")
   # Leaks are checked by the replay test; here they would stop a run that found nothing else.
   (cd "$build/crashes/$t" &&
-    ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1" \
+    ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/fuzz/ubsan.supp" \
     ASAN_SYMBOLIZER_PATH="$(command -v llvm-symbolizer || true)" \
     "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
       -print_final_stats=1 "$build/corpus/$t" "${seeds[@]}" >"$build/logs/$t.log" 2>&1) &
