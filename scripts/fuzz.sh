@@ -37,7 +37,7 @@ for t in "${targets[@]}"; do
     ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/fuzz/ubsan.supp" \
     ASAN_SYMBOLIZER_PATH="$(command -v llvm-symbolizer || true)" \
     "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-      -print_final_stats=1 "$build/corpus/$t" "${seeds[@]}" >"$build/logs/$t.log" 2>&1) &
+      -print_final_stats=1 -close_fd_mask=1 "$build/corpus/$t" "${seeds[@]}" >"$build/logs/$t.log" 2>&1) &
   pids+=($!)
 done
 
