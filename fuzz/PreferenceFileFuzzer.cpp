@@ -13,12 +13,20 @@
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const fs::path dir = [] {
-        engine::SetLogToStderr(false);
-        fs::path d = fs::temp_directory_path() / ("cc-fuzz-prefs-" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        return d;
-    }();
+    // One folder per process, removed at exit.
+    struct Folder {
+        fs::path path;
+        Folder()
+            : path(fs::temp_directory_path() / ("cc-fuzz-prefs-" + std::to_string(::getpid()))) {
+            engine::SetLogToStderr(false);
+        }
+        ~Folder() {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    };
+    static const Folder folder;
+    const fs::path& dir = folder.path;
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::path file = dir / "prefs.db";

@@ -55,7 +55,9 @@ void CheckSettings(std::string_view text) {
     server::ServerSettings s;
     try {
         server::ApplyTomlFile(file, s);
+        std::remove(file.c_str());
     } catch (const std::runtime_error&) {
+        std::remove(file.c_str());
         return;
     }
     try {
