@@ -1,5 +1,9 @@
 #include "data/DataManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -134,7 +138,10 @@ float DataManager::GetLevelGameDatafloat(std::string_view BaseDataName,
 
 int DataManager::GetLevelGameDataInteger(std::string_view BaseDataName,
                                          std::string_view RatioDataName, int iLevel) const {
-    return GetGameDataInteger(BaseDataName) + iLevel * GetGameDataInteger(RatioDataName);
+    // Worked out wide and clamped: a table with huge cells must not overflow into UB.
+    int64_t value = int64_t(GetGameDataInteger(BaseDataName)) +
+                    int64_t(iLevel) * int64_t(GetGameDataInteger(RatioDataName));
+    return int(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 const CSVRow* DataManager::GetPlayerStatByName(std::string_view Name) const {
