@@ -1,14 +1,16 @@
 // Plays the first run of many seeds with each autoplay style and prints the heights reached,
 // the time survived and the time to the first fever: the numbers the tuning is judged by.
 //
-//   run_autoplay_heights [RUNS=100] [FIRST_SEED=1]
+//   run_autoplay_heights [RUNS=100] [FIRST_SEED=1] [skilled|novice|beginner]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "RunSession.h"
+#include "run/MGameManager.h"
 #include "run/Player.h"
 
 namespace {
@@ -17,7 +19,32 @@ struct Result {
     float height = 0;
     float seconds = 0;   // from leaving the saucer to the end of the run
     float feverAt = -1;  // seconds to the first fever, -1 for none
+    int lastChunk = -1;  // chunk template and block the character last stood on
+    int lastBlock = -1;
 };
+
+// The chunk template index and block index of the block under the character, or false.
+bool BlockUnder(int& chunkIndex, int& blockIndex) {
+    Player* p = Player::InstanceIfExists();
+    MGameManager* m = MGameManager::InstanceIfExists();
+    if (!p || !m) return false;
+    engine::Bounds unused;
+    engine::GameObject* block = m->InterSectBlockObj(p->CenteredBox(), unused);
+    if (!block) return false;
+    for (size_t c = 0; c < m->arrBlockChunk.size(); ++c) {
+        engine::GameObject* chunk = m->arrBlockChunk[c].Get();
+        if (!chunk) continue;
+        const auto& children = chunk->Children();
+        for (size_t b = 0; b < children.size(); ++b) {
+            if (children[b].get() == block) {
+                chunkIndex = int(c);
+                blockIndex = int(b);
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 Result PlayFirstRun(uint64_t seed, content::autoplay::AutoplayDriver::Style style) {
     RunSession session(seed, style);
@@ -32,6 +59,7 @@ Result PlayFirstRun(uint64_t seed, content::autoplay::AutoplayDriver::Style styl
         if (started >= 0 && r.feverAt < 0 && p->GetState() == Player::State::STATE_FEVER) {
             r.feverAt = float(session.Frame() - started) / 60.0f;
         }
+        if (p->GetState() == Player::State::STATE_GROUND) BlockUnder(r.lastChunk, r.lastBlock);
     }
     r.height = session.Driver().Heights().empty() ? -1 : session.Driver().Heights().front();
     r.seconds = started < 0 ? 0 : float(session.Frame() - started) / 60.0f;
@@ -48,15 +76,18 @@ float Percentile(std::vector<float> v, float p) {
 void Report(const char* name, content::autoplay::AutoplayDriver::Style style, int runs,
             uint64_t first) {
     std::vector<float> heights, seconds, fevers;
-    int survived20 = 0, in30to80 = 0, fevered60 = 0;
+    int survived20 = 0, reached30 = 0, in30to80 = 0, fevered60 = 0;
+    std::map<std::pair<int, int>, int> earlyEnds;  // last block of the runs ending below 40 m
     for (int i = 0; i < runs; ++i) {
         Result r = PlayFirstRun(first + uint64_t(i), style);
         heights.push_back(r.height);
         seconds.push_back(r.seconds);
         if (r.feverAt >= 0) fevers.push_back(r.feverAt);
         if (r.seconds >= 20) ++survived20;
+        if (r.height >= 30) ++reached30;
         if (r.height >= 30 && r.height <= 80) ++in30to80;
         if (r.feverAt >= 0 && r.feverAt <= 60) ++fevered60;
+        if (r.height < 40) ++earlyEnds[{r.lastChunk, r.lastBlock}];
     }
     std::printf("%s: %d runs\n", name, runs);
     std::printf(
@@ -67,9 +98,16 @@ void Report(const char* name, content::autoplay::AutoplayDriver::Style style, in
     std::printf("  seconds    min %.1f  p10 %.1f  median %.1f  p90 %.1f\n", Percentile(seconds, 0),
                 Percentile(seconds, 0.1f), Percentile(seconds, 0.5f), Percentile(seconds, 0.9f));
     std::printf(
-        "  survived 20 s: %d/%d   30..80 m: %d/%d   fever within 60 s: %d/%d (median first fever "
-        "%.1f s)\n",
-        survived20, runs, in30to80, runs, fevered60, runs, Percentile(fevers, 0.5f));
+        "  survived 20 s: %d/%d   reached 30 m: %d/%d   ended in 30..80 m: %d/%d   fever within "
+        "60 s: %d/%d (median first fever %.1f s)\n",
+        survived20, runs, reached30, runs, in30to80, runs, fevered60, runs,
+        Percentile(fevers, 0.5f));
+    if (!earlyEnds.empty()) {
+        std::printf("  runs ending below 40 m, by the chunk/block last stood on:");
+        for (const auto& [where, count] : earlyEnds)
+            std::printf(" %d/%d x%d", where.first, where.second, count);
+        std::printf("\n");
+    }
     std::printf("  heights:");
     for (float h : heights) std::printf(" %.0f", h);
     std::printf("\n");
@@ -81,11 +119,14 @@ void Report(const char* name, content::autoplay::AutoplayDriver::Style style, in
 int main(int argc, char** argv) {
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
     uint64_t first = argc > 2 ? uint64_t(std::strtoull(argv[2], nullptr, 10)) : 1;
-    Report("skilled (waits for edges, +-1 frame)", content::autoplay::AutoplayDriver::Skilled(),
-           runs, first);
-    Report("novice (no edge waiting, +-4 frames)", content::autoplay::AutoplayDriver::Novice(),
-           runs, first);
-    Report("beginner (no look-ahead, reacts 0-15 frames late)",
-           content::autoplay::AutoplayDriver::Beginner(), runs, first);
+    std::string only = argc > 3 ? argv[3] : "";
+    using Driver = content::autoplay::AutoplayDriver;
+    if (only.empty() || only == "skilled")
+        Report("skilled (waits for edges, +-1 frame)", Driver::Skilled(), runs, first);
+    if (only.empty() || only == "novice")
+        Report("novice (no edge waiting, +-4 frames)", Driver::Novice(), runs, first);
+    if (only.empty() || only == "beginner")
+        Report("beginner (no look-ahead, reacts 0-15 frames late)", Driver::Beginner(), runs,
+               first);
     return 0;
 }

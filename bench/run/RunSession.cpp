@@ -1,5 +1,6 @@
 #include "RunSession.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/Input.h"
@@ -13,7 +14,10 @@ RunSession::RunSession(uint64_t seed, content::autoplay::AutoplayDriver::Style s
     : prefs_(std::make_shared<engine::PreferenceStore>()),
       driver_(uint32_t(seed * 2654435761u + 1), style) {
     engine::SetLogToStderr(false);
-    engine::Resources::SetRoot(std::string(CC_SOURCE_DIR) + "/assets");
+    // CC_ASSETS_DIR points a tuning sweep at a copy of the assets with other tables.
+    const char* assets = std::getenv("CC_ASSETS_DIR");
+    engine::Resources::SetRoot(assets ? std::string(assets)
+                                      : std::string(CC_SOURCE_DIR) + "/assets");
     engine::World::Get().Reset();
     engine::Input::Reset();
     engine::Random::InitState(seed);

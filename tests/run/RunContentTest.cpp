@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/Input.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "run/Block.h"
@@ -160,6 +162,76 @@ TEST_F(RunContentTest, SaucerCarriesTheRiderInsideAndTheWallPushesItOff) {
     EXPECT_TRUE(inside);
     EXPECT_EQ(p->ePlayerState, State::STATE_FALL);
     EXPECT_GT(saucerXWhenOff, p->UFOLimitX) << "pushed off before the saucer leaves";
+}
+
+// Every block of the shipped layouts, in either walking direction (towards a wall it turns
+// round), offers a plain hop onto a higher block from a stretch of at least 0.6 m outside its
+// edge zones, seams between chunks included: no spot needs an edge jump or frame-exact timing.
+TEST_F(RunContentTest, EveryBlockHasAFairPlainHopUp) {
+    Load(1);
+    auto* p = Player::Instance();
+    auto* m = MGameManager::Instance();
+    const float dt = engine::Time::kFixedStep, g = p->fGravityAccel, v0 = p->GetJumpUpSpeed();
+    const float run = p->GetJumpingMoveSpeed(), scroll = m->fBlockChunkScrollSpeed;
+    const float half = p->stPlayerLocalBounds.Extents().x;
+    const float wall = MGameManager::fBlockRightPosX - half;
+    struct Foot {
+        float x0, x1, top;
+        int chunk, block;
+    };
+    std::vector<Foot> column;
+    const auto& layouts = content::run::ChunkLayouts();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t c = 0; c < layouts.size(); ++c) {
+            for (size_t b = 0; b < layouts[c].size(); ++b) {
+                const auto& s = layouts[c][b];
+                float base = 10.0f * float(pass * int(layouts.size()) + int(c));
+                column.push_back(
+                    {s.x - s.width / 2, s.x + s.width / 2, s.top + base, int(c), int(b)});
+            }
+        }
+    }
+    // The block a plain hop from x lands on (column frame: the blocks sink while it flies).
+    auto land = [&](const Foot& from, float x, float dir) -> const Foot* {
+        float y = from.top, last = y, v = v0;
+        for (int f = 0; f < 240; ++f) {
+            x += dir * run * dt;
+            if (std::fabs(x) > wall) {
+                x = std::copysign(2 * wall, x) - x;
+                dir = -dir;
+            }
+            y += (v + scroll) * dt;
+            v -= g * dt;
+            if (v < 0) {
+                for (const Foot& to : column) {
+                    if (to.x0 <= x + half && x - half <= to.x1 && to.top - 0.5f < y &&
+                        y <= to.top && to.top <= last)
+                        return &to;
+                }
+            }
+            last = y;
+        }
+        return nullptr;
+    };
+    size_t firstPass = column.size() / 2;
+    for (size_t i = 0; i < firstPass; ++i) {
+        const Foot& a = column[i];
+        float w = a.x1 - a.x0;
+        for (float dir : {-1.0f, 1.0f}) {
+            if ((dir > 0 && a.x1 + half >= wall) || (dir < 0 && a.x0 - half <= -wall)) continue;
+            float longest = 0, stretch = 0, worstRise = 0;
+            for (float x = a.x0 + 0.1f * w + 0.01f; x < a.x1 - 0.1f * w; x += 0.02f) {
+                const Foot* to = land(a, x, dir);
+                float rise = to ? to->top - a.top : 0;
+                stretch = to && rise > 0.4f ? stretch + 0.02f : 0;
+                if (stretch > longest) worstRise = std::max(worstRise, rise);
+                longest = std::max(longest, stretch);
+            }
+            EXPECT_GE(longest, 0.6f) << "chunk " << a.chunk << " block " << a.block
+                                     << (dir > 0 ? " walking right" : " walking left");
+            EXPECT_LE(worstRise, 2.35f) << "chunk " << a.chunk << " block " << a.block;
+        }
+    }
 }
 
 // Tuning: a first-time player survives the first 20 s and climbs 30-80 m within a few tries; a

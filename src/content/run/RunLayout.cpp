@@ -6,35 +6,49 @@
 
 namespace content::run {
 
-// Rows are about 2 m apart (never more than 2.2: a plain hop rises 2.5 m), alternating sides
-// so every block can be reached from the one below in one walking direction or the other.
-// Chunk 0 starts the run: wide blocks, one right under the saucer's path.
+// Rows about 1.7 m apart, seams included (a plain hop rises 2.5 m, so it clears them with room),
+// alternating between a row of two blocks against the walls and a row of one block in the
+// middle. A hop carries the character about 1.4 m in its walking direction, so from every
+// block, walking either way, a plain hop reaches the row above from a stretch of at least
+// 0.6 m; an edge jump (4.9 m) skips one or two rows. Chunk 0 starts the run: a floor under the
+// saucer's path and the first row just above its rider.
 const std::vector<std::vector<BlockSpec>>& ChunkLayouts() {
     static const std::vector<std::vector<BlockSpec>> layouts = {
-        {{-1.3f, -4.2f, 2.6f},
-         {1.9f, -4.2f, 1.6f},
-         {0.9f, -1.0f, 2.4f},
-         {-1.2f, 1.0f, 2.2f},
-         {1.0f, 3.0f, 2.0f},
-         {-1.5f, 4.4f, 2.0f}},
-        {{0.6f, -3.6f, 2.0f},
-         {-1.6f, -1.6f, 1.8f},
-         {1.9f, -1.4f, 1.4f},
-         {0.2f, 0.4f, 1.6f},
-         {-1.8f, 2.4f, 1.6f},
-         {1.6f, 2.4f, 1.6f},
-         {0.0f, 4.4f, 2.0f}},
-        {{-1.0f, -3.6f, 1.6f},
-         {1.4f, -1.6f, 1.4f},
-         {-0.6f, 0.4f, 1.2f},
-         {1.8f, 2.0f, 1.6f},
-         {-1.9f, 2.8f, 1.4f},
-         {0.2f, 4.2f, 1.4f}},
-        {{1.2f, -3.8f, 2.4f},
-         {-1.2f, -1.8f, 2.4f},
-         {1.3f, 0.2f, 2.2f},
-         {-1.1f, 2.2f, 2.2f},
-         {0.9f, 4.4f, 2.6f}},
+        {{-1.61f, -3.50f, 2.3f},
+         {1.61f, -3.50f, 2.3f},
+         {0.30f, -1.20f, 2.2f},
+         {-1.81f, 0.55f, 1.9f},
+         {1.96f, 0.55f, 1.6f},
+         {-0.20f, 2.30f, 1.8f},
+         {-1.96f, 4.05f, 1.6f},
+         {1.66f, 4.05f, 2.2f}},
+        {{0.30f, -4.20f, 2.0f},
+         {-1.91f, -2.53f, 1.7f},
+         {1.76f, -2.53f, 2.0f},
+         {-0.20f, -0.87f, 1.6f},
+         {-1.76f, 0.80f, 2.0f},
+         {1.76f, 0.80f, 2.0f},
+         {0.30f, 2.47f, 1.4f},
+         {-1.81f, 4.13f, 1.9f},
+         {1.86f, 4.13f, 1.8f}},
+        {{-0.30f, -4.20f, 1.8f},
+         {-1.96f, -2.53f, 1.6f},
+         {1.96f, -2.53f, 1.6f},
+         {0.00f, -0.87f, 1.4f},
+         {-1.86f, 0.80f, 1.8f},
+         {1.71f, 0.80f, 2.1f},
+         {-0.50f, 2.47f, 1.6f},
+         {-1.96f, 4.13f, 1.6f},
+         {1.76f, 4.13f, 2.0f}},
+        {{0.30f, -4.00f, 1.8f},
+         {-1.76f, -2.30f, 2.0f},
+         {2.01f, -2.30f, 1.5f},
+         {-0.30f, -0.60f, 2.0f},
+         {-2.01f, 1.10f, 1.5f},
+         {1.66f, 1.10f, 2.2f},
+         {0.20f, 2.80f, 1.6f},
+         {-1.71f, 4.50f, 2.1f},
+         {1.86f, 4.50f, 1.8f}},
     };
     return layouts;
 }

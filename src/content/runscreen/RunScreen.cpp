@@ -77,17 +77,21 @@ void BuildCounters(UIManager& s, GameObject* hud) {
 }
 
 void BuildScore(UIManager& s, GameObject* hud) {
-    GameObject* score = Node("Ingame_Score", hud, 70, 560);
+    GameObject* score = Node("Ingame_Score", hud, 60, 560);
     auto* height = Hero("Label_Score", score, 0, 0, "0M", 88, Color::White(), 5);
+    // Between the counters and the pause button: long heights ("123.45M") shrink to fit.
+    height->SetOverflow(ui::Overflow::ShrinkContent);
+    height->SetSize(360, 110);
     s.InGameUICurrentScore = Ref<GameObject>(&height->gameObject());
     IconPicture("Icon_Best", score, -50, -64, 34, Icon::Trophy);
     auto* best = Hero("Label_Best", score, -26, -64, "0M", 30, Color::Hex(0xFFF3C4), 3);
     best->SetPivot(ui::Pivot::Left);
     s.InGameUIBestScore = Ref<GameObject>(&best->gameObject());
-    // Shown once the best height is passed: a star beside the height and a "NEW BEST" tag.
-    auto* star = IconPicture("Text_Best", score, -112, 62, 40, Icon::Star);
+    // Shown once the best height is passed: a star and a "NEW BEST" tag under the best mark
+    // (above the height they would leave the top of a tall phone's screen).
+    auto* star = IconPicture("Text_Best", score, -90, -104, 36, Icon::Star);
     star->gameObject().SetActive(false);
-    auto* tag = Hero("Text_Best_00", score, 0, 62, "NEW BEST", 26, kGold, 3);
+    auto* tag = Hero("Text_Best_00", score, 16, -104, "NEW BEST", 26, kGold, 3);
     tag->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_NewBest");
     tag->gameObject().SetActive(false);
     auto twinkle = NewClip("Twinkle", true);
@@ -248,7 +252,10 @@ void BuildStartPrompt(GameObject* root) {
     prompt->AddComponent<ui::UIPanel>()->SetDepth(20);
     Panel("Panel", prompt, 0, 0, 600, 250);
     auto* hint =
-        Label("Label_Hint", prompt, 0, 70, "Tap to jump. Edge jumps build combos!", 28, kInk, true);
+        Label("Label_Hint", prompt, 0, 76, "Tap to jump. Edge jumps build combos!", 28, kInk, true);
+    // Wraps inside the panel: the line is longer than the panel in most languages.
+    hint->SetOverflow(ui::Overflow::ShrinkContent);
+    hint->SetSize(540, 80);
     hint->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_StartHint");
     GameObject* start = Button(
         "StartButton", prompt, 0, -30, 320, 104, ButtonKind::Primary, "START",
