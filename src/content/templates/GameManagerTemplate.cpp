@@ -110,9 +110,12 @@ void BuildGameManager(GameObject& root) {
     m->fFireBallMinPositionY = -7;
     m->fRandomObjectRotateSpeed = 180;
     // 0.5 m/s at the start: a hop every 4 s keeps pace, so a new player has time to learn.
+    // (The speed is fixed for a run; the maximum only applies to a continue at a high level.)
     m->fBlockChunkScrollSpeed = 0.5f;
     m->fBlockChunkScrollSpeedMax = 1.2f;
-    m->iGameSpeedMaxLevel = 10;
+    // The walk doubles by level 8 (160 m at 20 m a level): together with the falling blocks
+    // that become common up there, good players' runs end after one to two minutes.
+    m->iGameSpeedMaxLevel = 8;
     m->iComboMaxCount = 5;
     m->fBackGroundChangeTime = 2.5f;
     m->fContinueRatio = 0.6f;
