@@ -14,6 +14,9 @@ constexpr int kRefW = int(Camera::kReferenceWidth);
 constexpr int kRefH = int(Camera::kReferenceHeight);
 // Text blocks not drawn for this many frames are dropped from the cache.
 constexpr uint64_t kTextKeepFrames = 300;
+// Beyond this many cached text texels (4 bytes each, and the driver keeps its own copy), the
+// blocks drawn longest ago go first: score pops and timers make a new block every few frames.
+constexpr size_t kTextTexelBudget = size_t(1) << 21;
 const SDL_Color kBarColor{16, 16, 24, 255};
 
 // Render textures hold premultiplied colour; images hold straight colour.
@@ -535,6 +538,7 @@ void SdlGraphicsDevice::DrawText(const DrawCommand& c) {
         SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
         entry.width = surface->w;
         entry.height = surface->h;
+        textTexels_ += size_t(entry.width) * size_t(entry.height);
     }
     entry.lastUsed = frame_;
 
@@ -619,10 +623,25 @@ void SdlGraphicsDevice::SweepCaches() {
             it = frame_ - it->second.frame > 60 ? sizeHistory_.erase(it) : std::next(it);
         }
         for (auto it = textCache_.begin(); it != textCache_.end();) {
-            it = frame_ - it->second.lastUsed > kTextKeepFrames ? textCache_.erase(it)
-                                                                : std::next(it);
+            it = frame_ - it->second.lastUsed > kTextKeepFrames ? EraseText(it) : std::next(it);
         }
     }
+    while (textTexels_ > kTextTexelBudget) {
+        auto oldest = textCache_.end();
+        for (auto it = textCache_.begin(); it != textCache_.end(); ++it) {
+            if (it->second.lastUsed < frame_ &&
+                (oldest == textCache_.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        }
+        if (oldest == textCache_.end()) break;  // everything left was drawn this frame
+        EraseText(oldest);
+    }
+}
+
+std::unordered_map<std::string, SdlGraphicsDevice::CachedText>::iterator
+SdlGraphicsDevice::EraseText(std::unordered_map<std::string, CachedText>::iterator it) {
+    textTexels_ -= std::min(textTexels_, size_t(it->second.width) * size_t(it->second.height));
+    return textCache_.erase(it);
 }
 
 }  // namespace engine::sdl

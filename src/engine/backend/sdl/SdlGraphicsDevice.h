@@ -104,6 +104,8 @@ private:
     void ApplyClip(const DrawCommand& c);
     Vector2 ToDevice(Vector2 p) const { return {p.x * scale_ + offsetX_, p.y * scale_ + offsetY_}; }
     void SweepCaches();
+    std::unordered_map<std::string, CachedText>::iterator EraseText(
+        std::unordered_map<std::string, CachedText>::iterator it);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // off-screen only
@@ -129,6 +131,7 @@ private:
 
     std::unordered_map<const Texture*, CachedTexture> textures_;
     std::unordered_map<std::string, CachedText> textCache_;
+    size_t textTexels_ = 0;  // width x height over textCache_
     struct SizeHistory {
         int px = 0;
         uint64_t frame = 0;         // last drawn

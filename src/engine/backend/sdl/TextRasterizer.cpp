@@ -83,7 +83,10 @@ bool TextRasterizer::Usable() {
 TTF_Font* TextRasterizer::Font(Face face, int pixelSize, int outline) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     auto key = std::make_tuple(int(face), pixelSize, outline);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastUsed = ++fontClock_;
+        return it->second.font.get();
+    }
     if (failed_[face]) return face == kRegular ? nullptr : Font(kRegular, pixelSize, outline);
     const FontPaths& paths = Paths();
     const std::string& path = face == kRegular ? paths.regular
@@ -99,8 +102,18 @@ TTF_Font* TextRasterizer::Font(Face face, int pixelSize, int outline) {
         return face == kRegular ? nullptr : Font(kRegular, pixelSize, outline);
     }
     if (outline > 0) TTF_SetFontOutline(font, outline);
-    fonts_.emplace(key, std::unique_ptr<TTF_Font, FontDeleter>(font));
+    fonts_.emplace(key, OpenFont{std::unique_ptr<TTF_Font, FontDeleter>(font), ++fontClock_});
     return font;
+}
+
+void TextRasterizer::TrimFonts() {
+    while (fonts_.size() > kMaxOpenFonts) {
+        auto oldest = fonts_.begin();
+        for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
+            if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+        }
+        fonts_.erase(oldest);
+    }
 }
 
 int TextRasterizer::LineSkip(int pixelSize, bool bold) {
@@ -207,6 +220,7 @@ Vector2 TextRasterizer::Measure(const std::string& text, int pixelSize, float wr
     key += std::to_string(pixelSize) + (bold ? "b" : "r") +
            std::to_string(std::lround(wrapWidth * 16));
     if (auto it = measured_.find(key); it != measured_.end()) return it->second;
+    TrimFonts();
     auto lines = Layout(text, pixelSize, bold, wrapWidth);
     int w = 0;
     for (const Line& l : lines) w = std::max(w, l.width);
@@ -219,6 +233,7 @@ Vector2 TextRasterizer::Measure(const std::string& text, int pixelSize, float wr
 
 SurfacePtr TextRasterizer::Rasterise(const Request& r) {
     if (r.text.empty()) return nullptr;
+    TrimFonts();
     auto lines = Layout(r.text, r.pixelSize, r.bold, r.wrapWidth);
     if (lines.empty()) return nullptr;
     TTF_Font* primary = Font(r.bold ? kBold : kRegular, r.pixelSize);

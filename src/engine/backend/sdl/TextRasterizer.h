@@ -76,7 +76,19 @@ private:
     FontPaths paths_;
     bool located_ = false;
     std::unordered_map<std::string, Vector2> measured_;
-    std::map<std::tuple<int, int, int>, std::unique_ptr<TTF_Font, FontDeleter>> fonts_;
+    // Drops the least recently used faces beyond kMaxOpenFonts. Called only on entry to a
+    // public call, so no font pointer held by a layout in progress is freed.
+    void TrimFonts();
+
+    struct OpenFont {
+        std::unique_ptr<TTF_Font, FontDeleter> font;
+        uint64_t lastUsed = 0;
+    };
+    // Each open size keeps its own FreeType face and glyph cache (hundreds of KB, megabytes
+    // for the CJK face), and tweened text asks for many sizes: the set is bounded.
+    static constexpr size_t kMaxOpenFonts = 12;
+    std::map<std::tuple<int, int, int>, OpenFont> fonts_;
+    uint64_t fontClock_ = 0;
     bool failed_[kFaceCount] = {};
 };
 

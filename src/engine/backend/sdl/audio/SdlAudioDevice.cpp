@@ -98,6 +98,7 @@ std::unique_ptr<SdlAudioDevice::Sound> SdlAudioDevice::Convert(const AudioClipPt
     size_t bytes = mono.size() * sizeof(float);
     sound->bytes.resize(bytes * size_t(std::max(cvt.len_mult, 1)));
     std::memcpy(sound->bytes.data(), mono.data(), bytes);
+    mono = std::vector<float>();  // not needed past here: a music clip is megabytes
     cvt.len = int(bytes);
     cvt.buf = sound->bytes.data();
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
@@ -106,6 +107,9 @@ std::unique_ptr<SdlAudioDevice::Sound> SdlAudioDevice::Convert(const AudioClipPt
         return nullptr;
     }
     sound->bytes.resize(size_t(cvt.needed ? cvt.len_cvt : cvt.len));
+    // The conversion needed room for its widest step (len_mult times the input); the chunk
+    // lives as long as the cache keeps it, so give the slack back.
+    sound->bytes.shrink_to_fit();
     sound->chunk = Mix_QuickLoad_RAW(sound->bytes.data(), Uint32(sound->bytes.size()));
     if (!sound->chunk) return nullptr;
     return sound;
