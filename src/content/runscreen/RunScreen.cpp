@@ -334,7 +334,7 @@ void BuildContinue(UIManager& s, GameObject* root) {
         ->gameObject()
         .AddComponent<ui::UILocalize>()
         ->SetKey("Run_ContinueTitle");
-    Label("Caption", panel, 0, 225, "So close to your best!", ui::style::kBodySize, kInk, false)
+    Label("Caption", panel, 0, 225, "Keep your climb going?", ui::style::kBodySize, kInk, false)
         ->gameObject()
         .AddComponent<ui::UILocalize>()
         ->SetKey("Run_ContinueCaption");
