@@ -1,6 +1,8 @@
 // Tuning tables: the CSV reader on any text, then every lookup the game makes on the rows it
 // gives (the lookups format cells back to text and parse them again).
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -75,14 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // The run asks for levels 0 up to the table's own maximum level.
         for (int level : {0, 1, maxLevel}) {
             (void)m.GetLevelGameDatafloat(column, columns[2], level);
-            // base + level * ratio overflows int for large table values (undefined behaviour);
-            // see fuzz/findings/Csv. Such lookups are left out here.
-            int step = 0, sum = 0;
-            if (__builtin_mul_overflow(level, m.GetGameDataInteger(columns[2]), &step) ||
-                __builtin_add_overflow(m.GetGameDataInteger(column), step, &sum)) {
-                continue;
-            }
-            (void)m.GetLevelGameDataInteger(column, columns[2], level);
+            // Worked out wide and clamped to int (huge cells must not overflow).
+            int64_t wide = int64_t(m.GetGameDataInteger(column)) +
+                           int64_t(level) * int64_t(m.GetGameDataInteger(columns[2]));
+            wide = std::clamp<int64_t>(wide, INT_MIN, INT_MAX);
+            CC_FUZZ_CHECK(m.GetLevelGameDataInteger(column, columns[2], level) == wide);
         }
     }
     for (int c = 0; c < kCharacterCount; ++c) {
