@@ -16,7 +16,7 @@ constexpr int kRefH = int(Camera::kReferenceHeight);
 constexpr uint64_t kTextKeepFrames = 300;
 // Beyond this many cached text texels (4 bytes each, and the driver keeps its own copy), the
 // blocks drawn longest ago go first: score pops and timers make a new block every few frames.
-constexpr size_t kTextTexelBudget = size_t(1) << 21;
+constexpr size_t kTextTexelBudget = size_t(1) << 20;
 const SDL_Color kBarColor{16, 16, 24, 255};
 
 // Render textures hold premultiplied colour; images hold straight colour.

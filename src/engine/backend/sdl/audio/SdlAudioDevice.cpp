@@ -18,6 +18,9 @@ namespace {
 constexpr int kLoopChannels = 4;  // reserved for music and looping sounds
 constexpr int kInitialChannels = 32;
 constexpr int kMaxChannels = 128;
+// Converted samples kept for replay: a music loop is several megabytes, and the lobby's is
+// not needed while the run's plays (it is converted again, in a few milliseconds, on return).
+constexpr size_t kCacheBudgetBytes = size_t(8) << 20;
 
 // Pitches are kept in steps of 1/100: finer steps are inaudible, and the cache stays small
 // however many pitches the game asks for.
@@ -68,22 +71,38 @@ std::unique_ptr<SdlAudioDevice::Sound> SdlAudioDevice::Convert(const AudioClipPt
     size_t first = std::min(in.size(), size_t(std::max(0.0f, startTime) * AudioClip::kSampleRate));
     // Resampling by the pitch: playing n / pitch samples at the normal rate plays pitch times
     // faster and higher.
-    std::vector<float> mono;
-    if (std::fabs(pitch - 1.0f) < 1e-3f) {
-        mono.assign(in.begin() + std::ptrdiff_t(first), in.end());
-    } else {
-        size_t n = size_t(double(in.size() - first) / pitch);
-        mono.resize(n);
+    const bool resample = std::fabs(pitch - 1.0f) >= 1e-3f;
+    const size_t n = resample ? size_t(double(in.size() - first) / pitch) : in.size() - first;
+    auto sampleAt = [&](size_t i) {
+        if (!resample) return std::clamp(in[first + i], -1.0f, 1.0f);
+        double at = double(first) + double(i) * pitch;
+        size_t a = size_t(at);
+        double f = at - double(a);
+        float s0 = a < in.size() ? in[a] : 0.0f;
+        float s1 = a + 1 < in.size() ? in[a + 1] : s0;
+        return std::clamp(float(s0 + (s1 - s0) * f), -1.0f, 1.0f);
+    };
+
+    if (format_ == AUDIO_S16SYS && frequency_ == AudioClip::kSampleRate && channels_ > 0) {
+        // The usual device format: written straight into the chunk, so a music clip needs no
+        // float copy nor a conversion buffer several times its size.
+        auto sound = std::make_unique<Sound>();
+        sound->clip = clip;
+        const size_t frames = std::max<size_t>(n, 1);  // SDL_mixer wants at least one frame
+        const size_t ch = size_t(channels_);
+        sound->bytes.assign(frames * ch * sizeof(int16_t), 0);
+        auto* out = reinterpret_cast<int16_t*>(sound->bytes.data());
         for (size_t i = 0; i < n; ++i) {
-            double at = double(first) + double(i) * pitch;
-            size_t a = size_t(at);
-            double f = at - double(a);
-            float s0 = a < in.size() ? in[a] : 0.0f;
-            float s1 = a + 1 < in.size() ? in[a + 1] : s0;
-            mono[i] = float(s0 + (s1 - s0) * f);
+            const auto v = int16_t(std::lround(sampleAt(i) * 32767.0f));
+            for (size_t c = 0; c < ch; ++c) out[i * ch + c] = v;
         }
+        sound->chunk = Mix_QuickLoad_RAW(sound->bytes.data(), Uint32(sound->bytes.size()));
+        if (!sound->chunk) return nullptr;
+        return sound;
     }
-    for (float& s : mono) s = std::clamp(s, -1.0f, 1.0f);
+
+    std::vector<float> mono(n);
+    for (size_t i = 0; i < n; ++i) mono[i] = sampleAt(i);
     if (mono.empty()) mono.push_back(0.0f);  // SDL_mixer wants at least one frame
 
     SDL_AudioCVT cvt;
@@ -121,9 +140,34 @@ Mix_Chunk* SdlAudioDevice::CachedChunk(const AudioClipPtr& clip, float pitch) {
     if (it == cache_.end()) {
         auto sound = Convert(clip, pitch, 0);
         if (!sound) return nullptr;
+        cacheBytes_ += sound->bytes.size();
         it = cache_.emplace(key, std::move(sound)).first;
+        it->second->lastUsed = ++playClock_;
+        TrimCache(it->second->chunk);
+        return it->second->chunk;
     }
+    it->second->lastUsed = ++playClock_;
     return it->second->chunk;
+}
+
+void SdlAudioDevice::TrimCache(const Mix_Chunk* keep) {
+    if (cacheBytes_ <= kCacheBudgetBytes) return;
+    std::vector<const Mix_Chunk*> inUse{keep};
+    for (int ch = 0; ch < mixChannels_; ++ch) {
+        if (Mix_Playing(ch) || Mix_Paused(ch)) inUse.push_back(Mix_GetChunk(ch));
+    }
+    while (cacheBytes_ > kCacheBudgetBytes) {
+        auto oldest = cache_.end();
+        for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+            const Mix_Chunk* c = it->second->chunk;
+            if (std::find(inUse.begin(), inUse.end(), c) != inUse.end()) continue;
+            if (oldest == cache_.end() || it->second->lastUsed < oldest->second->lastUsed)
+                oldest = it;
+        }
+        if (oldest == cache_.end()) return;  // everything left is playing
+        cacheBytes_ -= std::min(cacheBytes_, oldest->second->bytes.size());
+        cache_.erase(oldest);
+    }
 }
 
 SdlAudioDevice::Voice* SdlAudioDevice::Live(VoiceId id) {

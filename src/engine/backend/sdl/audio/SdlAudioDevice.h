@@ -36,6 +36,7 @@ private:
         AudioClipPtr clip;  // held so the cache key's address cannot be reused
         std::vector<uint8_t> bytes;
         Mix_Chunk* chunk = nullptr;
+        uint64_t lastUsed = 0;
         ~Sound();
     };
     struct Voice {
@@ -49,6 +50,9 @@ private:
     Mix_Chunk* CachedChunk(const AudioClipPtr& clip, float pitch);
     Voice* Live(VoiceId voice);
     void Sweep();
+    // Frees cached chunks, least recently played first, beyond kCacheBudgetBytes; a chunk on a
+    // channel (playing or paused) and the one about to play stay.
+    void TrimCache(const Mix_Chunk* keep);
     int FreeLoopChannel() const;
     void ApplyVolume(const Voice& v) const;
 
@@ -59,6 +63,8 @@ private:
     float master_ = 1;
     std::map<std::pair<const AudioClip*, int>, std::unique_ptr<Sound>>
         cache_;  // (clip, pitch x 100)
+    size_t cacheBytes_ = 0;
+    uint64_t playClock_ = 0;
     std::unordered_map<VoiceId, Voice> voices_;
     std::vector<VoiceId> owner_;  // per mixer channel: the voice that last started on it
     VoiceId nextVoice_ = 1;
