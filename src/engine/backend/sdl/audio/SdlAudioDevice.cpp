@@ -39,7 +39,9 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
         LogWarning(std::string("SDL audio could not start: ") + SDL_GetError());
         return nullptr;
     }
-    if (Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Every clip is mono and nothing is panned: a mono mix sounds the same (the system plays it
+    // on both speakers) and halves every cached chunk. A device that wants stereo still gets it.
+    if (Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 1, 1024) != 0) {
         LogWarning(std::string("The audio device could not be opened: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
