@@ -119,41 +119,46 @@ engine::Color Util::GetSpriteAverageColor(const ui::UISprite* sprite) {
     return {r / n, g / n, b / n, a / n};
 }
 
-Routine Util::AlphaTweenCoroutineRecursively(engine::GameObject* o, float begin, float end,
-                                             float time, int form) {
-    engine::Ref<engine::GameObject> ref(o);
+namespace {
+
+// Steps the ratio r from 0 to 1 over `time` seconds of frame time, one tick at a time, calling
+// apply(object, r) from r = 0 and finishing with r = 1; stops when the object goes away.
+template <class Apply>
+Routine TweenRecursively(engine::Ref<engine::GameObject> ref, float time, Apply apply) {
     if (!ref) co_return;
-    ChangeAlphaRecursive(ref.Get(), begin);
+    apply(ref.Get(), 0.0f);
     float e = 0;
     for (;;) {
         co_yield nullptr;
         if (!ref) co_return;
         e += engine::Time::DeltaTime();
         if (!(e < time)) break;
-        float r = e / time;
-        float f = form == 1 ? r * r : form == 2 ? std::sqrt(r) : r;
-        ChangeAlphaRecursive(ref.Get(), begin + (end - begin) * f);
+        apply(ref.Get(), e / time);
     }
-    ChangeAlphaRecursive(ref.Get(), end);
+    apply(ref.Get(), 1.0f);
+}
+
+}  // namespace
+
+Routine Util::AlphaTweenCoroutineRecursively(engine::GameObject* o, float begin, float end,
+                                             float time, int form) {
+    return TweenRecursively(
+        engine::Ref<engine::GameObject>(o), time, [=](engine::GameObject* g, float r) {
+            float f = form == 1 ? r * r : form == 2 ? std::sqrt(r) : r;
+            ChangeAlphaRecursive(g, r >= 1.0f ? end : begin + (end - begin) * f);
+        });
 }
 
 Routine Util::ColorTweenCoroutineRecursively(engine::GameObject* o, engine::Color begin,
                                              engine::Color end, float time) {
-    engine::Ref<engine::GameObject> ref(o);
-    if (!ref) co_return;
-    ChangeColorRecursive(ref.Get(), begin);
-    float e = 0;
-    for (;;) {
-        co_yield nullptr;
-        if (!ref) co_return;
-        e += engine::Time::DeltaTime();
-        if (!(e < time)) break;
-        float r = e / time;
-        ChangeColorRecursive(ref.Get(),
-                             {begin.r + (end.r - begin.r) * r, begin.g + (end.g - begin.g) * r,
-                              begin.b + (end.b - begin.b) * r, begin.a + (end.a - begin.a) * r});
-    }
-    ChangeColorRecursive(ref.Get(), end);
+    return TweenRecursively(
+        engine::Ref<engine::GameObject>(o), time, [=](engine::GameObject* g, float r) {
+            ChangeColorRecursive(g, r >= 1.0f ? end
+                                              : engine::Color{begin.r + (end.r - begin.r) * r,
+                                                              begin.g + (end.g - begin.g) * r,
+                                                              begin.b + (end.b - begin.b) * r,
+                                                              begin.a + (end.a - begin.a) * r});
+        });
 }
 
 }  // namespace Vesk
