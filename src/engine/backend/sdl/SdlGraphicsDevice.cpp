@@ -160,6 +160,7 @@ void SdlGraphicsDevice::BeginFrame() {
 }
 
 void SdlGraphicsDevice::EndFrame() {
+    const bool captured = capturing_;
     if (capturing_) {
         capture_ = Image(kRefW, kRefH);
         SDL_SetRenderTarget(renderer_, offscreen_ ? nullptr : captureTarget_.get());
@@ -184,6 +185,8 @@ void SdlGraphicsDevice::EndFrame() {
         capturing_ = false;
     }
     SDL_RenderPresent(renderer_);
+    // Screenshots are rare: the screen-size target is made again for the next one.
+    if (captured) captureTarget_.reset();
     SweepCaches();
 }
 
