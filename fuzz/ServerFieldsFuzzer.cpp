@@ -42,9 +42,14 @@ void CheckPacked(std::string_view packed) {
 void CheckDate(std::string_view phrase) {
     auto date = server::NaturalDate(phrase, kNow);
     if (!date) return;
-    // "YYYY-MM-DD" or the full time of day.
-    CC_FUZZ_CHECK(date->size() == 10 || date->size() == 20);
-    CC_FUZZ_CHECK((*date)[4] == '-' && (*date)[7] == '-');
+    // "...Y-MM-DD" (far dates have longer or negative years) or the full time of day.
+    const std::string& d = *date;
+    CC_FUZZ_CHECK(d.size() >= 10);
+    if (d.back() == 'Z') {
+        CC_FUZZ_CHECK(d.size() == 20 && d[10] == 'T');
+    } else {
+        CC_FUZZ_CHECK(d[d.size() - 3] == '-' && d[d.size() - 6] == '-');
+    }
 }
 
 void CheckSettings(std::string_view text) {
