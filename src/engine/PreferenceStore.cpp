@@ -31,14 +31,27 @@ PreferenceStore::PreferenceStore() = default;
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    if (Open() && Load()) return;
+    bool opened = Open();
+    if (opened && Intact() && Load()) return;
+    // A damaged file may still give up some rows: keep what reads, so a partly broken store
+    // loses as little as possible, and carry it into the fresh file.
+    if (opened) Load();
     Close();
     MoveAside();
-    values_.clear();
     if (!Open()) {
         LogError("Preference store " + file_.string() + " cannot be created; values stay in memory");
         Close();
     }
+    for (auto& [key, value] : values_) dirty_.insert(key);
+    Commit();
+}
+
+bool PreferenceStore::Intact() {
+    // A file whose pages are damaged can open and even read, yet refuse or lose later writes.
+    Statement check(db_, "PRAGMA quick_check;");
+    if (!check.stmt || sqlite3_step(check.stmt) != SQLITE_ROW) return false;
+    auto result = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
+    return result && std::string_view(result) == "ok";
 }
 
 PreferenceStore::~PreferenceStore() {

@@ -53,6 +53,7 @@ public:
 
 private:
     bool Open();
+    bool Intact();
     bool Load();
     void Close();
     void MoveAside();

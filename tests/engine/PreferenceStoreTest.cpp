@@ -72,3 +72,24 @@ TEST_F(PreferenceStoreTest, PlayerPrefsUsesTheInstalledStore) {
     EXPECT_EQ(store->GetInt("HasDog"), 1);
     EXPECT_TRUE(PlayerPrefs::HasKey("HasDog"));
 }
+
+// Damaged files (found by fuzzing) that open and partly read, but then refuse every commit or
+// lose the commits on the next open. Both must be moved aside so new values are kept.
+TEST_F(PreferenceStoreTest, DamagedButReadableFilesAreMovedAsideAndWritesAreKept) {
+    for (const char* name : {"reads_but_refuses_writes.db", "writes_lost_on_next_open.db"}) {
+        SCOPED_TRACE(name);
+        fs::path file = dir / name;
+        fs::copy_file(fs::path(CC_SOURCE_DIR) / "tests/engine/data" / name, file);
+        {
+            LogCapture captured;
+            PreferenceStore store(file);
+            EXPECT_TRUE(captured.Contains("moved to"));
+            store.SetInt("Coin", 77);
+            EXPECT_TRUE(store.Commit());
+        }
+        LogCapture captured;
+        PreferenceStore reopened(file);
+        EXPECT_FALSE(captured.Contains("moved to")) << "the fresh file reads cleanly";
+        EXPECT_EQ(reopened.GetInt("Coin"), 77);
+    }
+}
