@@ -28,7 +28,7 @@ void Read(const toml::node_view<toml::node>& v, T& out, const char* name) {
             return;
         }
     } else {
-        if (auto x = v.value<int64_t>(); x && *x > 0) {
+        if (auto x = v.value_exact<int64_t>(); x && *x > 0) {
             out = static_cast<T>(*x);
             return;
         }

@@ -30,7 +30,7 @@ void AppSettings::ReadToml(const toml::table& root, const std::filesystem::path&
     auto integer = [&](const char* key, auto& field, long long lo, long long hi) {
         const toml::node* n = t->get(key);
         if (!n) return;
-        auto v = n->value<int64_t>();
+        auto v = n->value_exact<int64_t>();
         if (!v || *v < lo || *v > hi) {
             problems.push_back(std::string("[app] ") + key + " must be a whole number from " +
                                std::to_string(lo) + " to " + std::to_string(hi));
@@ -62,7 +62,7 @@ void AppSettings::ReadToml(const toml::table& root, const std::filesystem::path&
     text("resource_root", s);
     if (!s.empty()) resourceRoot = Resolve(s, baseDir);
     if (const toml::node* n = t->get("seed")) {
-        auto v = n->value<int64_t>();
+        auto v = n->value_exact<int64_t>();
         if (v && *v >= 0)
             seed = uint64_t(*v);
         else

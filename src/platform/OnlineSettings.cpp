@@ -41,7 +41,7 @@ void ReadSeconds(const toml::table& t, std::string_view key, int& out, int low, 
                  std::vector<std::string>* problems) {
     const toml::node* node = t.get(key);
     if (!node) return;
-    auto v = node->value<int64_t>();
+    auto v = node->value_exact<int64_t>();
     if (!v || *v < low || *v > high) {
         Problem(problems, "online." + std::string(key) + " must be a whole number from " +
                               std::to_string(low) + " to " + std::to_string(high));
