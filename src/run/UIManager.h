@@ -6,7 +6,7 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
-#include "lobby/eRewardType.h"
+#include "data/eRewardType.h"
 
 // The run scene's screen: height, best height, coins, macarons, combo label, fever gauge and
 // effects, and the end of a run (continue offer, retry screen, pause, tutorial, lobby).

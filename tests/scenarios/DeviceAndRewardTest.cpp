@@ -11,7 +11,7 @@
 #include "RunSceneFixture.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
-#include "lobby/RewardManager.h"
+#include "run/RewardManager.h"
 #include "online/device/ScreenCapture.h"
 #include "online/device/Vibrator.h"
 #include "platform/device/DeviceServices.h"

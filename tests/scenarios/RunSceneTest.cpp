@@ -5,7 +5,7 @@
 #include "data/DataManager.h"
 #include "engine/Log.h"
 #include "engine/physics/Physics.h"
-#include "lobby/RewardManager.h"
+#include "run/RewardManager.h"
 #include "run/RunSound.h"
 #include "ui/UIProgressBar.h"
 

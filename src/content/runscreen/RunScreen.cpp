@@ -9,7 +9,7 @@
 #include "content/runscreen/ScreenKit.h"
 #include "data/ELobyCharacterType.h"
 #include "engine/animation/AnimationClip.h"
-#include "lobby/RewardManager.h"
+#include "run/RewardManager.h"
 #include "run/Player.h"
 #include "run/ReadyGo.h"
 #include "run/UIManager.h"

@@ -12,7 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
-#include "run/AnimListener.h"
+#include "lobby/AnimListener.h"
 #include "run/Player.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "run/AnimListener.h"
+#include "lobby/AnimListener.h"
 
 #include "data/Util.h"
 #include "engine/World.h"

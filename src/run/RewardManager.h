@@ -5,7 +5,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Clock.h"
 #include "engine/Ref.h"
-#include "lobby/eRewardType.h"
+#include "data/eRewardType.h"
 
 // Grants the bonus offers at once: the offer sets RewardType and calls SuccessReward. Lives on
 // the screen's UI tree of the lobby and of the run scene; published in Instance at creation.

@@ -1,4 +1,4 @@
-#include "lobby/RewardManager.h"
+#include "run/RewardManager.h"
 
 #include <ctime>
 
