@@ -14,9 +14,8 @@
 #include <optional>
 
 #include "app/AppSettings.h"
-#include "app/Autoplay.h"
-#include "app/Startup.h"
 #include "app/CommandLine.h"
+#include "app/SdlDeviceServices.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -28,11 +27,8 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/audio/SdlAudioDevice.h"
 #include "engine/render/RenderSystem.h"
-#ifdef CC_HAVE_PLATFORM
 #include "platform/OnlineSettings.h"
 #include "platform/device/DeviceServices.h"
-#include "platform/device/sdl/SdlDeviceServices.h"
-#endif
 
 namespace app {
 
@@ -147,7 +143,7 @@ fs::path F12Path(const fs::path& dataDir) {
 
 }  // namespace
 
-int Run(int argc, const char* const* argv) {
+int Run(int argc, const char* const* argv, const Game& game) {
     LaunchOptions o;
     std::string message;
     switch (ParseCommandLine(argc, argv, o, message)) {
@@ -199,7 +195,6 @@ int Run(int argc, const char* const* argv) {
             return Fail(2, "data folder '" + dataDir.string() + "' cannot be made");
     }
 
-#ifdef CC_HAVE_PLATFORM
     {
         std::vector<std::string> onlineProblems;
         const toml::table* online = root["online"].as_table();
@@ -213,7 +208,6 @@ int Run(int argc, const char* const* argv) {
         platform::OnlineSettings::Install(std::move(os));
         platform::device::LocalDeviceServices::SetPersistentDataPath(dataDir);
     }
-#endif
 
     if (!settings.resourceRoot.empty()) engine::Resources::SetRoot(settings.resourceRoot);
     uint64_t seed = settings.seed ? *settings.seed
@@ -244,7 +238,6 @@ int Run(int argc, const char* const* argv) {
         engine::PlayerPrefs::Use(nullptr);
         return Fail(2, scene.empty() ? "no scene to start" : "unknown scene '" + scene + "'");
     }
-    Autoplay::SetEnabled(o.autoplay);
 
     // --- backend ---
     engine::sdl::BackendOptions bo;
@@ -272,23 +265,22 @@ int Run(int argc, const char* const* argv) {
         renderSystem.SetDevice(backend->Device());
         // Sound only with a window; headless runs keep the recording device.
         engine::AudioDevice::Install(engine::sdl::CreateAudioDevice());
-#ifdef CC_HAVE_PLATFORM
-        platform::device::sdl::Install();  // rumble and opening folders need a window session
-#endif
+        // Rumble and opening folders need a window session.
+        platform::device::UseServices(std::make_shared<SdlDeviceServices>());
     }
 
     // --- run ---
     int exitCode = 0;
     engine::World& world = engine::World::Get();
     engine::Input::Reset();
-    Startup::RunAll();
+    if (game.startup) game.startup();
     world.LoadSceneImmediate(scene);
     int64_t frame = 0;
     bool screenshotTaken = o.screenshot.empty();
     auto limitReached = [&] { return o.frames && frame >= *o.frames; };
     auto stepOnce = [&] {
         if (script) script->Feed(frame);
-        Autoplay::Tick(frame);
+        if (o.autoplay && game.autoplay) game.autoplay(frame);
         engine::Input::BeginFrame();
         world.Step();
         ++frame;
@@ -372,7 +364,10 @@ int Run(int argc, const char* const* argv) {
     world.Reset();
     renderSystem.SetDevice(nullptr);
     renderSystem.SetDeviceProvider(nullptr);
-    if (!o.headless) engine::AudioDevice::Install(nullptr);
+    if (!o.headless) {
+        engine::AudioDevice::Install(nullptr);
+        platform::device::UseServices(nullptr);
+    }
     backend.reset();
     if (!engine::PlayerPrefs::Save()) {
         engine::LogError("Preferences could not be written to " + store->File().string());
@@ -381,7 +376,6 @@ int Run(int argc, const char* const* argv) {
     if (o.prefsDump) DumpPrefs();
     engine::PlayerPrefs::Use(nullptr);
     engine::Input::Reset();
-    Autoplay::SetEnabled(false);
     return exitCode;
 }
 

@@ -1,6 +1,17 @@
 #pragma once
+#include <functional>
 
 namespace app {
+
+// What the game adds to the app's run; main.cpp fills it in, tests pass their own.
+struct Game {
+    // Runs once the app is set up (settings installed, preference store open, backend made)
+    // and before the first scene loads.
+    std::function<void()> startup;
+    // With --autoplay only: called once per logic frame after that frame's scripted input was
+    // queued and before Input::BeginFrame() and World::Step().
+    std::function<void(long long frame)> autoplay;
+};
 
 // Runs the game as the comboclimb executable does and returns the process's exit code:
 // 0 after a normal end, 2 for bad flags or an unusable settings file, input script or
@@ -12,6 +23,6 @@ namespace app {
 // window accumulates real time and runs at most 4 logic frames per drawn frame (a slow machine
 // slows the game down instead of falling behind forever); headless runs step as fast as they
 // can and draw only for screenshots.
-int Run(int argc, const char* const* argv);
+int Run(int argc, const char* const* argv, const Game& game = {});
 
 }  // namespace app

@@ -1,5 +1,15 @@
 #include "app/App.h"
+#include "content/autoplay/AutoplayDriver.h"
+#include "online/GPGSMng.h"
 
 int main(int argc, char** argv) {
-    return app::Run(argc, argv);
+    app::Game game;
+    // Until the login scene exists, the game services come up and sign in silently at start-up,
+    // so the leaderboard, achievements and cloud saves work from any start scene.
+    game.startup = [] {
+        GPGSMng::GetInstance().InitializeGPGS();
+        GPGSMng::GetInstance().DoAutoLoginGPGS();
+    };
+    game.autoplay = [](long long frame) { content::autoplay::SharedDriver().Tick(frame); };
+    return app::Run(argc, argv, game);
 }

@@ -5,18 +5,12 @@
 #include "run/Player.h"
 
 namespace {
-AnimListener::LobbyHooks& Hooks() {
-    static AnimListener::LobbyHooks hooks;
-    return hooks;
-}
+// The lobby controller's object (UIManagerLobby's, once the lobby controller is in this folder);
+// none outside the lobby. The gacha hooks call that controller by name from here.
 engine::GameObject* LobbyObject() {
-    return Hooks().lobbyObject ? Hooks().lobbyObject() : nullptr;
+    return nullptr;
 }
 }  // namespace
-
-void AnimListener::SetLobbyHooks(LobbyHooks hooks) {
-    Hooks() = std::move(hooks);
-}
 
 void AnimListener::DoDead() {
     if (auto* parent = gameObject().Parent()) {
@@ -31,13 +25,10 @@ void AnimListener::FinishLand() {
 }
 
 void AnimListener::DoGacha() {
-    if (Hooks().doGacha) Hooks().doGacha();
     if (Util::FindChild(LobbyObject(), "Ingame_Ghatcha")) gameObject().SetActive(false);
 }
 
 void AnimListener::FinishGacha() {
-    if (engine::World::Get().ActiveSceneName() == "Loby" && Hooks().finishGacha)
-        Hooks().finishGacha();
     gameObject().SetActive(false);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "online/device/Vibrator.h"
 #include "run/Block.h"
 #include "run/FallingBlockObject.h"
 #include "run/MGameManager.h"
@@ -41,11 +42,6 @@ namespace {
 Ref<Player>& InstanceRef() {
     static Ref<Player> instance;
     return instance;
-}
-
-VibrateFunction& VibratorSlot() {
-    static VibrateFunction vibrator;
-    return vibrator;
 }
 
 MGameManager* Manager() {
@@ -93,16 +89,8 @@ void Player::DestroyInstance() {
     // answers, so nothing makes a second one in the same frame.
 }
 
-void Player::SetVibrator(VibrateFunction vibrator) {
-    VibratorSlot() = std::move(vibrator);
-}
-
 void Player::Vibrate(int64_t milliseconds) {
-    if (auto& vibrator = VibratorSlot()) {
-        vibrator(milliseconds);
-    } else {
-        engine::Log("Vibrate " + std::to_string(milliseconds));
-    }
+    Vibrator::Vibrate(milliseconds);
 }
 
 Player::Player() {

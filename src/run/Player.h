@@ -11,9 +11,6 @@
 #include "engine/animation/Animator.h"
 class UFOObject;
 
-// The phone's vibrator as the player controller reaches it; device services install theirs.
-using VibrateFunction = std::function<void(int64_t milliseconds)>;
-
 // Moves the character through a run: saucer start, walking, jumps (higher from a block's edge),
 // falls and landings, combos into fevers, the run's height, coins and macarons, and death.
 class Player : public engine::Behaviour {
@@ -35,8 +32,7 @@ public:
     // Destroys the player object at the end of the frame (the way back to the lobby).
     static void DestroyInstance();
 
-    // The vibrator service, obtained once per process; without one a vibration is logged.
-    static void SetVibrator(VibrateFunction vibrator);
+    // The phone's vibrator (online/device/Vibrator, which reaches the device services).
     static void Vibrate(int64_t milliseconds);
 
     Player();

@@ -16,18 +16,6 @@ engine::Ref<RewardManager>& InstanceRef() {
     return instance;
 }
 
-RewardManager::LobbyHooks& Hooks() {
-    static RewardManager::LobbyHooks hooks;
-    return hooks;
-}
-
-void GrantFromRunScreen(eRewardType type) {
-    if (auto* manager = RewardManager::Instance()) {
-        manager->RewardType = type;
-        manager->SuccessReward();
-    }
-}
-
 }  // namespace
 
 RewardManager* RewardManager::Instance() {
@@ -36,7 +24,6 @@ RewardManager* RewardManager::Instance() {
 
 RewardManager::RewardManager() {
     InstanceRef() = engine::Ref<RewardManager>(this);
-    UIManager::SetRewardGrant(&GrantFromRunScreen);
 }
 
 RewardManager::~RewardManager() {
@@ -45,10 +32,6 @@ RewardManager::~RewardManager() {
 
 void RewardManager::Awake() {
     InstanceRef() = engine::Ref<RewardManager>(this);
-}
-
-void RewardManager::SetLobbyHooks(LobbyHooks hooks) {
-    Hooks() = std::move(hooks);
 }
 
 std::string RewardManager::FormatLocalDateTime(engine::SystemTime local) {
@@ -62,7 +45,6 @@ std::string RewardManager::FormatLocalDateTime(engine::SystemTime local) {
 }
 
 void RewardManager::SuccessReward() {
-    auto& hooks = Hooks();
     switch (RewardType) {
         case eRewardType::Reward_BounusBox:
             if (Util::GetPrefsValueInt(BounusBoxActiveKey) == 1) {
@@ -74,14 +56,8 @@ void RewardManager::SuccessReward() {
             }
             break;
         case eRewardType::Reward_Attendence:
-            if (hooks.hideAttendenceCheck) hooks.hideAttendenceCheck();
-            if (hooks.showRewardCoin) {
-                int coin = hooks.attendancePresentCoin ? hooks.attendancePresentCoin() : 0;
-                hooks.showRewardCoin(2 * coin);
-            }
-            break;
         case eRewardType::Reward_ReductionBoxWait:
-            if (hooks.reductionOwnerBox) hooks.reductionOwnerBox();
+            // Granted by the lobby's controller after this call (UIManagerLobby::ShowRewardAd).
             break;
         case eRewardType::Reward_Continue:
             if (auto* ui = UIManager::Instance()) ui->DoContinue();
@@ -107,8 +83,6 @@ void RewardManager::SuccessReward() {
             break;
     }
     Util::AddPrefsValueInt("NumRewardVideo", 1);
-    int type = int(RewardType);
-    if (type >= 0 && type <= 2 && hooks.updateUI) hooks.updateUI();
 }
 
 bool RewardManager::HandleEvent(std::string_view name) {

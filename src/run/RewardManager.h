@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -9,6 +8,11 @@
 
 // Grants the bonus offers at once: the offer sets RewardType and calls SuccessReward. Lives on
 // the screen's UI tree of the lobby and of the run scene; published in Instance at creation.
+//
+// It sits with the run (the lobby depends on the run, never the other way round), so it grants
+// what the run and the stored keys can: the bonus box, the continue, the double coins and the
+// count of taken rewards. The lobby's controller calls SuccessReward by name and then does the
+// lobby's own part of a lobby reward (the attendance coins, the shorter box wait, the refresh).
 class RewardManager : public engine::Behaviour {
 public:
     static RewardManager* Instance();
@@ -17,16 +21,6 @@ public:
     ~RewardManager() override;
 
     eRewardType RewardType = eRewardType::Reward_BounusBox;
-
-    // The lobby's part of the grants, installed by the lobby controller while it exists.
-    struct LobbyHooks {
-        std::function<void()> hideAttendenceCheck;     // UIManagerLobby.GetAttendenceCheck() hidden
-        std::function<void(int coin)> showRewardCoin;  // UIManagerLobby.ShowRewardCoin
-        std::function<int()> attendancePresentCoin;    // iAttendancePresentCoin
-        std::function<void()> reductionOwnerBox;       // owner box's wait shortened by one hour
-        std::function<void()> updateUI;                // UIManagerLobby.UpdateUI
-    };
-    static void SetLobbyHooks(LobbyHooks hooks);
 
     // Key names of the lobby's bonus box (the lobby's BounusBoxActiveKey / ...TimeKey).
     static constexpr const char* BounusBoxActiveKey = "BounusBoxActive";

@@ -22,6 +22,7 @@
 #include "platform/device/DeviceServices.h"
 #include "run/MGameManager.h"
 #include "run/Player.h"
+#include "run/RewardManager.h"
 #include "run/TestGameStarter.h"
 #include "ui/UILabel.h"
 #include "ui/UILocalize.h"
@@ -33,11 +34,6 @@ using engine::GameObject;
 using engine::Ref;
 
 namespace {
-
-UIManager::RewardGrant& GrantSlot() {
-    static UIManager::RewardGrant grant;
-    return grant;
-}
 
 void SetActive(const Ref<GameObject>& object, bool active) {
     if (GameObject* o = object.Get()) o->SetActive(active);
@@ -71,10 +67,6 @@ UIManager::UIManager() {
 
 UIManager::~UIManager() {
     if (InstanceRef().Id() == GetInstanceID()) InstanceRef().Reset();
-}
-
-void UIManager::SetRewardGrant(RewardGrant grant) {
-    GrantSlot() = std::move(grant);
 }
 
 // ---------------------------------------------------------------- texts
@@ -257,13 +249,13 @@ void UIManager::DoContinueByCoin() {
 }
 
 void UIManager::ShowRewardADForContinue() {
-    pendingReward_ = eRewardType::Reward_Continue;
+    if (auto* rewards = RewardManager::Instance()) rewards->RewardType = eRewardType::Reward_Continue;
     ShowRewardAd();
 }
 
 void UIManager::ShowRewardAd() {
-    if (auto& grant = GrantSlot()) {
-        grant(pendingReward_);
+    if (auto* rewards = RewardManager::Instance()) {
+        rewards->SuccessReward();
     } else {
         engine::LogWarning("ShowRewardAd: no reward manager in this scene");
     }
@@ -350,7 +342,7 @@ void UIManager::FillBoxPreview() {
 }
 
 void UIManager::ShowRewardADForDoubleCoin() {
-    pendingReward_ = eRewardType::Reward_DoubleCoin;
+    if (auto* rewards = RewardManager::Instance()) rewards->RewardType = eRewardType::Reward_DoubleCoin;
     ShowRewardAd();
 }
 

@@ -6,7 +6,6 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
-#include "data/eRewardType.h"
 
 // The run scene's screen: height, best height, coins, macarons, combo label, fever gauge and
 // effects, and the end of a run (continue offer, retry screen, pause, tutorial, lobby).
@@ -89,10 +88,6 @@ public:
     engine::GameObject* GetRetryObj() const { return RetryObj.Get(); }
     engine::GameObject* GetContinueUI() const { return ContinueUI.Get(); }
 
-    // The reward manager of the scene installs how a bonus offer is granted.
-    using RewardGrant = std::function<void(eRewardType type)>;
-    static void SetRewardGrant(RewardGrant grant);
-
     // A height as shown: hundredths, halves to the even neighbour, no trailing zeros, then "M".
     static std::string HeightText(float height);
     // The four box labels of the retry screen's preview: stored macarons plus the run's, poured
@@ -114,7 +109,6 @@ private:
     engine::GameObject* FindUnder(std::string_view name) const;
     static void RestartAnimator(engine::GameObject* object, std::string_view state);
 
-    eRewardType pendingReward_ = eRewardType::Reward_Continue;
     // The combo label grows and shakes with the combo.
     int comboShown_ = 0;
     float comboShake_ = 0;

@@ -9,7 +9,6 @@
 #include <set>
 
 #include "app/App.h"
-#include "app/Autoplay.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -31,7 +30,7 @@ protected:
         engine::World::Get().Reset();
         fs::remove_all(dir_);
     }
-    int Run(std::vector<std::string> args, bool headless = true) {
+    int Run(std::vector<std::string> args, bool headless = true, const app::Game& game = {}) {
         std::vector<std::string> all = {"comboclimb", "--data-dir", (dir_ / "data").string(),
                                         "--settings", (dir_ / "none.toml").string()};
         if (headless) all.push_back("--headless");
@@ -39,7 +38,7 @@ protected:
         all.insert(all.end(), args.begin(), args.end());
         std::vector<const char*> argv;
         for (auto& a : all) argv.push_back(a.c_str());
-        return app::Run(int(argv.size()), argv.data());
+        return app::Run(int(argv.size()), argv.data(), game);
     }
     fs::path dir_;
 };
@@ -88,31 +87,34 @@ TEST_F(AppRunTest, FramesStopTheRunAndPrefFlagsAreDumped) {
 
 TEST_F(AppRunTest, AutoplayDriverRunsOncePerFrameOnlyWithTheFlag) {
     std::vector<long long> frames;
-    app::Autoplay::SetDriver([&](long long frame) {
-        EXPECT_TRUE(app::Autoplay::Enabled());
-        frames.push_back(frame);
-    });
-    ASSERT_EQ(Run({"--scene", "Demo", "--frames", "3"}), 0);
+    int startups = 0;
+    app::Game game;
+    game.startup = [&] {
+        EXPECT_TRUE(engine::World::HasScene("Demo"));
+        EXPECT_TRUE(frames.empty()) << "start-up runs before the first frame";
+        ++startups;
+    };
+    game.autoplay = [&](long long frame) { frames.push_back(frame); };
+    ASSERT_EQ(Run({"--scene", "Demo", "--frames", "3"}, true, game), 0);
     EXPECT_TRUE(frames.empty());
-    ASSERT_EQ(Run({"--scene", "Demo", "--frames", "3", "--autoplay"}), 0);
+    ASSERT_EQ(Run({"--scene", "Demo", "--frames", "3", "--autoplay"}, true, game), 0);
     EXPECT_EQ(frames, (std::vector<long long>{0, 1, 2}));
-    EXPECT_FALSE(app::Autoplay::Enabled());  // reset when the run ends
-    app::Autoplay::SetDriver(nullptr);
+    EXPECT_EQ(startups, 2);
 }
 
 // A window (on the dummy video driver) closed by its close button: the run ends cleanly and the
 // preference store holds what was written.
 TEST_F(AppRunTest, ClosingTheWindowQuitsWithThePreferencesCommitted) {
-    app::Autoplay::SetDriver([](long long frame) {
+    app::Game game;
+    game.autoplay = [](long long frame) {
         if (frame == 3) {
             engine::PlayerPrefs::SetInt("ClosedAt", int(frame));
             SDL_Event quit{};
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);
         }
-    });
-    ASSERT_EQ(Run({"--scene", "Demo", "--autoplay", "--pref-int", "Coin=7"}, false), 0);
-    app::Autoplay::SetDriver(nullptr);
+    };
+    ASSERT_EQ(Run({"--scene", "Demo", "--autoplay", "--pref-int", "Coin=7"}, false, game), 0);
     testing::internal::CaptureStdout();
     ASSERT_EQ(Run({"--scene", "Demo", "--frames", "1", "--prefs-dump"}), 0);
     auto json = nlohmann::json::parse(testing::internal::GetCapturedStdout());

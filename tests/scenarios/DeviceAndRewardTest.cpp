@@ -20,6 +20,23 @@ using platform::device::LocalDeviceServices;
 
 namespace {
 
+// A desktop session as the tests see it: what would rumble or be opened is recorded.
+class RecordingDeviceServices : public LocalDeviceServices {
+public:
+    std::vector<int64_t> rumbles;
+    std::vector<std::string> opened;
+
+protected:
+    bool Rumble(int64_t milliseconds) override {
+        rumbles.push_back(milliseconds);
+        return true;
+    }
+    bool OpenUrl(const std::string& url) override {
+        opened.push_back(url);
+        return true;
+    }
+};
+
 class DeviceServices : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -30,7 +47,7 @@ protected:
         platform::device::UseServices(nullptr);
     }
     void TearDown() override {
-        LocalDeviceServices::SetHooks({});
+        platform::device::UseServices(nullptr);
         LocalDeviceServices::SetPersistentDataPath({});
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
@@ -45,14 +62,10 @@ TEST_F(DeviceServices, VibrationUsesTheRumbleWhenThereIsOneAndLogsOtherwise) {
     engine::LogCapture log;
     Vibrator::Vibrate(0);  // a length of 0 still reaches the vibrator
     EXPECT_TRUE(log.Contains("Vibrate 0 ms"));
-    std::vector<int64_t> rumbles;
-    LocalDeviceServices::SetHooks({[&](int64_t ms) {
-                                       rumbles.push_back(ms);
-                                       return true;
-                                   },
-                                   nullptr, nullptr});
+    auto session = std::make_shared<RecordingDeviceServices>();
+    platform::device::UseServices(session);
     Vibrator::Vibrate(500);
-    EXPECT_EQ(rumbles, std::vector<int64_t>{500});
+    EXPECT_EQ(session->rumbles, std::vector<int64_t>{500});
 }
 
 TEST_F(DeviceServices, PermissionIsGrantedOnceRequestedAndRemembered) {
@@ -65,11 +78,9 @@ TEST_F(DeviceServices, PermissionIsGrantedOnceRequestedAndRemembered) {
 }
 
 TEST_F(DeviceServices, ShareOpensTheFolderOfAnExistingFileOnly) {
-    std::vector<std::string> opened;
-    LocalDeviceServices::SetHooks({nullptr, nullptr, [&](const std::string& url) {
-                                       opened.push_back(url);
-                                       return true;
-                                   }});
+    auto session = std::make_shared<RecordingDeviceServices>();
+    platform::device::UseServices(session);
+    const std::vector<std::string>& opened = session->opened;
     std::filesystem::path file = ScreenCapture::CaptureFile();
     EXPECT_EQ(file, std::filesystem::path(folder.string() + "/MyImage.png"));
     platform::device::Services().ShareImage(file, "Test Share", "....");

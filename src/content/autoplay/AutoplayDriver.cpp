@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Autoplay.h"
 #include "data/Util.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -302,10 +301,5 @@ AutoplayDriver& SharedDriver() {
     static AutoplayDriver driver;
     return driver;
 }
-
-namespace {
-const bool kInstalled =
-    (app::Autoplay::SetDriver([](long long frame) { SharedDriver().Tick(frame); }), true);
-}  // namespace
 
 }  // namespace content::autoplay

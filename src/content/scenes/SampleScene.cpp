@@ -8,7 +8,6 @@
 #include "content/runscreen/RunScreen.h"
 #include "engine/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "online/device/Vibrator.h"
 #include "run/MGameManager.h"
 #include "run/Player.h"
 #include "run/TestGameStarter.h"
@@ -62,14 +61,6 @@ void BuildSampleScene() {
     auto* starter = GameObject::Create("GameStarter")->AddComponent<TestGameStarter>();
     starter->ReadyGo = engine::Ref<GameObject>(countdown);
 }
-
-// The player controller's vibrator, obtained once for the whole process.
-struct VibratorInstall {
-    VibratorInstall() {
-        Player::SetVibrator([](int64_t milliseconds) { Vibrator::Vibrate(milliseconds); });
-    }
-};
-const VibratorInstall kVibrator;
 
 const content::SceneRegistration kScene("SampleScene", &BuildSampleScene);
 

@@ -14,11 +14,6 @@ std::shared_ptr<IDeviceServices>& Slot() {
     return services;
 }
 
-LocalDeviceServices::Hooks& HookSlot() {
-    static LocalDeviceServices::Hooks hooks;
-    return hooks;
-}
-
 std::filesystem::path& DataPathSlot() {
     static std::filesystem::path path;
     return path;
@@ -36,10 +31,6 @@ std::shared_ptr<IDeviceServices> UseServices(std::shared_ptr<IDeviceServices> se
     return previous;
 }
 
-void LocalDeviceServices::SetHooks(Hooks hooks) {
-    HookSlot() = std::move(hooks);
-}
-
 void LocalDeviceServices::SetPersistentDataPath(std::filesystem::path folder) {
     DataPathSlot() = std::move(folder);
 }
@@ -49,8 +40,7 @@ std::string LocalDeviceServices::PermissionKey(std::string_view permission) {
 }
 
 void LocalDeviceServices::Vibrate(int64_t milliseconds) {
-    auto& hooks = HookSlot();
-    if (hooks.rumble && hooks.rumble(milliseconds < 0 ? 0 : milliseconds)) return;
+    if (Rumble(milliseconds < 0 ? 0 : milliseconds)) return;
     engine::Log("Vibrate " + std::to_string(milliseconds) + " ms");
 }
 
@@ -63,7 +53,15 @@ void LocalDeviceServices::VibratePattern(const std::vector<int64_t>& pattern, in
 }
 
 void LocalDeviceServices::Cancel() {
-    if (auto& stop = HookSlot().stopRumble) stop();
+    StopRumble();
+}
+
+bool LocalDeviceServices::Rumble(int64_t) {
+    return false;
+}
+
+bool LocalDeviceServices::OpenUrl(const std::string&) {
+    return false;
 }
 
 bool LocalDeviceServices::HasPermission(std::string_view permission) const {
@@ -101,9 +99,8 @@ void LocalDeviceServices::ShareImage(const std::filesystem::path& file, std::str
                 "\": " + file.string() + (exists ? "" : " (missing)"));
     if (!exists) return;
     // The folder opens in the desktop's file manager; nothing is handed to a shell.
-    auto& open = HookSlot().openUrl;
     std::string url = FolderUrl(file.parent_path());
-    if (!open || !open(url)) engine::Log("Share: open " + url + " to find the picture");
+    if (!OpenUrl(url)) engine::Log("Share: open " + url + " to find the picture");
 }
 
 std::filesystem::path LocalDeviceServices::PersistentDataPath() const {

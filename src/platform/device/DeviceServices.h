@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,8 +9,9 @@
 namespace platform::device {
 
 // The phone services the game uses directly: the vibrator, runtime permissions and the share
-// sheet. The desktop stand-in (LocalDeviceServices) vibrates through an installed rumble hook,
-// grants a permission once it has been requested and shares a file by opening its folder.
+// sheet. The desktop stand-in (LocalDeviceServices) logs a vibration, grants a permission once
+// it has been requested and shares a file by opening its folder; a window session installs a
+// subclass that rumbles and opens folders for real (app/SdlDeviceServices).
 class IDeviceServices {
 public:
     virtual ~IDeviceServices() = default;
@@ -41,13 +41,6 @@ std::shared_ptr<IDeviceServices> UseServices(std::shared_ptr<IDeviceServices> se
 // The desktop / headless stand-in.
 class LocalDeviceServices : public IDeviceServices {
 public:
-    // What a backend can do for us; unset hooks are logged instead.
-    struct Hooks {
-        std::function<bool(int64_t milliseconds)> rumble;  // false: no device could rumble
-        std::function<void()> stopRumble;
-        std::function<bool(const std::string& url)> openUrl;  // a file:// URL of a folder
-    };
-    static void SetHooks(Hooks hooks);
     // The data folder (the app's per-user folder); a temporary folder until set.
     static void SetPersistentDataPath(std::filesystem::path folder);
     // The preference key that remembers a requested permission.
@@ -65,6 +58,14 @@ public:
     // A file:// URL for a local folder, with the characters outside the unreserved set and '/'
     // percent-encoded.
     static std::string FolderUrl(const std::filesystem::path& folder);
+
+protected:
+    // What a desktop session can do on top of the stand-in; the stand-in can do none of it.
+    // false: no device could rumble (the vibration is logged instead).
+    virtual bool Rumble(int64_t milliseconds);
+    virtual void StopRumble() {}
+    // Opens a file:// URL of a folder; false when nothing could open it.
+    virtual bool OpenUrl(const std::string& url);
 };
 
 }  // namespace platform::device
