@@ -134,7 +134,7 @@ bool CoroutineClass::Step(bool oncePerTick, int32_t currentTick) {
 
 bool CoroutineClass::AnyWaiterHeld() const {
     for (const auto& w : waiters_) {
-        if (w->Suspend || w->IsDangledAndStuckedByIt()) return true;
+        if (w && (w->Suspend || w->IsDangledAndStuckedByIt())) return true;
     }
     return false;
 }

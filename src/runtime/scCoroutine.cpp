@@ -1,6 +1,6 @@
 #include "runtime/scCoroutine.h"
 
-#include <iterator>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -105,20 +105,18 @@ void scCoroutine::RunPass() {
 void scCoroutine::ProcessList(TaskList& list, const CoroutineClass* key) {
     if (list.empty()) return;
     const bool nextTickList = key == nullptr;
-    // The next-tick list reuses two buffers (it is processed once per pass); the short lists of
-    // waiters use their own.
-    TaskList localSnapshot, localKept;
+    // The snapshot is a copy: the list stays in the registry while its tasks step, so a routine
+    // that stops, pauses or lists tasks from inside its step reaches this list too. A task that
+    // leaves the list is blanked in place (tasks filed meanwhile are only appended, so the first
+    // n places are the snapshot's) and the blanks are swept at the end.
+    TaskList localSnapshot;
     TaskList& snapshot = nextTickList ? scratchSnapshot_ : localSnapshot;
-    TaskList& kept = nextTickList ? scratchKept_ : localKept;
-    snapshot.swap(list);  // `list` now collects what is filed under this key meanwhile
-    kept.reserve(snapshot.size());
+    snapshot.assign(list.begin(), list.end());
+    bool blanked = false;
 
-    for (CoroutineClassPtr& task : snapshot) {
-        CoroutineClass& t = *task;
-        if (t.AffectByWaiterSuspend && t.AnyWaiterHeld()) {
-            kept.push_back(std::move(task));
-            continue;
-        }
+    for (size_t i = 0; i < snapshot.size(); ++i) {
+        CoroutineClass& t = *snapshot[i];
+        if (t.AffectByWaiterSuspend && t.AnyWaiterHeld()) continue;
         bool ran = t.Step(nextTickList, CurrentTick);
         while (t.br && ran && t.WaitsOnEndedTask()) ran = t.Step(false, CurrentTick);
         if (t.br) {
@@ -126,24 +124,20 @@ void scCoroutine::ProcessList(TaskList& list, const CoroutineClass* key) {
             bool sameKey = nextTickList
                                ? w.IsNone()
                                : (w.kind() == WaitValue::Kind::Task && w.Task().get() == key);
-            if (sameKey) {
-                kept.push_back(std::move(task));
-            } else {
-                File(std::move(task));
-            }
+            if (sameKey) continue;
+            list[i].reset();
+            blanked = true;
+            File(snapshot[i]);
         } else if (!t.waiters_.empty()) {
-            will_run_reasons.push_back(task);
-            kept.push_back(std::move(task));
+            will_run_reasons.push_back(snapshot[i]);
+        } else {
+            // An ended task without waiters leaves the registry here.
+            list[i].reset();
+            blanked = true;
         }
-        // An ended task without waiters leaves the registry here.
     }
     snapshot.clear();
-    if (!list.empty()) {
-        kept.insert(kept.end(), std::make_move_iterator(list.begin()),
-                    std::make_move_iterator(list.end()));
-        list.clear();
-    }
-    list.swap(kept);
+    if (blanked) std::erase(list, nullptr);
 }
 
 template <class F>
@@ -155,6 +149,7 @@ void scCoroutine::ForEachFiled(F&& f) const {
     for (size_t i = 0; i < pending.size(); ++i) {
         const TaskList& list = *pending[i];
         for (const auto& task : list) {
+            if (!task) continue;  // left its list during the pass being run
             f(*task);
             if (!task->waiters_.empty()) pending.push_back(&task->waiters_);
         }

@@ -98,7 +98,6 @@ private:
     // will_run_reasons: ended tasks whose waiters run later in this pass.
     std::vector<CoroutineClassPtr> will_run_reasons;
     TaskList scratchSnapshot_;
-    TaskList scratchKept_;
 };
 
 namespace ExtensionOfscCoroutine {

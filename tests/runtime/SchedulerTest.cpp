@@ -1,3 +1,4 @@
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -404,3 +405,116 @@ TEST_F(SchedulerTest, CWaitRatios) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- group control from inside
+
+namespace {
+
+// Steps once in Begin, calls `act` in its first tick, then waits for the next tick forever.
+Routine ActsInItsStep(std::function<void()>* act) {
+    co_yield nullptr;
+    (*act)();
+    for (;;) co_yield nullptr;
+}
+
+}  // namespace
+
+struct InsideCase {
+    const char* name;
+    // What the acting task calls; the owner is the component every task here is tied to.
+    std::function<void(scCoroutine&, engine::Component* owner, std::string* text)> call;
+    bool endsSelfAndSiblings;
+    bool pausesSelfAndSiblings;
+    bool listsSelfAndSiblings;
+};
+
+void PrintTo(const InsideCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GroupFromInsideTest : public SchedulerTest,
+                            public ::testing::WithParamInterface<InsideCase> {};
+
+// A routine may stop or pause tasks from inside its step: its own list must be seen then too.
+TEST_P(GroupFromInsideTest, ReachesTheActingTaskAndItsListSiblings) {
+    const InsideCase& c = GetParam();
+    GameObject* go = GameObject::Create("owner");
+    auto* owner = go->AddComponent<Owner>();
+    std::string text;
+    std::function<void()> act = [&] { c.call(S(), owner, &text); };
+    std::function<void()> nothing = [] {};
+    auto before = S().Begin_Dangled(owner, ActsInItsStep(&nothing), WhenDangledNotAcitve::GoOn, 7);
+    auto actor = S().Begin_Dangled(owner, ActsInItsStep(&act), WhenDangledNotAcitve::GoOn, 7);
+    auto after = S().Begin_Dangled(owner, ActsInItsStep(&nothing), WhenDangledNotAcitve::GoOn, 7);
+    FinishCurrentTick();
+    S().Tick();  // every task passes its first wait; the actor acts
+    for (const auto& t : {before, actor, after}) {
+        EXPECT_EQ(!t->br, c.endsSelfAndSiblings) << c.name << " task " << t->ID;
+        EXPECT_EQ(t->Suspend, c.pausesSelfAndSiblings) << c.name << " task " << t->ID;
+        if (c.listsSelfAndSiblings) {
+            EXPECT_NE(text.find("(ID:" + std::to_string(t->ID) + " "), std::string::npos)
+                << c.name << "\n"
+                << text;
+        }
+    }
+    S().Tick();
+    if (c.endsSelfAndSiblings) {
+        EXPECT_EQ(S().FiledCount(), 0u) << c.name;
+    } else {
+        EXPECT_EQ(S().FiledCount(), 3u) << c.name << " nothing lost or filed twice";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, GroupFromInsideTest,
+    ::testing::Values(
+        InsideCase{"StopAll",
+                   [](scCoroutine&, engine::Component*, std::string*) { scCoroutine::StopAll(); },
+                   true, false, false},
+        InsideCase{"StopAllTrack",
+                   [](scCoroutine&, engine::Component*, std::string*) { scCoroutine::StopAll(7); },
+                   true, false, false},
+        InsideCase{"StopAllDangled",
+                   [](scCoroutine& s, engine::Component* o, std::string*) {
+                       s.StopAllDangledCoroutine(o);
+                   },
+                   true, false, false},
+        InsideCase{"PauseAllDangled",
+                   [](scCoroutine& s, engine::Component* o, std::string*) {
+                       s.PauseAllDangledCoroutine(o);
+                   },
+                   false, true, false},
+        InsideCase{"PauseThenResumeAllDangled",
+                   [](scCoroutine& s, engine::Component* o, std::string*) {
+                       s.PauseAllDangledCoroutine(o);
+                       s.ResumeAllDangledCoroutine(o);
+                   },
+                   false, false, false},
+        InsideCase{
+            "ToString",
+            [](scCoroutine& s, engine::Component*, std::string* text) { *text = s.ToString(); },
+            false, false, true},
+        InsideCase{
+            "ToStringTrack",
+            [](scCoroutine& s, engine::Component*, std::string* text) { *text = s.ToString(7); },
+            false, false, true}),
+    [](const ::testing::TestParamInfo<InsideCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SchedulerTest, WaitersOfAnEndedTaskSeeGroupControlFromInside) {
+    // The first waiter woken in a pass stops everything: the ended task's other waiters too.
+    Log log;
+    CoroutineClassPtr b = S().Begin(NextTicks(log, "b", 1));
+    std::function<void()> stop = [] { scCoroutine::StopAll(); };
+    auto stopper = S().Begin([](CoroutineClassPtr* on, std::function<void()>* f) -> Routine {
+        co_yield *on;
+        (*f)();
+        for (;;) co_yield nullptr;
+    }(&b, &stop));
+    auto sibling = S().Begin(WaitOn(log, "c", &b));
+    log.clear();
+    S().Tick();
+    S().Tick();  // b ends; its waiters run in this pass
+    EXPECT_EQ(log, (Log{"b-end"})) << "the sibling was stopped before its step";
+    EXPECT_FALSE(stopper->br);
+    EXPECT_FALSE(sibling->br);
+}
