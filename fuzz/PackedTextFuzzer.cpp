@@ -5,11 +5,14 @@
 #include "FuzzSupport.h"
 #include "engine/Log.h"
 #include "platform/codec/Base64.h"
+#include "platform/codec/Utf8.h"
 #include "platform/codec/Zlib.h"
 #include "runtime/Util.h"
 
 using platform::codec::Base64Decode;
 using platform::codec::Base64Encode;
+using platform::codec::ReplaceInvalidUtf8;
+using platform::codec::TextInflateCap;
 using platform::codec::ZlibDeflate;
 using platform::codec::ZlibInflate;
 
@@ -25,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                          input.data(), Base64Encode(*bytes).c_str());
         }
         CC_FUZZ_CHECK(Base64Encode(*bytes) == input);
-        // A packed record: its inflated text is what the game reads.
-        if (auto text = ZlibInflate(*bytes)) {
-            CC_FUZZ_CHECK(Vesk::Util::UnzipString(input) == *text);
+        // A packed record: its inflated text, read as UTF-8, is what the game reads.
+        if (auto text = ZlibInflate(*bytes, TextInflateCap(bytes->size()))) {
+            CC_FUZZ_CHECK(Vesk::Util::UnzipString(input) == ReplaceInvalidUtf8(*text));
         }
     }
     CC_FUZZ_CHECK(Base64Decode(Base64Encode(input)) == std::string(input));
@@ -45,9 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The game's packing: text that does not unpack comes back unchanged.
     std::string unzipped = Vesk::Util::UnzipString(input);
-    if (!Base64Decode(input) || !ZlibInflate(*Base64Decode(input))) {
+    auto decoded = Base64Decode(input);
+    if (!decoded || !ZlibInflate(*decoded, TextInflateCap(decoded->size()))) {
         CC_FUZZ_CHECK(unzipped == input);
     }
-    CC_FUZZ_CHECK(Vesk::Util::UnzipString(Vesk::Util::ZipString(input)) == input);
+    if (input.size() <= (size_t(64) << 10)) {
+        CC_FUZZ_CHECK(Vesk::Util::UnzipString(Vesk::Util::ZipString(input)) ==
+                      ReplaceInvalidUtf8(input));
+    }
+    // Reading as UTF-8 keeps valid text as it is and is stable.
+    std::string utf8 = ReplaceInvalidUtf8(input);
+    CC_FUZZ_CHECK(ReplaceInvalidUtf8(utf8) == utf8);
     return 0;
 }

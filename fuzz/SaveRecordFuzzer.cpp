@@ -1,5 +1,6 @@
 // The save record: the text found under "savedata" in the preference store or in a server's
 // answer, packed (Base64 of zlib) or plain, read into a record; and what the record writes.
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -67,7 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // As the cloud load and the local store hand it over.
     for (const std::string& text : {Vesk::Util::UnzipString(input), std::string(input)}) {
         SaveData record;
-        CC_FUZZ_CHECK(record.InsertDataFromUnzippedJson(text) == IsObject(text));
+        // An object nested too deep is refused; fewer openers than the bound cannot nest that deep.
+        bool read = record.InsertDataFromUnzippedJson(text);
+        size_t openers = size_t(std::count(text.begin(), text.end(), '[') +
+                                std::count(text.begin(), text.end(), '{'));
+        CC_FUZZ_CHECK(read == IsObject(text) ||
+                      (IsObject(text) && openers >= size_t(SaveData::kMaxJsonDepth)));
         (void)record.ToString();
         CheckWritten(record);
     }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/codec/Utf8.h"
+
 namespace JsonWriter {
 
 namespace {
@@ -10,36 +12,6 @@ void AppendUnit(std::string& out, unsigned unit) {
     static const char* hex = "0123456789abcdef";
     out += "\\u";
     for (int shift = 12; shift >= 0; shift -= 4) out.push_back(hex[(unit >> shift) & 15]);
-}
-
-// Decodes one UTF-8 sequence at text[i]; returns U+FFFD and advances one byte when broken.
-unsigned NextCodePoint(std::string_view text, size_t& i) {
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned c = byte(i);
-    size_t extra = c >= 0xC2 && c <= 0xDF   ? 1
-                   : c >= 0xE0 && c <= 0xEF ? 2
-                   : c >= 0xF0 && c <= 0xF4 ? 3
-                                            : 0;
-    if (extra == 0) {
-        ++i;
-        return 0xFFFD;
-    }
-    unsigned cp = c & (extra == 1 ? 0x1F : extra == 2 ? 0x0F : 0x07);
-    for (size_t k = 1; k <= extra; ++k) {
-        if (i + k >= text.size() || (byte(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not characters.
-    if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += extra + 1;
-    return cp;
 }
 
 void WriteValue(std::string& out, const Json& v) {
@@ -132,7 +104,7 @@ void AppendString(std::string& out, std::string_view text) {
             default:
                 break;
         }
-        unsigned cp = c < 0x80 ? (++i, c) : NextCodePoint(text, i);
+        unsigned cp = c < 0x80 ? (++i, c) : platform::codec::NextCodePoint(text, i);
         if (cp >= 0x10000) {
             cp -= 0x10000;
             AppendUnit(out, 0xD800 + (cp >> 10));

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
 #include "data/ELobyCharacterType.h"
 #include "engine/PreferenceStore.h"
@@ -21,7 +23,11 @@ constexpr const char* kAchievement = "_achievement_bit_array";
 constexpr const char* kHousing = "_housing_level";
 constexpr const char* kVibe = "_vibe_length";
 
-float ToFloat(const nlohmann::json& v) {
+using Json = nlohmann::ordered_json;
+
+// Every reader below takes the parser's own value type: a value of another JSON type would be
+// a deep copy. Arrays and objects are never read into: they give the fallback.
+float ToFloat(const Json& v) {
     if (v.is_string()) return ValueText::ParseFloat(v.get_ref<const std::string&>()).value_or(0.0f);
     if (v.is_number()) {
         double d = v.get<double>();
@@ -31,7 +37,7 @@ float ToFloat(const nlohmann::json& v) {
     return 0.0f;
 }
 
-int ToInt(const nlohmann::json& v) {
+int ToInt(const Json& v) {
     if (v.is_string()) return ValueText::ParseInt(v.get_ref<const std::string&>()).value_or(0);
     if (v.is_number_integer()) {
         // Signed and unsigned JSON integers alike; anything outside 32 bits reads 0.
@@ -55,11 +61,57 @@ int ToInt(const nlohmann::json& v) {
     return 0;
 }
 
-std::string ToText(const nlohmann::json& v) {
-    if (v.is_null()) return {};
+std::string ToText(const Json& v) {
     if (v.is_string()) return v.get<std::string>();
-    return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (v.is_boolean() || v.is_number()) return v.dump();
+    return {};  // null, and arrays or objects, which hold no bit array
 }
+
+// Collects the members of a top-level object, in text order, without building anything below
+// them: a member holding an array or an object is kept as an empty array. Nesting deeper than
+// SaveData::kMaxJsonDepth stops the parse (such a text is not a record).
+class MemberReader : public nlohmann::json_sax<Json> {
+public:
+    std::vector<std::pair<std::string, Json>> members;
+    bool isObject = false;
+
+    bool null() override { return Value(Json(nullptr)); }
+    bool boolean(bool b) override { return Value(Json(b)); }
+    bool number_integer(number_integer_t n) override { return Value(Json(n)); }
+    bool number_unsigned(number_unsigned_t n) override { return Value(Json(n)); }
+    bool number_float(number_float_t n, const string_t&) override { return Value(Json(n)); }
+    bool string(string_t& text) override { return Value(Json(std::move(text))); }
+    bool binary(binary_t&) override { return Value(Json::array()); }
+    bool start_object(std::size_t) override { return Open(true); }
+    bool start_array(std::size_t) override { return Open(false); }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& name) override {
+        if (depth_ == 1) key_ = std::move(name);
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
+    bool Value(Json v) {
+        if (depth_ == 1) members.emplace_back(key_, std::move(v));
+        return true;
+    }
+    bool Open(bool object) {
+        if (depth_ == 0) isObject = object;
+        if (depth_ == 1) members.emplace_back(key_, Json::array());
+        return ++depth_ <= SaveData::kMaxJsonDepth;
+    }
+    bool Close() {
+        --depth_;
+        return true;
+    }
+
+    int depth_ = 0;
+    std::string key_;
+};
 
 }  // namespace
 
@@ -103,10 +155,10 @@ void SaveData::Reset() {
 }
 
 bool SaveData::InsertDataFromUnzippedJson(std::string_view json) {
-    // The ordered reader keeps every member in text order, so a repeated key's last value wins.
-    auto parsed = nlohmann::ordered_json::parse(json, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) return false;
-    for (const auto& [key, value] : parsed.items()) {
+    MemberReader reader;
+    if (!Json::sax_parse(json, &reader) || !reader.isObject) return false;
+    // In text order, so a repeated key's last value wins.
+    for (const auto& [key, value] : reader.members) {
         if (key == kBestScore)
             set_best_score(ToFloat(value));
         else if (key == kHasCharacter)

@@ -13,6 +13,9 @@ public:
     // The process-wide record; made with the defaults and Load()ed on first use.
     static SaveData& Instance();
 
+    // The record is one flat object; a text nested deeper is not a record.
+    static constexpr int kMaxJsonDepth = 64;
+
     SaveData();
     SaveData(const SaveData&) = delete;
     SaveData& operator=(const SaveData&) = delete;
@@ -38,8 +41,9 @@ public:
     void Save();
     // Zero values and empty bit arrays, in the same holders.
     void Reset();
-    // False (and nothing changed) unless the text is a JSON object; members with the record's
-    // keys are converted (a value that does not convert gives 0), others are ignored.
+    // False (and nothing changed) unless the text is a JSON object nested at most kMaxJsonDepth
+    // deep; members with the record's keys are converted (a value that does not convert, an
+    // array or an object included, gives 0 or the empty text), others are ignored.
     bool InsertDataFromUnzippedJson(std::string_view json);
     std::string TotalFieldInfoUnzippedJson() const;
     std::string ToString() const;

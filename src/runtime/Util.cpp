@@ -14,6 +14,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "platform/codec/Base64.h"
+#include "platform/codec/Utf8.h"
 #include "platform/codec/Zlib.h"
 #include "runtime/CWait.h"
 
@@ -26,7 +27,10 @@ std::string Util::ZipString(std::string_view text) {
 std::string Util::UnzipString(std::string_view packed) {
     if (packed.empty()) return {};
     if (auto bytes = platform::codec::Base64Decode(packed)) {
-        if (auto text = platform::codec::ZlibInflate(*bytes)) return *text;
+        // Read as UTF-8: a broken byte becomes U+FFFD instead of spoiling the whole text.
+        auto cap = platform::codec::TextInflateCap(bytes->size());
+        if (auto text = platform::codec::ZlibInflate(*bytes, cap))
+            return platform::codec::ReplaceInvalidUtf8(*text);
     }
     engine::LogWarning("String decompressing is been failed");
     return std::string(packed);

@@ -126,7 +126,8 @@ public:
     // ---- packing (save record)
     // UTF-8 text -> zlib level 9 stream -> standard Base64 with padding.
     static std::string ZipString(std::string_view text);
-    // The reverse; a text that does not unpack is logged and returned unchanged.
+    // The reverse, read as UTF-8 with broken bytes as U+FFFD; a text that does not unpack (or
+    // would unpack to far more than a packed text can hold) is logged and returned unchanged.
     static std::string UnzipString(std::string_view packed);
 
     // ---- hierarchy searches (own components first, then each child in order)

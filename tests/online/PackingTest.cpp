@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "engine/Log.h"
 #include "platform/codec/Base64.h"
 #include "runtime/Util.h"
@@ -58,4 +60,38 @@ TEST(Packing, UnzipStringFallsBackToItsInput) {
         EXPECT_EQ(Util::UnzipString(c.input), c.input);
         EXPECT_EQ(log.Count("String decompressing is been failed"), c.warns ? 1 : 0) << c.input;
     }
+}
+
+// A packed record is a few hundred bytes: one that would unpack to megabytes is not a record.
+TEST(Packing, UnzipStringRefusesAShortStreamThatUnpacksToMegabytes) {
+    std::string bomb = Util::ZipString(std::string(size_t(4) << 20, ' '));
+    ASSERT_LT(bomb.size(), 8000u);
+    engine::LogCapture log;
+    EXPECT_EQ(Util::UnzipString(bomb), bomb);
+    EXPECT_EQ(log.Count("String decompressing is been failed"), 1);
+    // Text packs a few times smaller, never near the cap.
+    std::string text;
+    for (uint32_t x = 1; text.size() < 200000;) {
+        x = x * 1664525u + 1013904223u;
+        text += std::to_string(x >> 22) + ",";
+    }
+    EXPECT_EQ(Util::UnzipString(Util::ZipString(text)), text);
+}
+
+TEST(Packing, UnzipStringKeepsValidUtf8AndReplacesBrokenBytes) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"plain", "plain"},
+        {"\xC3\xA9\xE2\x9C\x93\xF0\x9F\x98\x80\xEF\xBF\xBD",
+         "\xC3\xA9\xE2\x9C\x93\xF0\x9F\x98\x80\xEF\xBF\xBD"},
+        {"a\xFF"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},
+        {"\xC3", "\xEF\xBF\xBD"},                                  // truncated
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
+    };
+    for (const auto& c : cases) EXPECT_EQ(Util::UnzipString(Util::ZipString(c.in)), c.out) << c.in;
 }

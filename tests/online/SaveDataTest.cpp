@@ -196,3 +196,59 @@ TEST_F(SaveDataTest, InstanceLoadsTheStoredRecordOnFirstUse) {
     EXPECT_EQ(SaveData::Instance().coin(), 321);  // not loaded again
     EXPECT_EQ(&SaveData::Instance(), &SaveData::Instance());
 }
+
+namespace {
+
+std::string Nested(const std::string& key, int levels) {
+    return "{\"" + key + "\":" + std::string(size_t(levels), '[') +
+           std::string(size_t(levels), ']') + ",\"_coin\":\"9\"}";
+}
+
+}  // namespace
+
+// A packed record of a few hundred characters can hold tens of thousands of nested arrays.
+TEST_F(SaveDataTest, DeeplyNestedRecordsNeitherCrashNorCount) {
+    std::string packed = Vesk::Util::ZipString(Nested("_has_character_bit_array", 60000));
+    EXPECT_LT(packed.size(), 400u);
+    PlayerPrefs::SetString("savedata", packed);
+    record.set_coin(5);
+    EXPECT_TRUE(record.Load());
+    EXPECT_EQ(record.coin(), 5) << "a text nested that deep is not a record";
+    EXPECT_FALSE(record.InsertDataFromUnzippedJson(Nested("_coin", 200000)));
+    EXPECT_FALSE(record.InsertDataFromUnzippedJson(Nested("other", SaveData::kMaxJsonDepth)));
+    EXPECT_TRUE(record.InsertDataFromUnzippedJson(Nested("other", SaveData::kMaxJsonDepth - 1)));
+    EXPECT_EQ(record.coin(), 9);
+}
+
+TEST_F(SaveDataTest, ArraysAndObjectsReadAsTheFallback) {
+    record.set_coin(5);
+    record.set_best_score(3);
+    record.set_has_character_bit_array("11");
+    record.set_achievement_bit_array("1");
+    EXPECT_TRUE(record.InsertDataFromUnzippedJson(
+        R"({"_coin":[7],"_best_score":{"v":"2"},"_has_character_bit_array":[1,1],)"
+        R"("_achievement_bit_array":{"a":[1]},"_housing_level":true,"_vibe_length":"40"})"));
+    EXPECT_EQ(record.coin(), 0);
+    EXPECT_EQ(record.best_score(), 0.0f);
+    EXPECT_EQ(record.has_character_bit_array(), "");
+    EXPECT_EQ(record.achievement_bit_array(), "");
+    EXPECT_EQ(record.housing_level(), 0);
+    EXPECT_EQ(record.vibe_length(), 40);
+}
+
+// One broken byte in an unpacked record costs that character, not the whole record.
+TEST_F(SaveDataTest, ABrokenByteInAPackedRecordIsReplacedNotFatal) {
+    std::string text =
+        "{\"_coin\":\"1500\",\"_has_character_bit_array\":\"11\xFF"
+        "0\",\"_best_score\":\"8\"}";
+    EXPECT_EQ(Vesk::Util::UnzipString(Vesk::Util::ZipString(text)),
+              "{\"_coin\":\"1500\",\"_has_character_bit_array\":\"11\xEF\xBF\xBD"
+              "0\",\"_best_score\":\"8\"}");
+    PlayerPrefs::SetString("savedata", Vesk::Util::ZipString(text));
+    record.Load();
+    EXPECT_EQ(record.coin(), 1500);
+    EXPECT_FLOAT_EQ(record.best_score(), 8.0f);
+    EXPECT_EQ(record.has_character_bit_array(),
+              "11\xEF\xBF\xBD"
+              "0");
+}

@@ -1,5 +1,6 @@
 #include "SaveRecordFuzz.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,10 +20,14 @@ void FuzzSaveRecordOnce(const std::uint8_t* data, std::size_t size) {
     // Both the packed and the plain form reach the reader in play.
     for (const std::string& text : {Vesk::Util::UnzipString(input), input}) {
         bool isObject = [&] {
-            auto parsed = nlohmann::json::parse(text, nullptr, false);
+            auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
             return !parsed.is_discarded() && parsed.is_object();
         }();
-        Check(record.InsertDataFromUnzippedJson(text) == isObject);
+        // An object nested too deep is refused; fewer openers than the bound cannot nest that deep.
+        bool read = record.InsertDataFromUnzippedJson(text);
+        size_t openers = size_t(std::count(text.begin(), text.end(), '[') +
+                                std::count(text.begin(), text.end(), '{'));
+        Check(read == isObject || (isObject && openers >= size_t(SaveData::kMaxJsonDepth)));
     }
     // Whatever was read, the written text is a JSON object with the six keys in order, every
     // value a string, and reading it back changes nothing but (at most) the float's last digit.

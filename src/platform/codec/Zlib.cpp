@@ -8,7 +8,8 @@ std::string ZlibDeflate(std::string_view bytes, int level) {
     uLongf size = compressBound(uLong(bytes.size()));
     std::string out(size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                  reinterpret_cast<const Bytef*>(bytes.data()), uLong(bytes.size()), level) != Z_OK) {
+                  reinterpret_cast<const Bytef*>(bytes.data()), uLong(bytes.size()),
+                  level) != Z_OK) {
         return {};
     }
     out.resize(size);
@@ -42,6 +43,12 @@ std::optional<std::string> ZlibInflate(std::string_view stream, size_t maxOutput
     inflateEnd(&zs);
     if (!complete) return std::nullopt;
     return out;
+}
+
+size_t TextInflateCap(size_t streamSize) {
+    constexpr size_t kFloor = 64u << 10, kCeiling = 64u << 20, kRatio = 64;
+    if (streamSize >= kCeiling / kRatio) return kCeiling;
+    return streamSize * kRatio < kFloor ? kFloor : streamSize * kRatio;
 }
 
 }  // namespace platform::codec

@@ -13,4 +13,9 @@ std::string ZlibDeflate(std::string_view bytes, int level = 9);
 // by extra bytes, or would inflate to more than maxOutput bytes.
 std::optional<std::string> ZlibInflate(std::string_view stream, size_t maxOutput = 64u << 20);
 
+// An inflate cap for a short text packed with ZlibDeflate: generous for text (which packs a
+// few times smaller, not hundreds), so a stream of a few hundred bytes that would unpack to
+// megabytes is refused. 64 KiB at least, 64 MiB at most.
+size_t TextInflateCap(size_t streamSize);
+
 }  // namespace platform::codec
