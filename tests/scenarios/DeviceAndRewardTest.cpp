@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -66,6 +67,18 @@ TEST_F(DeviceServices, VibrationUsesTheRumbleWhenThereIsOneAndLogsOtherwise) {
     platform::device::UseServices(session);
     Vibrator::Vibrate(500);
     EXPECT_EQ(session->rumbles, std::vector<int64_t>{500});
+}
+
+// A rumble of 0 ms means "until stopped" to SDL: a length of 0 or less must never reach it,
+// whatever the length fetched from the server says.
+TEST_F(DeviceServices, ALengthOfZeroOrLessNeverRumbles) {
+    auto session = std::make_shared<RecordingDeviceServices>();
+    platform::device::UseServices(session);
+    for (int64_t ms : {int64_t(0), int64_t(-1), int64_t(-500), INT64_MIN}) Vibrator::Vibrate(ms);
+    Vibrator::Vibrate({0, 0}, -1);
+    EXPECT_TRUE(session->rumbles.empty());
+    Vibrator::Vibrate(1);
+    EXPECT_EQ(session->rumbles, std::vector<int64_t>{1});
 }
 
 TEST_F(DeviceServices, PermissionIsGrantedOnceRequestedAndRemembered) {

@@ -40,7 +40,8 @@ std::string LocalDeviceServices::PermissionKey(std::string_view permission) {
 }
 
 void LocalDeviceServices::Vibrate(int64_t milliseconds) {
-    if (Rumble(milliseconds < 0 ? 0 : milliseconds)) return;
+    // No length, no vibration: a rumble of 0 ms would run until stopped.
+    if (milliseconds > 0 && Rumble(milliseconds)) return;
     engine::Log("Vibrate " + std::to_string(milliseconds) + " ms");
 }
 

@@ -16,7 +16,7 @@ class IDeviceServices {
 public:
     virtual ~IDeviceServices() = default;
 
-    // Starts at once; never blocks.
+    // Starts at once; never blocks. A length of 0 or less does not vibrate.
     virtual void Vibrate(int64_t milliseconds) = 0;
     virtual void VibratePattern(const std::vector<int64_t>& pattern, int repeat) = 0;
     virtual void Cancel() = 0;
