@@ -1,0 +1,16 @@
+#pragma once
+// The one UI kit every screen is built with (see docs and each header for its part).
+#include "content/kit/Button.h"
+#include "content/kit/Counter.h"
+#include "content/kit/Label.h"
+#include "content/kit/LazyTexture.h"
+#include "content/kit/ListEntry.h"
+#include "content/kit/Look.h"
+#include "content/kit/Node.h"
+#include "content/kit/Notice.h"
+#include "content/kit/Overlay.h"
+#include "content/kit/Panel.h"
+#include "content/kit/Picture.h"
+#include "content/kit/Popup.h"
+#include "content/kit/Timer.h"
+#include "content/kit/Toast.h"
