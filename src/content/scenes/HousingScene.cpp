@@ -7,8 +7,8 @@
 #include "content/ContentRegistry.h"
 #include "content/art/BackgroundArt.h"
 #include "content/art/HouseArt.h"
+#include "content/kit/Kit.h"
 #include "content/run/RunArt.h"
-#include "content/runscreen/ScreenKit.h"
 #include "engine/Camera.h"
 #include "engine/World.h"
 #include "engine/animation/AnimationClip.h"
@@ -18,14 +18,12 @@
 #include "lobby/scHousingCamera.h"
 #include "ui/EventDelegate.h"
 #include "ui/UIButton.h"
-#include "ui/UILocalize.h"
 #include "ui/UIPanel.h"
 #include "ui/UIRoot.h"
-#include "ui/UIStyle.h"
 
 namespace {
 
-using namespace content::screen;
+using namespace content::kit;
 using content::art::Icon;
 using engine::AnimationClip;
 using engine::Color;
@@ -49,10 +47,6 @@ constexpr float kPanExtent[kMaxZoomLv] = {0.8f, 1.8f, 2.6f};
 // The next level's caption per current level (terms).
 constexpr const char* kNextTerm[UIManagerHousing::kMaxLevel] = {
     "", "Housing_Next_2", "Housing_Next_3", "Housing_Next_4", "Housing_Next_5"};
-
-Color Ink() {
-    return ui::style::kText;
-}
 
 GameObject* Sprite(std::string_view name, GameObject* parent, Vector3 at, engine::Vector2 size,
                    engine::TexturePtr texture, int order) {
@@ -86,8 +80,8 @@ GameObject* BuildCamera() {
 
 // Sky and hills far behind the house, wide enough for every pan and zoom.
 void BuildScenery() {
-    auto backdrop = content::run::CachedTexture(
-        "housing/backdrop", [] { return content::art::DrawBackdrop(0, 540, 720); });
+    auto backdrop =
+        CachedTexture("housing/backdrop", [] { return content::art::DrawBackdrop(0, 540, 720); });
     // Its hills (the lower quarter) meet the house's grass line; below them the camera clears
     // to the meadow's green.
     Sprite("Backdrop", nullptr, {0, 8, 30}, {42, 56}, backdrop, -10);
@@ -104,8 +98,8 @@ GameObject* BuildStage(GameObject* house, int k) {
     sprite->SetSize({kHouseWidth, kHouseHeight});
     sprite->SetPivot({0.5f, 0});
     sprite->SetSortingOrder(k);
-    auto idle = std::make_shared<AnimationClip>("housing_idle");
-    auto pop = std::make_shared<AnimationClip>("housing_lV" + std::to_string(k + 1));
+    auto idle = Clip("housing_idle");
+    auto pop = Clip("housing_lV" + std::to_string(k + 1));
     pop->Scale("", {{0, {1.0f, 0.2f, 1}, Ease::EaseOut},
                     {0.25f, {0.92f, 1.15f, 1}, Ease::EaseInOut},
                     {0.42f, {1.06f, 0.94f, 1}, Ease::EaseInOut},
@@ -126,7 +120,7 @@ GameObject* BuildEffect(GameObject* house, int k) {
     sprite->SetSize({7, 7});
     sprite->SetSortingOrder(10);
     sprite->SetAdditive(true);
-    auto burst = std::make_shared<AnimationClip>("housing_fx");
+    auto burst = Clip("housing_fx");
     burst->UniformScale("", {{0, 0.3f, Ease::EaseOut}, {0.5f, 1.2f}, {1.1f, 1.5f}})
         .RotationZ("", {{0, 0}, {1.1f, 40}})
         .Alpha("", {{0, 0.75f}, {0.5f, 0.75f}, {1.1f, 0}})
@@ -148,63 +142,52 @@ void BuildHouse(UIManagerHousing* housing) {
     }
 }
 
-void Localize(GameObject* labelObject, const char* term) {
-    labelObject->AddComponent<ui::UILocalize>()->SetKey(term);
-}
-
 void BuildTopBar(GameObject* root, UIManagerHousing* housing) {
-    GameObject* back = IconButton("Btn_Back", root, -290, 560, 96, Icon::ArrowLeft,
-                                  ButtonKind::Secondary, "", Call(housing, "BackToLoby"));
-    (void)back;
-    Localize(&Hero("Label_Title", root, 0, 578, "My House", 46)->gameObject(), "Housing_Title");
+    IconButton("Btn_Back", root, -290, 560, 96, Icon::ArrowLeft, ButtonStyle::Secondary, {},
+               Call(housing, "BackToLoby"));
+    Localize(Hero("Label_Title", root, 0, 578, "My House", 46), "Housing_Title");
     Hero("Label_Housing_LV", root, 0, 524, "Lv. 1", 32, Color::Hex(0xFFE58A), 3);
-    Rounded("Coin_Box", root, 240, 560, 200, 76, ui::style::kPanel, 38, true);
+    Pill("Coin_Box", root, 240, 560, 200, 76, look::kPanel);
     IconPicture("Icon_Coin", root, 172, 560, 58, Icon::Coin)->SetDepth(2);
-    Label("Coin_Num", root, 262, 558, "0", 36, Ink(), true)->SetDepth(2);
+    Label("Coin_Num", root, 262, 558, "0", 36, look::kText, {.bold = true})->SetDepth(2);
 }
 
 void BuildZoomControls(GameObject* root, GameObject* camera) {
     auto* pan = camera->GetComponent<scHousingCamera>();
-    IconButton("Btn_ZoomIn", root, 292, 160, 92, Icon::Plus, ButtonKind::Secondary, "",
+    IconButton("Btn_ZoomIn", root, 292, 160, 92, Icon::Plus, ButtonStyle::Secondary, {},
                Call(pan, "ZoomIn"));
-    IconButton("Btn_ZoomOut", root, 292, 40, 92, Icon::Minus, ButtonKind::Secondary, "",
+    IconButton("Btn_ZoomOut", root, 292, 40, 92, Icon::Minus, ButtonStyle::Secondary, {},
                Call(pan, "ZoomOut"));
 }
 
 void BuildUpgradeArea(GameObject* root, UIManagerHousing* housing) {
     // Under the buy area, so it shows once the area is hidden at the last level.
     Panel("Housing_Complete", root, 0, -500, 640, 190)->SetDepth(0);
-    auto* done = Label("Label_Complete", root, 0, -470, "Your manor is complete!", 36, Ink(), true);
-    done->SetDepth(1);
-    Localize(&done->gameObject(), "Housing_Complete");
+    Term("Label_Complete", root, 0, -470, "Housing_Complete", 36, look::kText, {.bold = true})
+        ->SetDepth(1);
     IconPicture("Icon_Complete", root, 0, -545, 70, Icon::Star)->SetDepth(1);
 
     // Opaque, so the finished-house note under it never shows through.
-    GameObject* area =
-        &Rounded("UpGrade_Lv", root, 0, -480, 660, 250, Color::White(), ui::style::kPanelRadius)
-             ->gameObject();
-    area->GetComponent<ui::UIWidget>()->SetDepth(4);
-    area->GetComponent<ui::UIWidget>()->SetRaycastTarget(true);
+    ui::UISprite* panel =
+        Rounded("UpGrade_Lv", root, 0, -480, 660, 250, Color::White(), look::kPanelRadius, true);
+    panel->SetDepth(4);
+    panel->SetRaycastTarget(true);
+    GameObject* area = &panel->gameObject();
     for (int n = 1; n < UIManagerHousing::kMaxLevel; ++n) {
         engine::Ref<UIManagerHousing> target(housing);
-        GameObject* buy = Button(
-            "Button_LV_" + std::to_string(n), area, 0, -50, 440, 112, ButtonKind::Primary, "Build",
-            [target, n] {
-                if (auto* h = target.Get()) h->ProcessLevelUp(n);
-            },
-            40);
+        GameObject* buy =
+            Button("Button_LV_" + std::to_string(n), area, 0, -50, 440, 112, ButtonStyle::Primary,
+                   {.text = "Build", .term = "Housing_Build", .size = 40}, [target, n] {
+                       if (auto* h = target.Get()) h->ProcessLevelUp(n);
+                   });
         buy->GetComponent<ui::UIWidget>()->SetDepth(5);
-        GameObject* caption = &buy->transform().Find("Label")->gameObject();
+        ui::UILabel* caption = ButtonCaption(buy);
         caption->transform().SetLocalPosition({-80, 2, 0});
-        caption->GetComponent<ui::UIWidget>()->SetDepth(7);
-        Localize(caption, "Housing_Build");
+        caption->SetDepth(7);
         IconPicture("Icon_Coin", buy, 22, 0, 54, Icon::Coin)->SetDepth(7);
-        auto* price = Hero("Label_Price", buy, 112, 2,
-                           std::to_string(UIManagerHousing::PriceOfNextLevel(n)), 40);
-        price->SetDepth(7);
-        auto* next = Label("Label_Next", buy, 0, 112, kNextTerm[n], 30, Ink(), true);
-        next->SetDepth(7);
-        Localize(&next->gameObject(), kNextTerm[n]);
+        Hero("Label_Price", buy, 112, 2, std::to_string(UIManagerHousing::PriceOfNextLevel(n)), 40)
+            ->SetDepth(7);
+        Term("Label_Next", buy, 0, 112, kNextTerm[n], 30, look::kText, {.bold = true})->SetDepth(7);
         buy->SetActive(false);
     }
 }
