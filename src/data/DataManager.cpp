@@ -7,14 +7,10 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "engine/SingleInstance.h"
 #include "engine/World.h"
 
 namespace {
-
-engine::Ref<DataManager>& InstanceRef() {
-    static engine::Ref<DataManager> instance;
-    return instance;
-}
 
 const CSVValue* Cell(const CSVRow& row, std::string_view column) {
     auto it = row.find(column);
@@ -37,11 +33,11 @@ constexpr std::string_view kAchievementColumns[] = {
 }  // namespace
 
 DataManager* DataManager::InstanceIfExists() {
-    return InstanceRef().Get();
+    return engine::SingleInstance<DataManager>::Get();
 }
 
 DataManager* DataManager::Instance() {
-    if (auto* live = InstanceRef().Get()) return live;
+    if (auto* live = engine::SingleInstance<DataManager>::Get()) return live;
     auto& world = engine::World::Get();
     engine::GameObject* object = nullptr;
     if (engine::World::HasTemplate("DataManager")) object = world.Instantiate("DataManager");
@@ -53,7 +49,7 @@ DataManager* DataManager::Instance() {
                              [](engine::GameObject& root) { root.AddComponent<DataManager>(); });
         manager = object->GetComponent<DataManager>();
     }
-    InstanceRef() = engine::Ref<DataManager>(manager);
+    engine::SingleInstance<DataManager>::Publish(manager);
     // Tables first (Awake ran while the tree was built), then the upgrade keys.
     manager->LoadTables();
     world.DontDestroyOnLoad(*object);
@@ -64,7 +60,7 @@ DataManager* DataManager::Instance() {
 DataManager::DataManager() = default;
 
 DataManager::~DataManager() {
-    if (InstanceRef().Id() == GetInstanceID()) InstanceRef().Reset();
+    engine::SingleInstance<DataManager>::Withdraw(this);
 }
 
 void DataManager::Awake() {
@@ -141,7 +137,8 @@ int DataManager::GetLevelGameDataInteger(std::string_view BaseDataName,
     // Worked out wide and clamped: a table with huge cells must not overflow into UB.
     int64_t value = int64_t(GetGameDataInteger(BaseDataName)) +
                     int64_t(iLevel) * int64_t(GetGameDataInteger(RatioDataName));
-    return int(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return int(std::clamp<int64_t>(value, std::numeric_limits<int>::min(),
+                                   std::numeric_limits<int>::max()));
 }
 
 const CSVRow* DataManager::GetPlayerStatByName(std::string_view Name) const {

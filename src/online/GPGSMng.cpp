@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "engine/SingleInstance.h"
 #include "engine/World.h"
 #include "platform/OnlineSettings.h"
 #include "platform/gameservices/LocalGameServices.h"
@@ -12,13 +13,6 @@
 using platform::gameservices::IGameServices;
 
 namespace {
-
-// The process-wide manager, held weakly: a destroyed object reads as none and the next use
-// makes a new one.
-engine::Ref<GPGSMng>& InstanceRef() {
-    static engine::Ref<GPGSMng> instance;
-    return instance;
-}
 
 const char* TrueFalse(bool b) {
     return b ? "True" : "False";
@@ -42,7 +36,7 @@ const std::string& AchievementId(EAchieveMent e) {
 }  // namespace
 
 GPGSMng& GPGSMng::GetInstance() {
-    if (GPGSMng* existing = InstanceRef().Get()) return *existing;
+    if (GPGSMng* existing = engine::SingleInstance<GPGSMng>::Get()) return *existing;
     engine::World& world = engine::World::Get();
     engine::GameObject* object = nullptr;
     if (engine::World::HasTemplate("GPGSMng")) object = world.Instantiate("GPGSMng");
@@ -57,30 +51,30 @@ GPGSMng& GPGSMng::GetInstance() {
             mng = object->GetComponent<GPGSMng>();
         }
     }
-    InstanceRef() = mng;
+    engine::SingleInstance<GPGSMng>::Publish(mng);
     world.DontDestroyOnLoad(*object);
     return *mng;
 }
 
 bool GPGSMng::HasInstance() {
-    return InstanceRef().IsValid();
+    return engine::SingleInstance<GPGSMng>::Exists();
 }
 
 GPGSMng::GPGSMng() = default;
 GPGSMng::~GPGSMng() = default;
 
 void GPGSMng::Awake() {
-    if (!InstanceRef().IsValid()) InstanceRef() = this;
+    engine::SingleInstance<GPGSMng>::PublishIfNone(this);
 }
 
 void GPGSMng::OnDestroy() {
-    if (InstanceRef().Get() == this) InstanceRef().Reset();
+    engine::SingleInstance<GPGSMng>::Withdraw(this);
 }
 
 void GPGSMng::Update() {
     // Completions of the platform arrive here, on the main thread, a frame after their call;
     // only the process-wide manager pumps, so a second copy in a scene cannot double the pace.
-    if (InstanceRef().Get() != this) return;
+    if (engine::SingleInstance<GPGSMng>::Get() != this) return;
     if (IGameServices* p = Platform()) p->Update();
 }
 

@@ -1,22 +1,15 @@
 #include "run/FireBallManager.h"
 
-#include "engine/Ref.h"
-
-namespace {
-engine::Ref<FireBallManager>& InstanceRef() {
-    static engine::Ref<FireBallManager> instance;
-    return instance;
-}
-}  // namespace
+#include "engine/SingleInstance.h"
 
 FireBallManager* FireBallManager::Instance() {
-    return InstanceRef().Get();
+    return engine::SingleInstance<FireBallManager>::Get();
 }
 
 FireBallManager::FireBallManager() {
-    InstanceRef() = engine::Ref<FireBallManager>(this);
+    engine::SingleInstance<FireBallManager>::Publish(this);
 }
 
 FireBallManager::~FireBallManager() {
-    if (InstanceRef().Id() == GetInstanceID()) InstanceRef().Reset();
+    engine::SingleInstance<FireBallManager>::Withdraw(this);
 }

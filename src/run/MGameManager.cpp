@@ -8,6 +8,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Renderer.h"
+#include "engine/SingleInstance.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -27,11 +28,6 @@ using engine::Vector3;
 
 namespace {
 
-Ref<MGameManager>& InstanceRef() {
-    static Ref<MGameManager> instance;
-    return instance;
-}
-
 engine::Material* BackGroundMaterial(GameObject* quad) {
     if (!quad) return nullptr;
     auto* renderer = quad->GetComponentInChildren<engine::MeshRenderer>(true);
@@ -41,11 +37,11 @@ engine::Material* BackGroundMaterial(GameObject* quad) {
 }  // namespace
 
 MGameManager* MGameManager::InstanceIfExists() {
-    return InstanceRef().Get();
+    return engine::SingleInstance<MGameManager>::Get();
 }
 
 MGameManager* MGameManager::Instance() {
-    if (auto* live = InstanceRef().Get()) return live;
+    if (auto* live = engine::SingleInstance<MGameManager>::Get()) return live;
     auto& world = engine::World::Get();
     GameObject* object = world.Instantiate("GameManager");
     MGameManager* manager = object ? object->GetComponentInChildren<MGameManager>(true) : nullptr;
@@ -56,23 +52,24 @@ MGameManager* MGameManager::Instance() {
             world.Build("GameManager", [](GameObject& root) { root.AddComponent<MGameManager>(); });
         manager = object->GetComponent<MGameManager>();
     }
-    InstanceRef() = Ref<MGameManager>(manager);
+    engine::SingleInstance<MGameManager>::Publish(manager);
     return manager;
 }
 
 void MGameManager::DestroyInstance() {
     // The column and the fire ball are children of the manager's object and go with it.
-    if (auto* live = InstanceRef().Get()) engine::World::Get().Destroy(&live->gameObject());
+    if (auto* live = engine::SingleInstance<MGameManager>::Get())
+        engine::World::Get().Destroy(&live->gameObject());
     // The handle reads null once the deferred destroy has run; until then the doomed instance
     // answers, so nothing makes a second one in the same frame.
 }
 
 MGameManager::MGameManager() {
-    InstanceRef() = Ref<MGameManager>(this);
+    engine::SingleInstance<MGameManager>::Publish(this);
 }
 
 MGameManager::~MGameManager() {
-    if (InstanceRef().Id() == GetInstanceID()) InstanceRef().Reset();
+    engine::SingleInstance<MGameManager>::Withdraw(this);
 }
 
 // ---------------------------------------------------------------- start of a run

@@ -8,6 +8,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "engine/SingleInstance.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
@@ -39,11 +40,6 @@ using State = Player::State;
 
 namespace {
 
-Ref<Player>& InstanceRef() {
-    static Ref<Player> instance;
-    return instance;
-}
-
 MGameManager* Manager() {
     return MGameManager::Instance();
 }
@@ -60,11 +56,11 @@ GameObject* RunScreenChild(std::string_view name) {
 }  // namespace
 
 Player* Player::InstanceIfExists() {
-    return InstanceRef().Get();
+    return engine::SingleInstance<Player>::Get();
 }
 
 Player* Player::Instance() {
-    if (auto* live = InstanceRef().Get()) return live;
+    if (auto* live = engine::SingleInstance<Player>::Get()) return live;
     auto& world = engine::World::Get();
     GameObject* object = world.Instantiate("PlayerObj");
     Player* player = object ? object->GetComponentInChildren<Player>(true) : nullptr;
@@ -74,12 +70,12 @@ Player* Player::Instance() {
         object = world.Build("PlayerObj", [](GameObject& root) { root.AddComponent<Player>(); });
         player = object->GetComponent<Player>();
     }
-    InstanceRef() = Ref<Player>(player);
+    engine::SingleInstance<Player>::Publish(player);
     return player;
 }
 
 void Player::DestroyInstance() {
-    if (auto* live = InstanceRef().Get()) {
+    if (auto* live = engine::SingleInstance<Player>::Get()) {
         live->DestroyUFO();
         GameObject* root = &live->gameObject();
         while (root->Parent()) root = root->Parent();
@@ -94,11 +90,11 @@ void Player::Vibrate(int64_t milliseconds) {
 }
 
 Player::Player() {
-    InstanceRef() = Ref<Player>(this);
+    engine::SingleInstance<Player>::Publish(this);
 }
 
 Player::~Player() {
-    if (InstanceRef().Id() == GetInstanceID()) InstanceRef().Reset();
+    engine::SingleInstance<Player>::Withdraw(this);
 }
 
 // ---------------------------------------------------------------- speeds

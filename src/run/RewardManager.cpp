@@ -5,33 +5,25 @@
 #include "data/Util.h"
 #include "engine/GameObject.h"
 #include "engine/PreferenceStore.h"
+#include "engine/SingleInstance.h"
 #include "engine/animation/Animator.h"
 #include "run/Player.h"
 #include "run/UIManager.h"
 
-namespace {
-
-engine::Ref<RewardManager>& InstanceRef() {
-    static engine::Ref<RewardManager> instance;
-    return instance;
-}
-
-}  // namespace
-
 RewardManager* RewardManager::Instance() {
-    return InstanceRef().Get();
+    return engine::SingleInstance<RewardManager>::Get();
 }
 
 RewardManager::RewardManager() {
-    InstanceRef() = engine::Ref<RewardManager>(this);
+    engine::SingleInstance<RewardManager>::Publish(this);
 }
 
 RewardManager::~RewardManager() {
-    if (InstanceRef().Id() == GetInstanceID()) InstanceRef().Reset();
+    engine::SingleInstance<RewardManager>::Withdraw(this);
 }
 
 void RewardManager::Awake() {
-    InstanceRef() = engine::Ref<RewardManager>(this);
+    engine::SingleInstance<RewardManager>::Publish(this);
 }
 
 std::string RewardManager::FormatLocalDateTime(engine::SystemTime local) {

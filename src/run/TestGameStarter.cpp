@@ -1,26 +1,20 @@
 #include "run/TestGameStarter.h"
 
+#include "engine/SingleInstance.h"
 #include "run/MGameManager.h"
 #include "run/Player.h"
 #include "run/RunSound.h"
 
-namespace {
-engine::Ref<TestGameStarter>& InstanceRef() {
-    static engine::Ref<TestGameStarter> instance;
-    return instance;
-}
-}  // namespace
-
 TestGameStarter* TestGameStarter::Instance() {
-    return InstanceRef().Get();
+    return engine::SingleInstance<TestGameStarter>::Get();
 }
 
 TestGameStarter::TestGameStarter() {
-    InstanceRef() = engine::Ref<TestGameStarter>(this);
+    engine::SingleInstance<TestGameStarter>::Publish(this);
 }
 
 TestGameStarter::~TestGameStarter() {
-    if (InstanceRef().Id() == GetInstanceID()) InstanceRef().Reset();
+    engine::SingleInstance<TestGameStarter>::Withdraw(this);
 }
 
 void TestGameStarter::Start() {

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
+#include "engine/SingleInstance.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -52,21 +53,16 @@ constexpr int kContinueCost = 50;
 
 }  // namespace
 
-engine::Ref<UIManager>& UIManager::InstanceRef() {
-    static engine::Ref<UIManager> instance;
-    return instance;
-}
-
 UIManager* UIManager::Instance() {
-    return InstanceRef().Get();
+    return engine::SingleInstance<UIManager>::Get();
 }
 
 UIManager::UIManager() {
-    InstanceRef() = engine::Ref<UIManager>(this);
+    engine::SingleInstance<UIManager>::Publish(this);
 }
 
 UIManager::~UIManager() {
-    if (InstanceRef().Id() == GetInstanceID()) InstanceRef().Reset();
+    engine::SingleInstance<UIManager>::Withdraw(this);
 }
 
 // ---------------------------------------------------------------- texts
@@ -249,7 +245,8 @@ void UIManager::DoContinueByCoin() {
 }
 
 void UIManager::ShowRewardADForContinue() {
-    if (auto* rewards = RewardManager::Instance()) rewards->RewardType = eRewardType::Reward_Continue;
+    if (auto* rewards = RewardManager::Instance())
+        rewards->RewardType = eRewardType::Reward_Continue;
     ShowRewardAd();
 }
 
@@ -342,7 +339,8 @@ void UIManager::FillBoxPreview() {
 }
 
 void UIManager::ShowRewardADForDoubleCoin() {
-    if (auto* rewards = RewardManager::Instance()) rewards->RewardType = eRewardType::Reward_DoubleCoin;
+    if (auto* rewards = RewardManager::Instance())
+        rewards->RewardType = eRewardType::Reward_DoubleCoin;
     ShowRewardAd();
 }
 

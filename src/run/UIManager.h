@@ -102,7 +102,6 @@ public:
     bool HandleEvent(std::string_view name) override;
 
 private:
-    static engine::Ref<UIManager>& InstanceRef();
     void ShowRetryUIInternel();
     void FillBoxPreview();
     void SetLabel(const engine::Ref<engine::GameObject>& object, const std::string& text);

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "engine/Behaviour.h"
-#include "engine/Ref.h"
+#include "engine/SingleInstance.h"
 
 namespace Vesk {
 
@@ -21,29 +21,19 @@ protected:
     static inline std::unique_ptr<T> _instance;
 };
 
-// Base of scene components with one published instance: the last one created wins, and a
-// destroyed component clears it only when it is the published one.
+// Base of scene components with one published instance (engine::SingleInstance): the last one
+// created wins, and a destroyed component clears it only when it is the published one.
 template <class T>
 class scSingleToneForMB : public engine::Behaviour {
 public:
-    static T* Instance() { return dynamic_cast<T*>(instance_.Get()); }
-    static bool IsExistInstance() { return Instance() != nullptr; }
+    static T* Instance() { return engine::SingleInstance<T>::Get(); }
+    static bool IsExistInstance() { return engine::SingleInstance<T>::Exists(); }
 
-    ~scSingleToneForMB() override {
-        if (instance_.Id() == this->GetInstanceID()) instance_.Reset();
-    }
+    ~scSingleToneForMB() override { engine::SingleInstance<T>::Withdraw(this); }
 
 protected:
-    // Held as a plain object handle: during construction this is not yet a T.
-    scSingleToneForMB() {
-        instance_ = engine::Ref<engine::Object>(static_cast<engine::Object*>(this));
-    }
-    void OnDestroy() override {
-        if (instance_.Id() == this->GetInstanceID()) instance_.Reset();
-    }
-
-private:
-    static inline engine::Ref<engine::Object> instance_;
+    scSingleToneForMB() { engine::SingleInstance<T>::Publish(this); }
+    void OnDestroy() override { engine::SingleInstance<T>::Withdraw(this); }
 };
 
 }  // namespace Vesk

@@ -8,11 +8,11 @@
 namespace Vesk {
 
 scCoroutine* scCoroutine::Instance() {
-    if (scCoroutine* existing = instance_.Get()) return existing;
+    if (scCoroutine* existing = engine::SingleInstance<scCoroutine>::Get()) return existing;
     engine::GameObject* go = engine::GameObject::Create("Coroutine");
     scCoroutine* scheduler = go->AddComponent<scCoroutine>();
     engine::World::Get().DontDestroyOnLoad(*go);
-    instance_ = engine::Ref<scCoroutine>(scheduler);
+    engine::SingleInstance<scCoroutine>::Publish(scheduler);
     return scheduler;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
+#include "engine/SingleInstance.h"
 #include "runtime/CoroutineClass.h"
 #include "runtime/Routine.h"
 
@@ -33,7 +34,7 @@ public:
     // Made on first use: a scene object "Coroutine" kept across scene loads.
     static scCoroutine* Instance();
     // The instance when it exists; never makes one.
-    static scCoroutine* ExistingInstance() { return instance_.Get(); }
+    static scCoroutine* ExistingInstance() { return engine::SingleInstance<scCoroutine>::Get(); }
 
     // Starts a task: its first step runs now. An error raised by that step is swallowed and
     // no handle is returned.
@@ -90,8 +91,6 @@ private:
     template <class F>
     void ForEachFiled(F&& f) const;
     void ForEachOwnedBy(engine::Component* owner, void (*action)(CoroutineClass&));
-
-    static inline engine::Ref<scCoroutine> instance_;
 
     TaskList nullList_;
     std::vector<ObjectList> objectLists_;

@@ -11,10 +11,10 @@
 namespace Vesk {
 
 scMover* scMover::Instance() {
-    if (scMover* m = instance.Get()) return m;
+    if (scMover* m = engine::SingleInstance<scMover>::Get()) return m;
     engine::GameObject* go = engine::GameObject::Create("Mover");
     scMover* mover = go->AddComponent<scMover>();
-    instance = engine::Ref<scMover>(mover);
+    engine::SingleInstance<scMover>::Publish(mover);
     engine::World::Get().DontDestroyOnLoad(*go);
     return mover;
 }

@@ -7,6 +7,7 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/SingleInstance.h"
 #include "engine/Transform.h"
 #include "runtime/CWait.h"
 #include "runtime/Util.h"
@@ -99,8 +100,6 @@ private:
     engine::GameObject* TakeMarker(engine::Transform* parent, engine::Vector3 localPosition);
     void ReleaseMarker(engine::GameObject* marker);
     bool IsMarkerInUse(const engine::GameObject* marker) const;
-
-    static inline engine::Ref<scMover> instance;
 };
 
 namespace scMoverExtensions {

@@ -29,12 +29,12 @@ scObjectPoolNode* NodeOf(const engine::GameObject* o) {
 }  // namespace
 
 scObjectPool* scObjectPool::Instance() {
-    if (scObjectPool* p = _instance.Get()) return p;
+    if (scObjectPool* p = engine::SingleInstance<scObjectPool>::Get()) return p;
     engine::GameObject* go = engine::GameObject::Create("ObjectPool");
     engine::GameObject* holder = engine::GameObject::Create("ObjectPool.Parked");
     holder->SetActive(false);
     scObjectPool* pool = go->AddComponent<scObjectPool>();
-    _instance = engine::Ref<scObjectPool>(pool);
+    engine::SingleInstance<scObjectPool>::Publish(pool);
     pool->parent_of_destroyd = engine::Ref<engine::GameObject>(holder);
     holder->transform().SetParent(&go->transform(), false);
     engine::World::Get().DontDestroyOnLoad(*go);
@@ -196,7 +196,7 @@ void scObjectPool::Update() {
 }
 
 void scObjectPool::OnDestroy() {
-    if (_instance.Get() == this) _instance.Reset();
+    engine::SingleInstance<scObjectPool>::Withdraw(this);
 }
 
 }  // namespace Vesk

@@ -9,6 +9,7 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/SingleInstance.h"
 #include "runtime/scObjectPoolNode.h"
 
 namespace Vesk {
@@ -25,7 +26,7 @@ public:
     using NodeList = std::deque<engine::Ref<scObjectPoolNode>>;
 
     static scObjectPool* Instance();
-    static scObjectPool* ExistingInstance() { return _instance.Get(); }
+    static scObjectPool* ExistingInstance() { return engine::SingleInstance<scObjectPool>::Get(); }
 
     engine::Ref<engine::GameObject> parent_of_destroyd;
     std::vector<engine::Ref<scObjectPoolNode>> waitForStart;
@@ -91,8 +92,6 @@ private:
     // Shared by the whole process and outliving a destroyed pool; kept in first-use order.
     static std::vector<Entry>& Dictionary();
     static std::unordered_map<std::string, size_t>& DictionaryIndex();
-
-    static inline engine::Ref<scObjectPool> _instance;
 };
 
 namespace scObjectPoolExtensionMothods {

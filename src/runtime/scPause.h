@@ -2,6 +2,7 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/SingleInstance.h"
 #include "runtime/Delegate.h"
 
 namespace Vesk {
@@ -12,7 +13,7 @@ using PauseCallback = Delegate<void(), struct DelegateVoid0ParamTag>;
 // stand still while it is paused unless told to ignore the pause.
 class scPause : public engine::Behaviour {
 public:
-    static scPause* Instance() { return instance_.Get(); }
+    static scPause* Instance() { return engine::SingleInstance<scPause>::Get(); }
     // No pause switch, or no pause request.
     static bool IsPlaying() {
         scPause* p = Instance();
@@ -29,13 +30,10 @@ public:
     // true adds a request, false takes one away.
     void SetPAUSED(bool paused);
 
-    scPause() { instance_ = engine::Ref<scPause>(this); }
-    void OnDestroy() override {
-        if (instance_.Get() == this) instance_.Reset();
-    }
+    scPause() { engine::SingleInstance<scPause>::Publish(this); }
+    void OnDestroy() override { engine::SingleInstance<scPause>::Withdraw(this); }
 
 private:
-    static inline engine::Ref<scPause> instance_;
 };
 
 }  // namespace Vesk

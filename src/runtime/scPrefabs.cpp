@@ -5,22 +5,22 @@
 namespace Vesk {
 
 scPrefabs* scPrefabs::Instance() {
-    if (scPrefabs* p = instance_.Get()) return p;
+    if (scPrefabs* p = engine::SingleInstance<scPrefabs>::Get()) return p;
     if (gameIsFinished) return nullptr;
     engine::GameObject* o = engine::World::Get().Instantiate("Prefabs");
     if (!o) return nullptr;
     scPrefabs* p = o->GetComponent<scPrefabs>();
-    if (p) instance_ = engine::Ref<scPrefabs>(p);
+    if (p) engine::SingleInstance<scPrefabs>::Publish(p);
     return p;
 }
 
 void scPrefabs::Awake() {
-    if (!instance_) instance_ = engine::Ref<scPrefabs>(this);
+    engine::SingleInstance<scPrefabs>::PublishIfNone(this);
     engine::World::Get().DontDestroyOnLoad(gameObject());
 }
 
 void scPrefabs::OnDestroy() {
-    if (instance_.Get() == this) instance_.Reset();
+    engine::SingleInstance<scPrefabs>::Withdraw(this);
     gameIsFinished = true;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/SingleInstance.h"
 
 namespace Vesk {
 
@@ -47,7 +48,6 @@ public:
     static void ResetProcessStateForTests() { gameIsFinished = false; }
 
 private:
-    static inline engine::Ref<scPrefabs> instance_;
 };
 
 }  // namespace Vesk

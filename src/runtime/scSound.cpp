@@ -7,14 +7,14 @@
 namespace Vesk {
 
 scSound* scSound::Instance() {
-    if (inited) return _instance.Get();
-    if (!_instance) {
+    if (inited) return engine::SingleInstance<scSound>::Get();
+    if (!engine::SingleInstance<scSound>::Exists()) {
         inited = true;
         engine::GameObject* o = engine::World::Get().Instantiate("SoundManager");
         if (scSound* s = o ? o->GetComponent<scSound>() : nullptr)
-            _instance = engine::Ref<scSound>(s);
+            engine::SingleInstance<scSound>::Publish(s);
     }
-    return _instance.Get();
+    return engine::SingleInstance<scSound>::Get();
 }
 
 void scSound::Awake() {
@@ -22,7 +22,7 @@ void scSound::Awake() {
 }
 
 void scSound::OnDestroy() {
-    if (_instance.Get() == this) _instance.Reset();
+    engine::SingleInstance<scSound>::Withdraw(this);
 }
 
 void scSound::SetMuteBGM(bool mute) {

@@ -7,6 +7,7 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/SingleInstance.h"
 #include "engine/audio/AudioSource.h"
 
 namespace Vesk {
@@ -127,7 +128,6 @@ private:
 
     Playlist playlistNear;
     Playlist playlistFar;
-    static inline engine::Ref<scSound> _instance;
 };
 
 namespace scSoundExtensionMethods {
