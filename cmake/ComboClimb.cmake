@@ -9,11 +9,24 @@ function(cc_warnings target)
   endif()
 endfunction()
 
-# cc_add_library(NAME DIR [PUBLIC_LIBS ...]): a static library made of every .cpp in
-# the calling folder (recursively), with the repository's src/ on the include path.
+# cc_add_library(NAME [DIRS sub ...] [SOURCES file ...] [EXCLUDE regex ...] [LIBS ...]): a static
+# library with the repository's src/ on the include path. Its sources are every .cpp under the
+# calling folder (recursively), or under the DIRS subfolders plus the SOURCES files when either
+# is given, minus what matches an EXCLUDE regex.
 function(cc_add_library name)
-  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE;DIRS;SOURCES" ${ARGN})
+  set(sources)
+  if(ARG_DIRS OR ARG_SOURCES)
+    foreach(dir ${ARG_DIRS})
+      file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+      list(APPEND sources ${found})
+    endforeach()
+    foreach(file ${ARG_SOURCES})
+      list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    endforeach()
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   foreach(ex ${ARG_EXCLUDE})
     list(FILTER sources EXCLUDE REGEX "${ex}")
   endforeach()
@@ -28,6 +41,14 @@ function(cc_add_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   cc_warnings(${name})
+endfunction()
+
+# cc_link_whole(TARGET SCOPE lib ...): links content libraries whole. Their scenes and templates
+# register themselves from static objects that nothing else references.
+function(cc_link_whole target scope)
+  foreach(lib ${ARGN})
+    target_link_libraries(${target} ${scope} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
 endfunction()
 
 # cc_add_gtest(NAME SOURCES ... LIBS ...): one GoogleTest program registered with CTest.

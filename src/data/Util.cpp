@@ -114,9 +114,5 @@ engine::GameObject* Util::FindChild(engine::GameObject* obj, std::string_view Ch
 }
 
 UtilParameter Util::MakeParameter(std::any value, std::string type) {
-#if CC_DATA_HAS_UI
     return ui::MakeParameter(std::move(value), std::move(type));
-#else
-    return UtilParameter{std::move(value), std::move(type)};
-#endif
 }

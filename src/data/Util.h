@@ -6,19 +6,10 @@
 #include <string_view>
 
 #include "engine/GameObject.h"
-
-#if CC_DATA_HAS_UI
 #include "ui/EventDelegate.h"
+
 // A parameter handed to a UI click handler that takes an argument.
 using UtilParameter = ui::EventParameter;
-#else
-// A parameter handed to a UI click handler that takes an argument: the value and the type the
-// handler expects.
-struct UtilParameter {
-    std::any value;
-    std::string expectedType;
-};
-#endif
 
 // The game's helpers over the preference store (booleans as 1/0, absent-key defaults, indexed
 // keys) and over scene objects, plus the gacha's coin prize table.

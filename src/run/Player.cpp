@@ -23,14 +23,10 @@
 #include "run/UFOObject.h"
 #include "run/UIManager.h"
 
-#if CC_RUN_HAS_UI
 #include "ui/UIButton.h"
 #include "ui/UICamera.h"
 #include "ui/UIEventReceiver.h"
-#endif
-#if CC_RUN_HAS_EFFECTS
 #include "effects/UIAttachBone.h"
-#endif
 
 using engine::Bounds;
 using engine::GameObject;
@@ -173,15 +169,10 @@ void Player::Start() {
 void Player::BindStartButton() {
     if (startButtonBound_) return;
     GameObject* button = Util::FindChild(RunScreenChild("Tutorial_Jump"), "StartButton");
-#if CC_RUN_HAS_UI
     if (auto* control = button ? button->GetComponent<ui::UIButton>() : nullptr) {
         control->onClick.push_back(ui::EventDelegate::Bind(this, &Player::EventStartJump));
         startButtonBound_ = true;
     }
-#else
-    // Without the UI toolkit the button reaches us by name: HandleEvent("EventStartJump").
-    (void)button;
-#endif
 }
 
 bool Player::HandleEvent(std::string_view name) {
@@ -307,7 +298,6 @@ namespace {
 // A touch that lands on one of the screen's controls (pause, share…) is that control's, not a
 // jump: otherwise pausing or resuming would also make the character jump.
 bool BeganOnControl(engine::Vector2 screen) {
-#if CC_RUN_HAS_UI
     ui::UICamera* camera = ui::UICamera::Main();
     GameObject* hit = camera ? camera->Raycast(screen) : nullptr;
     for (GameObject* o = hit; o; o = o->Parent()) {
@@ -315,9 +305,6 @@ bool BeganOnControl(engine::Vector2 screen) {
             if (receiver->IsInteractable()) return true;
         }
     }
-#else
-    (void)screen;
-#endif
     return false;
 }
 
@@ -669,15 +656,11 @@ void Player::SetTrailActive(bool active) {
 }
 
 void Player::SetAttachedLabel(bool show) {
-#if CC_RUN_HAS_EFFECTS
     // The label rides on a bone of the chosen model, when the model has one.
     if (GameObject* model = model_.Get()) {
         if (auto* bone = model->GetComponentInChildren<UIAttachBone>(true))
             bone->ActiveAttachedUI(show);
     }
-#else
-    (void)show;
-#endif
 }
 
 void Player::DestroyUFO() {

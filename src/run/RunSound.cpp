@@ -2,9 +2,7 @@
 
 #include <utility>
 
-#if CC_RUN_HAS_RUNTIME
 #include "runtime/scSound.h"
-#endif
 
 namespace RunSound {
 namespace {
@@ -17,7 +15,6 @@ void Note(std::string text) {
     if (r.size() > 4096) r.erase(r.begin(), r.begin() + 2048);
     r.push_back(std::move(text));
 }
-#if CC_RUN_HAS_RUNTIME
 // The clip of a slot of the sound manager's table; null for an unknown slot or index.
 Vesk::scSound::Clip SlotClip(const Vesk::scSound::sResources& r, std::string_view slot, int index) {
     if (slot == "EffectEdgeComboArray") {
@@ -43,16 +40,13 @@ Vesk::scSound::Clip SlotClip(const Vesk::scSound::sResources& r, std::string_vie
     }
     return nullptr;
 }
-#endif
 
 }  // namespace
 
 void PlayNearAtOnce(std::string_view slot, int index) {
-#if CC_RUN_HAS_RUNTIME
     if (auto* sound = Vesk::scSound::Instance()) {
         if (auto clip = SlotClip(sound->R, slot, index)) sound->PlayNearAtOnce(clip);
     }
-#endif
     std::string name(slot);
     if (index >= 0) {
         name.push_back('[');
@@ -63,28 +57,22 @@ void PlayNearAtOnce(std::string_view slot, int index) {
 }
 
 void PlayBGM(std::string_view slot) {
-#if CC_RUN_HAS_RUNTIME
     if (auto* sound = Vesk::scSound::Instance()) {
         if (auto clip = SlotClip(sound->R, slot, -1)) sound->PlayBGM(clip);
     }
-#endif
     std::string text = "BGM ";
     text.append(slot);
     Note(std::move(text));
 }
 void StopBGM() {
-#if CC_RUN_HAS_RUNTIME
     if (auto* sound = Vesk::scSound::Instance()) sound->StopBGM();
-#endif
     Note("StopBGM");
 }
 void SetMute(bool muteEffect, bool muteBGM) {
-#if CC_RUN_HAS_RUNTIME
     if (auto* sound = Vesk::scSound::Instance()) {
         sound->SetMuteEffect(muteEffect);
         sound->SetMuteBGM(muteBGM);
     }
-#endif
     std::string text = "Mute ";
     text.push_back(muteEffect ? '1' : '0');
     text.push_back(muteBGM ? '1' : '0');

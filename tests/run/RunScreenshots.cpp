@@ -1,6 +1,5 @@
 // Pictures of the run with its shipped art, drawn headless into build/run_screens/ for review:
 // the saucer start, mid-run, a fever and the fall. Checks only that something was drawn.
-#if CC_RUN_SCREENSHOTS
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -115,4 +114,3 @@ TEST_F(RunScreenshots, StartMidRunFeverAndFall) {
 }
 
 }  // namespace
-#endif

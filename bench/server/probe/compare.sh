@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Keep-alive behaviour of the two HTTP libraries at 64 connections, each server on two cores:
-#   bench/server/probe/compare.sh BUILD_DIR      (a build with CC_BUILD_BENCH=ON)
+#   bench/server/probe/compare.sh BUILD_DIR      (a build with -DCC_BUILD_PROBES=ON)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 bin="${1:?build dir}/bench/server"

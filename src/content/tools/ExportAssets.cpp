@@ -1,9 +1,5 @@
 // Writes every procedural picture as PNG and every synthesised sound as WAV into a folder, so
 // art and sound can be looked at and listened to outside the game.
-// The game's content library globs every source under src/content, this one included; only the
-// export-assets target defines CC_EXPORT_ASSETS_MAIN, so the library never carries a second main.
-#ifdef CC_EXPORT_ASSETS_MAIN
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -282,5 +278,3 @@ int main(int argc, char** argv) {
     for (const auto& c : clips.EffectEdgeComboArray) wav(c);
     return failures == 0 ? 0 : 1;
 }
-
-#endif  // CC_EXPORT_ASSETS_MAIN
