@@ -16,6 +16,7 @@
 #include "app/AppSettings.h"
 #include "app/CommandLine.h"
 #include "app/SdlDeviceServices.h"
+#include "app/DataFolderLock.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -177,6 +178,8 @@ int Run(int argc, const char* const* argv, const Game& game) {
     settings.ApplyEnvironment(problems);
     if (!o.dataDir.empty()) settings.dataDir = o.dataDir;
     if (o.seed) settings.seed = o.seed;
+    if (!o.logLevel.empty()) settings.logLevel = *engine::ParseLogLevel(o.logLevel);
+    engine::SetConsoleLogLevel(settings.logLevel);
     for (const std::string& p : problems)
         engine::LogWarning("Settings: " + p + "; using the default");
 
@@ -194,6 +197,9 @@ int Run(int argc, const char* const* argv, const Game& game) {
         if (!fs::is_directory(dataDir, ec))
             return Fail(2, "data folder '" + dataDir.string() + "' cannot be made");
     }
+    // Before anything in the folder is opened: a second game leaves it untouched.
+    std::optional<DataFolderLock> folderLock = DataFolderLock::Acquire(dataDir, message);
+    if (!folderLock) return Fail(1, message);
 
     {
         std::vector<std::string> onlineProblems;

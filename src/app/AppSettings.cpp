@@ -56,6 +56,14 @@ void AppSettings::ReadToml(const toml::table& root, const std::filesystem::path&
             problems.push_back("[app] vsync must be true or false");
     }
     std::string s;
+    text("log_level", s);
+    if (!s.empty()) {
+        if (auto level = engine::ParseLogLevel(s))
+            logLevel = *level;
+        else
+            problems.push_back("[app] log_level must be debug, info, warning or error");
+    }
+    s.clear();
     text("data_dir", s);
     if (!s.empty()) dataDir = Resolve(s, baseDir);
     s.clear();
@@ -84,6 +92,12 @@ void AppSettings::ApplyEnvironment(std::vector<std::string>& problems) {
     };
     if (auto v = env("COMBOCLIMB_DATA_DIR")) dataDir = *v;
     if (auto v = env("COMBOCLIMB_RESOURCE_ROOT")) resourceRoot = *v;
+    if (auto v = env("COMBOCLIMB_LOG_LEVEL")) {
+        if (auto level = engine::ParseLogLevel(*v))
+            logLevel = *level;
+        else
+            problems.push_back("COMBOCLIMB_LOG_LEVEL must be debug, info, warning or error");
+    }
     if (auto v = env("COMBOCLIMB_SEED")) {
         uint64_t n = 0;
         if (ParseWhole(*v, n))

@@ -7,6 +7,8 @@
 
 #include <toml++/toml.h>
 
+#include "engine/Log.h"
+
 namespace app {
 
 // The [app] table of the settings file, then COMBOCLIMB_* environment variables, then flags.
@@ -18,13 +20,14 @@ struct AppSettings {
     std::filesystem::path resourceRoot;  // empty: the built-in assets/ folder
     std::optional<uint64_t> seed;        // none: fixed in headless runs, from the clock in a window
     std::string fontRegular, fontBold, fontCjk;  // empty: found through fontconfig
+    engine::LogLevel logLevel = engine::LogLevel::Warning;  // lowest level shown on the console
 
     // Reads [app]; relative paths are taken relative to baseDir. Wrong types keep the default
     // and add a message to problems.
     void ReadToml(const toml::table& root, const std::filesystem::path& baseDir,
                   std::vector<std::string>& problems);
     // COMBOCLIMB_DATA_DIR, COMBOCLIMB_RESOURCE_ROOT, COMBOCLIMB_SEED, COMBOCLIMB_WINDOW_WIDTH,
-    // COMBOCLIMB_WINDOW_HEIGHT.
+    // COMBOCLIMB_WINDOW_HEIGHT, COMBOCLIMB_LOG_LEVEL.
     void ApplyEnvironment(std::vector<std::string>& problems);
 };
 

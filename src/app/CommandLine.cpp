@@ -39,6 +39,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, LaunchOptions& o
     cli.add_flag("--prefs-dump", o.prefsDump,
                  "After the run, print the preference store as JSON on stdout");
     cli.add_flag("--autoplay", o.autoplay, "Let the game play by itself");
+    cli.add_option("--log-level", o.logLevel,
+                   "Lowest level written to the console: debug, info, warning (default) or error")
+        ->check(CLI::IsMember({"debug", "info", "warning", "error"}, CLI::ignore_case));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

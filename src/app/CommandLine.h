@@ -20,6 +20,7 @@ struct LaunchOptions {
     std::vector<std::string> prefInts, prefFloats, prefTexts;  // KEY=VALUE
     bool prefsDump = false;
     bool autoplay = false;
+    std::string logLevel;  // empty: the settings' level
 };
 
 enum class ParseResult { Run, Exit, Error };

@@ -1,6 +1,7 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <mutex>
 
@@ -13,6 +14,7 @@ struct LogState {
     std::vector<std::pair<int, LogSink>> sinks;
     int nextId = 1;
     bool toStderr = true;
+    LogLevel consoleLevel = LogLevel::Warning;
 };
 
 LogState& State() {
@@ -24,8 +26,11 @@ void Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     LogEntry entry{level, std::string(text)};
-    if (s.toStderr) {
-        const char* tag = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+    if (s.toStderr && level >= s.consoleLevel) {
+        const char* tag = level == LogLevel::Error     ? "error: "
+                          : level == LogLevel::Warning ? "warning: "
+                          : level == LogLevel::Debug   ? "debug: "
+                                                       : "";
         std::fprintf(stderr, "%s%s\n", tag, entry.text.c_str());
     }
     for (auto& [id, sink] : s.sinks) sink(entry);
@@ -33,6 +38,7 @@ void Write(LogLevel level, std::string_view text) {
 
 }  // namespace
 
+void LogDebug(std::string_view text) { Write(LogLevel::Debug, text); }
 void Log(std::string_view text) { Write(LogLevel::Info, text); }
 void LogWarning(std::string_view text) { Write(LogLevel::Warning, text); }
 void LogError(std::string_view text) { Write(LogLevel::Error, text); }
@@ -55,6 +61,28 @@ void SetLogToStderr(bool enabled) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     s.toStderr = enabled;
+}
+
+void SetConsoleLogLevel(LogLevel level) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.consoleLevel = level;
+}
+
+LogLevel ConsoleLogLevel() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.consoleLevel;
+}
+
+std::optional<LogLevel> ParseLogLevel(std::string_view name) {
+    std::string lower;
+    for (char c : name) lower.push_back(char(std::tolower(static_cast<unsigned char>(c))));
+    if (lower == "debug") return LogLevel::Debug;
+    if (lower == "info") return LogLevel::Info;
+    if (lower == "warning") return LogLevel::Warning;
+    if (lower == "error") return LogLevel::Error;
+    return std::nullopt;
 }
 
 LogCapture::LogCapture() : id_(AddLogSink([this](const LogEntry& e) { entries_.push_back(e); })) {}

@@ -22,8 +22,10 @@ class PreferenceStore {
 public:
     // A store that lives only in memory (unit tests).
     PreferenceStore();
-    // Opens (or creates) the store file. A file that cannot be opened or read is moved aside
-    // as "<name>.corrupt-<n>" with a logged warning and a fresh store starts.
+    // Opens (or creates) the store file. Only a damaged file is moved aside, as
+    // "<name>.corrupt-<n>", with its readable rows carried into a fresh file. A file that is busy
+    // (another program holds it), read-only or cannot be created is left exactly as it is: the
+    // session runs on what could be read, in memory, and Condition() tells why.
     explicit PreferenceStore(std::filesystem::path file);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
@@ -44,24 +46,44 @@ public:
     void DeleteAll();
 
     // Writes every change since the last commit in one transaction. Returns false (and keeps
-    // the changes pending) when the file cannot be written.
+    // the changes pending) when the file cannot be written. A failure is logged once when it
+    // begins, not on every frame; a busy file is retried on the next commit.
     bool Commit();
     bool HasPendingChanges() const { return !dirty_.empty(); }
+
+    // What became of the file at opening (and of the later commits).
+    enum class Condition {
+        Kept,        // the file is read and written as it should be (or there is no file: tests)
+        Recovered,   // the file was damaged; it was moved to MovedTo() and a fresh one started
+        NotKept,     // the file cannot be written (read-only, folder not writable, disk full,
+                     // in use by another program): changes live only as long as the session
+    };
+    Condition GetCondition() const { return condition_; }
+    // Why the store is not kept, in one sentence (empty while it is kept).
+    const std::string& Problem() const { return problem_; }
+    const std::filesystem::path& MovedTo() const { return movedTo_; }
 
     const std::unordered_map<std::string, PrefValue>& All() const { return values_; }
     const std::filesystem::path& File() const { return file_; }
 
 private:
-    bool Open();
-    bool Intact();
-    bool Load();
+    int Open();
+    int CheckIntact();
+    int Load();
+    void LoadUnchanged();
     void Close();
-    void MoveAside();
+    bool MoveAside();
+    void NotKeptBecause(std::string why);
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;  // owned; closed in Close()
+    bool readOnly_ = false;  // opened read-only: never written this session
     std::unordered_map<std::string, PrefValue> values_;
     std::unordered_set<std::string> dirty_;
+    Condition condition_ = Condition::Kept;
+    std::string problem_;
+    std::filesystem::path movedTo_;
+    int failingCommitCode_ = 0;  // the result code of the failing commits, 0 while they succeed
 };
 
 // The process's preference store, as game code reaches it (the platform's static API).

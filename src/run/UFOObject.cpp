@@ -24,6 +24,6 @@ engine::Bounds UFOObject::GetBox() const {
 
 bool UFOObject::IsIntersect(const engine::Bounds& inputBounds) const {
     if (GetBox().Intersects(inputBounds)) return true;
-    engine::Log("333333333333333");
+    engine::LogDebug("333333333333333");
     return false;
 }

@@ -55,10 +55,10 @@ bool ScreenCapture::RenderToTexture(engine::Camera* gameCamera, engine::Camera* 
 
 void ScreenCapture::OnShareImage(const std::filesystem::path& path, std::string_view title,
                                  std::string_view text) {
-    engine::Log("OnShareImage");
+    engine::LogDebug("OnShareImage");
     std::error_code ec;
     bool exists = std::filesystem::is_regular_file(path, ec);
-    engine::Log(std::string("[GeneralShare] File exist : ") + (exists ? "True" : "False"));
-    engine::Log("[GeneralShare] file path : " + path.string());
+    engine::LogDebug(std::string("[GeneralShare] File exist : ") + (exists ? "True" : "False"));
+    engine::LogDebug("[GeneralShare] file path : " + path.string());
     platform::device::Services().ShareImage(path, title, text);
 }

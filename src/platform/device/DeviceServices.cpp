@@ -42,13 +42,13 @@ std::string LocalDeviceServices::PermissionKey(std::string_view permission) {
 void LocalDeviceServices::Vibrate(int64_t milliseconds) {
     // No length, no vibration: a rumble of 0 ms would run until stopped.
     if (milliseconds > 0 && Rumble(milliseconds)) return;
-    engine::Log("Vibrate " + std::to_string(milliseconds) + " ms");
+    engine::LogDebug("Vibrate " + std::to_string(milliseconds) + " ms");
 }
 
 void LocalDeviceServices::VibratePattern(const std::vector<int64_t>& pattern, int repeat) {
     // A desktop rumble has no patterns: the first pulse stands for the whole pattern.
     int64_t first = pattern.size() > 1 ? pattern[1] : (pattern.empty() ? 0 : pattern[0]);
-    engine::Log("Vibrate pattern of " + std::to_string(pattern.size()) + " steps, repeat " +
+    engine::LogDebug("Vibrate pattern of " + std::to_string(pattern.size()) + " steps, repeat " +
                 std::to_string(repeat));
     Vibrate(first);
 }
@@ -71,7 +71,7 @@ bool LocalDeviceServices::HasPermission(std::string_view permission) const {
 
 void LocalDeviceServices::RequestPermission(std::string_view permission) {
     // A desktop grants what is asked for; the grant is remembered like the phone's.
-    engine::Log("RequestPermission " + std::string(permission));
+    engine::LogDebug("RequestPermission " + std::string(permission));
     engine::PlayerPrefs::SetInt(PermissionKey(permission), 1);
 }
 
@@ -96,7 +96,7 @@ void LocalDeviceServices::ShareImage(const std::filesystem::path& file, std::str
                                      std::string_view text) {
     std::error_code ec;
     bool exists = std::filesystem::is_regular_file(file, ec);
-    engine::Log("Share \"" + std::string(subject) + "\" \"" + std::string(text) +
+    engine::LogDebug("Share \"" + std::string(subject) + "\" \"" + std::string(text) +
                 "\": " + file.string() + (exists ? "" : " (missing)"));
     if (!exists) return;
     // The folder opens in the desktop's file manager; nothing is handed to a shell.

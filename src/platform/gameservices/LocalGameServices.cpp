@@ -104,11 +104,18 @@ void LocalGameServices::Open() {
         std::filesystem::create_directories(options_.folder, ec);
         file = (options_.folder / "gameservices.db").string();
     }
-    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK ||
-        sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        engine::LogError("Game services: cannot open " + file + " (" +
-                         (db_ ? sqlite3_errmsg(db_) : "no memory") +
-                         "); this session keeps its records in memory");
+    int rc = sqlite3_open(file.c_str(), &db_);
+    if (rc == SQLITE_OK) {
+        // Another program's short transaction is waited for rather than taken for a failure.
+        sqlite3_busy_timeout(db_, 2000);
+        rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        bool busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+        engine::LogError("Game services: " + file +
+                         (busy ? std::string(" is in use by another program")
+                               : std::string(" cannot be opened (") + sqlite3_errstr(rc) + ")") +
+                         "; this session keeps its records in memory and leaves the file as it is");
         if (db_) sqlite3_close(db_);
         db_ = nullptr;
         // The file is left as it is; a fresh in-memory store keeps the session usable.

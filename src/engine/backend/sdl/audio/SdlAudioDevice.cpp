@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/backend/sdl/audio/AlsaMessages.h"
 #include "engine/audio/HeadlessAudioDevice.h"
 
 namespace engine::sdl {
@@ -35,14 +36,16 @@ SdlAudioDevice::Sound::~Sound() {
 }
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
+    RouteAlsaMessagesToLog();
+    // Why there is no sound is a detail; CreateAudioDevice says that there is none.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        LogWarning(std::string("SDL audio could not start: ") + SDL_GetError());
+        LogDebug(std::string("SDL audio could not start: ") + SDL_GetError());
         return nullptr;
     }
     // Every clip is mono and nothing is panned: a mono mix sounds the same (the system plays it
     // on both speakers) and halves every cached chunk. A device that wants stereo still gets it.
     if (Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 1, 1024) != 0) {
-        LogWarning(std::string("The audio device could not be opened: ") + Mix_GetError());
+        LogDebug(std::string("The audio device could not be opened: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
