@@ -3,13 +3,23 @@
 #include "engine/Camera.h"
 #include "engine/World.h"
 #include "ui/UICamera.h"
+#include "ui/UIPanel.h"
+#include "ui/UIRoot.h"
 
 void UIAttachBone::Start() {
-    engine::GameObject* copy = engine::World::Get().Instantiate(AttachedUIObj);
+    // Under the scene's UI root, so the UI camera draws it at the UI's scale; it goes with the
+    // scene (or with this bone, whichever goes first).
+    ui::UIRoot* root = ui::UIRoot::Find();
+    engine::GameObject* copy =
+        engine::World::Get().Instantiate(AttachedUIObj, root ? &root->gameObject() : nullptr);
     if (!copy) return;
-    engine::World::Get().DontDestroyOnLoad(*copy);
+    copy->SetLayerRecursively(ui::kUILayer);
     copy->SetActive(false);
     AttachedUIObjInstance = engine::Ref<engine::GameObject>(copy);
+}
+
+void UIAttachBone::OnDestroy() {
+    if (engine::GameObject* copy = AttachedUIObjInstance.Get()) engine::World::Get().Destroy(copy);
 }
 
 void UIAttachBone::ActiveAttachedUI(bool bSet) {

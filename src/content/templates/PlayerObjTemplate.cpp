@@ -7,6 +7,7 @@
 #include "content/run/CharacterClips.h"
 #include "content/run/RunArt.h"
 #include "data/ELobyCharacterType.h"
+#include "effects/UIAttachBone.h"
 #include "engine/animation/Animator.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
@@ -14,6 +15,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "lobby/AnimListener.h"
 #include "run/Player.h"
+#include "ui/UILabel.h"
+#include "ui/UIStyle.h"
 
 namespace {
 
@@ -24,6 +27,7 @@ using engine::Vector3;
 using namespace content::run;
 
 constexpr int kCharacterPixels = 128;
+constexpr const char* kEdgeJumpLabel = "UIPrefab/Label_EdgeJump";
 constexpr float kCharacterSize = 1.1f;  // world units of the picture; the box is smaller
 
 GameObject* MakeTrail(GameObject& parent, const char* name, Color colour, float rate,
@@ -69,6 +73,33 @@ void MakeModel(GameObject& root, int type) {
     animator->SetController(CharacterController());
     model->AddComponent<AnimListener>();
     model->AddComponent<FacingSprite>();
+    // The edge-jump label rides above the head.
+    auto* bone = GameObject::Create("Bone_Head", model);
+    bone->transform().SetLocalPosition({0, kCharacterSize + 0.3f, 0});
+    bone->AddComponent<UIAttachBone>()->AttachedUIObj = kEdgeJumpLabel;
+}
+
+// The label an edge jump shows above the character (placed by UIAttachBone).
+void BuildEdgeJumpLabel(GameObject& root) {
+    // A coral back and a white face, as the combo label.
+    struct Layer {
+        const char* name;
+        float y, outline;
+        Color colour;
+    };
+    for (Layer layer :
+         {Layer{"Label_back", -3, 7, Color::Hex(0xFF7A59)}, Layer{"Label", 0, 3, Color::White()}}) {
+        auto* o = GameObject::Create(layer.name, &root);
+        o->transform().SetLocalPosition({0, layer.y, 0});
+        auto* label = o->AddComponent<ui::UILabel>();
+        label->SetSize(10, 10);
+        label->SetFontSize(40);
+        label->SetBold(true);
+        label->SetColor(layer.colour);
+        label->SetText("EDGE!");
+        label->SetEffect(ui::LabelEffect::Outline, ui::style::kOutline,
+                         {layer.outline, layer.outline});
+    }
 }
 
 void BuildPlayerObj(GameObject& root) {
@@ -117,5 +148,6 @@ void BuildPlayerObj(GameObject& root) {
 }
 
 const content::TemplateRegistration kPlayerObj("PlayerObj", &BuildPlayerObj);
+const content::TemplateRegistration kEdgeJumpLabelTemplate(kEdgeJumpLabel, &BuildEdgeJumpLabel);
 
 }  // namespace
