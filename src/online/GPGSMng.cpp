@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "data/HeightFormat.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SingleInstance.h"
@@ -159,12 +160,7 @@ std::string GPGSMng::GetNameGPGS() const {
 }
 
 std::int64_t GPGSMng::BestScoreToMillimetres(float metres) {
-    float mm = metres * 1000.0f;
-    // A damaged stored height must not turn into an undefined conversion.
-    if (!std::isfinite(mm)) return 0;
-    if (mm >= 9.2e18f) return std::numeric_limits<std::int64_t>::max();
-    if (mm <= -9.2e18f) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(mm);
+    return HeightFormat::Millimetres(metres);
 }
 
 void GPGSMng::OnShowLeaderBoard() {

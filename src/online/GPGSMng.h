@@ -50,8 +50,8 @@ public:
     void OnShowAchievement();
     void OnAddAchievement(EAchieveMent e);
 
-    // The best height in metres as the leaderboard's millimetres: x1000 in single precision,
-    // truncated toward zero (87.25 -> 87250).
+    // The best height in metres as the leaderboard's millimetres: the hundredths the game shows
+    // (HeightFormat), so the leaderboard agrees with the run screen (15.239 -> 15240).
     static std::int64_t BestScoreToMillimetres(float metres);
 
     void Awake() override;

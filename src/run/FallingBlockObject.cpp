@@ -5,6 +5,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "run/Player.h"
 
 void FallingBlockObject::SetIsFalling(bool value) {
     if (value == isFalling) return;
@@ -14,12 +15,16 @@ void FallingBlockObject::SetIsFalling(bool value) {
 
 engine::Coroutine FallingBlockObject::Shake() {
     isShake = true;
-    co_await engine::WaitForSeconds{0.2f};
+    // 0.2 s of run time: a pause holds the shake where it is.
+    for (float left = 0.2f; left > 0;) {
+        co_await engine::NextFrame{};
+        if (!Player::IsRunPaused()) left -= engine::Time::DeltaTime();
+    }
     isShake = false;
 }
 
 void FallingBlockObject::Update() {
-    if (!isFalling || isShake) return;
+    if (!isFalling || isShake || Player::IsRunPaused()) return;
     float speed = DataManager::Instance()->GetLevelGameDatafloat("FallingBlockSpeed",
                                                                  "FallingBlockSpeedUp", GameLevel);
     auto p = transform().Position();
@@ -28,7 +33,7 @@ void FallingBlockObject::Update() {
 }
 
 void FallingBlockObject::LateUpdate() {
-    if (!isShake) return;
+    if (!isShake || Player::IsRunPaused()) return;
     auto p = transform().Position();
     p.x -= AddX;
     p.y -= AddY;

@@ -81,6 +81,11 @@ void Player::DestroyInstance() {
     // answers, so nothing makes a second one in the same frame.
 }
 
+bool Player::IsRunPaused() {
+    Player* player = InstanceRef().Get();
+    return player && player->bPause;
+}
+
 void Player::Vibrate(int64_t milliseconds) {
     Vibrator::Vibrate(milliseconds);
 }
@@ -237,8 +242,8 @@ void Player::InitGameStat(float inTotalJump, float inBestJump, bool bInitCoin, b
                           bool bMaintainBestScoreUpdated) {
     (void)inBestJump;  // the best height is never lowered by a new run
     TotalJump = inTotalJump;
-    if (bInitCoin) TotalCoin = 0;
-    if (bInitMacaron) GainMakaron = 0;
+    if (bInitCoin) TotalCoin = storedCoin_ = 0;
+    if (bInitMacaron) GainMakaron = storedMakaron_ = 0;
     if (!bMaintainBestScoreUpdated) IsBestScoreUpdated = false;
     if (auto* ui = UIManager::Instance()) {
         ui->UpdateCurrentScore(TotalJump, BestJump);
@@ -690,9 +695,46 @@ void Player::DoDead() {
 }
 
 void Player::Save() {
-    Util::AddPrefsValueInt("NumOfMakarong", GainMakaron);
-    Util::AddPrefsValueInt("Coin", TotalCoin);
+    Util::AddPrefsValueInt("NumOfMakarong", GainMakaron - storedMakaron_);
+    storedMakaron_ = GainMakaron;
+    Util::AddPrefsValueInt("Coin", TotalCoin - storedCoin_);
+    storedCoin_ = TotalCoin;
     if (!engine::PlayerPrefs::HasKey("IsSenior")) engine::PlayerPrefs::SetInt("IsSenior", 1);
+}
+
+void Player::StoreProgress() {
+    engine::PlayerPrefs::SetFloat("BestScore", BestJump);
+    // Mid-run only the gains: "IsSenior" waits for the end of the run, as the first run's
+    // best-height announcements do.
+    if (GainMakaron != storedMakaron_) {
+        Util::AddPrefsValueInt("NumOfMakarong", GainMakaron - storedMakaron_);
+        storedMakaron_ = GainMakaron;
+    }
+    if (TotalCoin != storedCoin_) {
+        Util::AddPrefsValueInt("Coin", TotalCoin - storedCoin_);
+        storedCoin_ = TotalCoin;
+    }
+}
+
+void Player::OnApplicationPause(bool paused) {
+    if (paused) StoreProgress();
+}
+
+void Player::OnDestroy() {
+    // Quitting (or leaving the scene) keeps what the run gained.
+    StoreProgress();
+}
+
+void Player::SetPause(bool paused) {
+    bPause = paused;
+    engine::Animator* animator = animator_.Get();
+    if (paused && animator && animator->Enabled()) {
+        animator->SetEnabled(false);
+        animatorHeldByPause_ = true;
+    } else if (!paused && animatorHeldByPause_) {
+        if (animator) animator->SetEnabled(true);
+        animatorHeldByPause_ = false;
+    }
 }
 
 void Player::FinishLand() {
@@ -706,6 +748,8 @@ void Player::Increase1Coin() {
 
 void Player::SetCoinDouble() {
     TotalCoin *= 2;
+    // Offered once the run has ended and its coins are stored: the extra is stored at once.
+    if (!bPlayerStart && storedCoin_ > 0) Save();
     if (auto* ui = UIManager::Instance()) ui->UpdateCoin(TotalCoin);
 }
 

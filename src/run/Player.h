@@ -34,6 +34,9 @@ public:
 
     // The phone's vibrator (online/device/Vibrator, which reaches the device services).
     static void Vibrate(int64_t milliseconds);
+    // The run screen's pause holds the whole run still: the player, the column, the saucer,
+    // falling blocks and the spinning collectibles.
+    static bool IsRunPaused();
 
     Player();
     ~Player() override;
@@ -75,7 +78,17 @@ public:
     void EventStartJump();
     void InitGameStat(float inTotalJump, float inBestJump, bool bInitCoin, bool bInitMacaron,
                       bool bMaintainBestScoreUpdated);
+    // Adds the run's coins and macarons not stored yet, then marks the player senior. Every way
+    // out of a finished run calls it; a second call adds only what was gained since.
     void Save();
+    // "BestScore", then the gains not stored yet: what a run left at any moment keeps (the
+    // lobby from the pause panel, quitting, losing focus).
+    void StoreProgress();
+    // Pauses or resumes the run (the character's animation holds too).
+    void SetPause(bool paused);
+    // The run's coins and macarons already added to "Coin" and "NumOfMakarong".
+    int GetStoredCoin() const { return storedCoin_; }
+    int GetStoredMakaron() const { return storedMakaron_; }
     void DoDead();
     void FinishLand();
     void Increase1Coin();
@@ -102,6 +115,8 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
     bool HandleEvent(std::string_view name) override;
 
 private:
@@ -135,4 +150,8 @@ private:
     engine::Ref<engine::Animator> animator_;
     engine::Ref<engine::GameObject> model_;
     bool startButtonBound_ = false;
+    bool animatorHeldByPause_ = false;
+    // How much of TotalCoin and GainMakaron is in the store already.
+    int storedCoin_ = 0;
+    int storedMakaron_ = 0;
 };

@@ -27,6 +27,7 @@ void RestartScreenAnimation(std::string_view objectName, std::string_view state)
 }  // namespace
 
 void RandomObject::Spin() {
+    if (Player::IsRunPaused()) return;
     auto* manager = MGameManager::InstanceIfExists();
     float speed = manager ? manager->fRandomObjectRotateSpeed : 0.0f;
     auto q =

@@ -4,13 +4,14 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "run/Player.h"
 
 void UFOObject::Start() {
     IsPrepare = true;
 }
 
 void UFOObject::Update() {
-    if (!IsMove) return;
+    if (!IsMove || Player::IsRunPaused()) return;
     auto p = transform().Position();
     p.x += engine::Time::DeltaTime() * fSpeed;
     transform().SetPosition(p);

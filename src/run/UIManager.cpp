@@ -6,6 +6,7 @@
 
 #include "data/DataManager.h"
 #include "data/ELobyCharacterType.h"
+#include "data/HeightFormat.h"
 #include "data/Util.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
@@ -68,25 +69,7 @@ UIManager::~UIManager() {
 // ---------------------------------------------------------------- texts
 
 std::string UIManager::HeightText(float height) {
-    // Hundredths in single precision, then to the even neighbour on a half (the default
-    // rounding mode of nearbyint).
-    float scaled = height * 100.0f;
-    double cents = std::nearbyint(double(scaled));
-    if (!std::isfinite(cents)) return "0M";
-    long long n = (long long)cents;
-    bool negative = n < 0;
-    unsigned long long a = negative ? 0ULL - (unsigned long long)n : (unsigned long long)n;
-    std::string text = negative ? "-" : "";
-    text += std::to_string(a / 100);
-    unsigned long long frac = a % 100;
-    if (frac != 0) {
-        char digits[4];
-        std::snprintf(digits, sizeof digits, "%02llu", frac);
-        std::string f = digits;
-        if (f.back() == '0') f.pop_back();
-        text += "." + f;
-    }
-    return text + "M";
+    return HeightFormat::Text(height);
 }
 
 std::array<std::string, 4> UIManager::BoxPreviewTexts(int storedMacarons, int runMacarons,
@@ -130,11 +113,16 @@ void UIManager::RestartAnimator(GameObject* object, std::string_view state) {
 void UIManager::UpdateCurrentScore(float inTotalJump, float inBestJump) {
     CurrentJumpMax = std::max(CurrentJumpMax, inTotalJump);
     SetLabel(InGameUICurrentScore, HeightText(CurrentJumpMax));
-    SetLabel(InGameUIBestScore, HeightText(inBestJump));
+    // The trophy follows the climb in a run that beats the best (the best itself is raised
+    // only at the top of a jump).
+    SetLabel(InGameUIBestScore, HeightText(std::max(inBestJump, CurrentJumpMax)));
 }
 
 void UIManager::UpdateCoin(int CurrentCoin) {
-    SetLabel(InGameUICoinText, std::to_string(Util::GetPrefsValueInt("Coin")));
+    // The coins owned before this run: some of the run's may be stored already.
+    auto* player = Player::InstanceIfExists();
+    int owned = Util::GetPrefsValueInt("Coin") - (player ? player->GetStoredCoin() : 0);
+    SetLabel(InGameUICoinText, std::to_string(owned));
     SetLabel(InGameUIPlusCoinText, " + " + std::to_string(CurrentCoin));
 }
 
@@ -227,7 +215,7 @@ void UIManager::ShowContinueUI(float inTotalJump, float inBestJump) {
     ReserveBestJump = inBestJump;
     if (auto* notice = FindUnder("Not_Enough money")) notice->SetActive(false);
     if (auto* label = LabelOf(Util::FindChild(offer, "Label_ContinueHeight")))
-        label->SetText(HeightText(inTotalJump));
+        label->SetText(HeightText(std::max(CurrentJumpMax, inTotalJump)));  // the run's score
     offer->SetActive(true);
 }
 
@@ -286,8 +274,10 @@ void UIManager::ShowRetryUI() {
 }
 
 void UIManager::ShowRetryUIInternel() {
+    auto* player = Player::InstanceIfExists();
+    // The run is over: its gains are stored now, whatever follows (retry, lobby, quit).
+    if (player) player->Save();
     if (GameObject* retry = RetryObj.Get()) {
-        auto* player = Player::InstanceIfExists();
         float total = player ? player->GetTotalJump() : 0.0f;
         float best = player ? player->GetBestJump() : 0.0f;
         CurrentJumpMax = std::max(CurrentJumpMax, total);
@@ -306,7 +296,8 @@ void UIManager::ShowRetryUIInternel() {
         GameObject* panel = Util::FindChild(retry, "GameObject");
         RestartAnimator(panel, "Ani_Retry");
         if (auto* before = Util::FindChild(panel, "ADD_Before")) {
-            before->SetActive(true);
+            // Nothing to double: no offer.
+            before->SetActive(player && player->GetCurrentCoin() > 0);
             GameObject* amount = Util::FindChild(
                 Util::FindChild(Util::FindChild(before, "ADD_Dubble"), "Btn_ADD"), "Label_Coin");
             if (auto* label = LabelOf(amount))
@@ -325,8 +316,10 @@ void UIManager::FillBoxPreview() {
     std::array<int, 4> states{};
     for (int i = 0; i < 4; ++i)
         states[size_t(i)] = Util::GetPrefsValueIntArray("PresentBoxState", i);
-    auto texts = BoxPreviewTexts(Util::GetPrefsValueInt("NumOfMakarong"),
-                                 player ? player->GetGainMakaron() : 0,
+    // The macarons stored before this run, and the run's (which may be stored already).
+    int before =
+        Util::GetPrefsValueInt("NumOfMakarong") - (player ? player->GetStoredMakaron() : 0);
+    auto texts = BoxPreviewTexts(before, player ? player->GetGainMakaron() : 0,
                                  DataManager::Instance()->iMakaronSubMax, states);
     for (int i = 0; i < 4; ++i) {
         GameObject* box = Util::FindChild(retry, "BOX_" + std::to_string(i + 1));
@@ -362,7 +355,11 @@ void UIManager::ReTry() {
 }
 
 void UIManager::GotoLobby() {
-    if (auto* player = Player::InstanceIfExists()) player->Save();
+    // Also the way out of a run in progress (the pause panel): the best height is kept too.
+    if (auto* player = Player::InstanceIfExists()) {
+        player->StoreProgress();
+        player->Save();
+    }
     MGameManager::DestroyInstance();
     Player::DestroyInstance();
     engine::World::Get().LoadScene("Loby");
@@ -374,7 +371,7 @@ void UIManager::PauseGame() {
     bTogglePause = !bTogglePause;
     if (GameObject* pause = PauseUI.Get()) {
         pause->SetActive(bTogglePause);
-        if (auto* player = Player::InstanceIfExists()) player->bPause = bTogglePause;
+        if (auto* player = Player::InstanceIfExists()) player->SetPause(bTogglePause);
     }
 }
 

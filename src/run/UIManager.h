@@ -88,7 +88,7 @@ public:
     engine::GameObject* GetRetryObj() const { return RetryObj.Get(); }
     engine::GameObject* GetContinueUI() const { return ContinueUI.Get(); }
 
-    // A height as shown: hundredths, halves to the even neighbour, no trailing zeros, then "M".
+    // A height as the run screen shows it (HeightFormat::Text): "12.30M".
     static std::string HeightText(float height);
     // The four box labels of the retry screen's preview: stored macarons plus the run's, poured
     // into boxes of subMax; a box whose state is not 0 shows as full.

@@ -149,7 +149,7 @@ TEST_F(GameServicesScreenTest, LeaderboardWithoutAScoreSaysSo) {
     auto texts = Texts(Screen());
     EXPECT_TRUE(Has(texts, "Leaderboard"));
     EXPECT_TRUE(Has(texts, "No score yet. Climb to set one!"));
-    EXPECT_FALSE(Has(texts, "12.5 m"));
+    EXPECT_FALSE(Has(texts, "12.50 m"));
     EXPECT_EQ(FindUnder(Screen(), "Row0"), nullptr);
 }
 
@@ -294,11 +294,11 @@ TEST(GameServicesText, MillimetresAsMetres) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "0 m"},         {5, "0 m"},
-        {87250, "87.25 m"}, {100000, "100 m"},
-        {12500, "12.5 m"},  {123456, "123.45 m"},
-        {999, "0.99 m"},    {-1500, "-1.5 m"},
-        {-5, "0 m"},        {INT64_MIN, "-9223372036854775.8 m"},
+        {0, "0.00 m"},      {5, "0.00 m"},
+        {87250, "87.25 m"}, {100000, "100.00 m"},
+        {12500, "12.50 m"}, {123456, "123.45 m"},
+        {999, "0.99 m"},    {-1500, "-1.50 m"},
+        {-5, "0.00 m"},     {INT64_MIN, "-9223372036854775.80 m"},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(content::gameservices::MetresText(k.mm), k.text) << k.mm;

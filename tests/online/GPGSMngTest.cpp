@@ -84,7 +84,7 @@ TEST_F(GPGSMngTest, LeaderboardGetsTheBestHeightInMillimetres) {
     struct Case {
         float metres;
         std::int64_t millimetres;
-    } cases[] = {{0.0009f, 0}, {123.4567f, 123456}, {87.25f, 87250}, {0.0f, 0}};
+    } cases[] = {{0.0009f, 0}, {123.4567f, 123460}, {87.25f, 87250}, {0.0f, 0}, {15.239f, 15240}};
     for (const auto& c : cases) {
         EXPECT_EQ(GPGSMng::BestScoreToMillimetres(c.metres), c.millimetres) << c.metres;
     }
@@ -101,7 +101,7 @@ TEST_F(GPGSMngTest, LeaderboardGetsTheBestHeightInMillimetres) {
     engine::World::Get().Step();
     LocalGameServices::SetScreenPresenter({});
     EXPECT_TRUE(log.Contains("ReportLeaderBoard Success"));
-    EXPECT_EQ(services_->BestScore(GPGSIds::leaderboard_best_jump_height()), 123456);
+    EXPECT_EQ(services_->BestScore(GPGSIds::leaderboard_best_jump_height()), 123460);
     ASSERT_EQ(shown.size(), 1u);  // the report is written before the screen reads
 }
 

@@ -196,7 +196,7 @@ TEST_F(RunScene, ContinueForFiftyCoins) {
         player()->TotalJump = 12;
         player()->DoDead();
         ASSERT_TRUE(Shown(ui()->ContinueUI));
-        EXPECT_EQ(LabelText(Find("Label_ContinueHeight")), "12M");
+        EXPECT_EQ(LabelText(Find("Label_ContinueHeight")), "12.00M");
         Press("Btn_ContinueCoin");
         EXPECT_EQ(prefs.Store().GetInt("Coin"), c.left) << c.coins;
         EXPECT_EQ(Shown("Not_Enough money"), !c.continues) << c.coins;
@@ -265,16 +265,18 @@ TEST_F(RunScene, RetryShowsHeightsAndBoxesThenSavesGainsAndRebuildsTheColumn) {
     player()->TotalJump = 9;  // fell back from 12 to 9
     player()->DoDead();
     ASSERT_TRUE(Shown(ui()->RetryObj));
-    EXPECT_EQ(LabelText(ui()->RetryUICurrentScore.Get()), "12M");
-    EXPECT_EQ(LabelText(ui()->RetryUIBestScore.Get()), "100M");
-    EXPECT_EQ(LabelText(ui()->InGameUICurrentScore.Get()), "12M");
+    EXPECT_EQ(LabelText(ui()->RetryUICurrentScore.Get()), "12.00M");
+    EXPECT_EQ(LabelText(ui()->RetryUIBestScore.Get()), "100.00M");
+    EXPECT_EQ(LabelText(ui()->InGameUICurrentScore.Get()), "12.00M");
     const char* boxes[] = {"30/30", "25/30", "0/30", "0/30"};
     for (int i = 0; i < 4; ++i) {
         GameObject* box = Find("BOX_" + std::to_string(i + 1));
         EXPECT_EQ(LabelText(Util::FindChild(box, "Label_Macaron")), boxes[i]);
         EXPECT_FALSE(Util::FindChild(box, "Label_Openable")->ActiveSelf());
     }
-    EXPECT_EQ(prefs.Store().GetInt("NumOfMakarong"), 40) << "the preview writes nothing";
+    // The run is over: its gains are stored already, and the retry does not add them again.
+    EXPECT_EQ(prefs.Store().GetInt("NumOfMakarong"), 55);
+    EXPECT_EQ(prefs.Store().GetInt("Coin"), 15);
 
     engine::Ref<GameObject> oldChunk = manager()->arrBlockChunk.front();
     Step(45);
@@ -379,14 +381,16 @@ TEST_F(RunScene, ShareAsksForThePermissionFirst) {
 
 // ---------------------------------------------------------------- texts
 
-TEST(RunScreenText, HeightTextRoundsHalvesToEven) {
+// Always two decimals, so "11.80M" beside "10.62M" keeps its width.
+TEST(RunScreenText, HeightTextRoundsHalvesToEvenWithTwoDecimals) {
     struct Case {
         float height;
         const char* text;
     };
     for (Case c :
-         {Case{2.125f, "2.12M"}, Case{2.375f, "2.38M"}, Case{7, "7M"}, Case{12.125f, "12.12M"},
-          Case{0, "0M"}, Case{2.5f, "2.5M"}, Case{0.1f, "0.1M"}, Case{99.999f, "100M"}}) {
+         {Case{2.125f, "2.12M"}, Case{2.375f, "2.38M"}, Case{7, "7.00M"}, Case{12.125f, "12.12M"},
+          Case{0, "0.00M"}, Case{2.5f, "2.50M"}, Case{0.1f, "0.10M"}, Case{99.999f, "100.00M"},
+          Case{11.8f, "11.80M"}, Case{-0.004f, "0.00M"}, Case{-1.5f, "-1.50M"}}) {
         EXPECT_EQ(UIManager::HeightText(c.height), c.text) << c.height;
     }
 }

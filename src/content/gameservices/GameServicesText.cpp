@@ -1,23 +1,13 @@
 #include "content/gameservices/GameServicesText.h"
 
+#include "data/HeightFormat.h"
 #include "online/GPGSIds.h"
 
 namespace content::gameservices {
 
 std::string MetresText(std::int64_t millimetres) {
-    bool negative = millimetres < 0;
-    // Unsigned so the most negative score has a magnitude too.
-    std::uint64_t mm = negative ? 0ULL - std::uint64_t(millimetres) : std::uint64_t(millimetres);
-    std::uint64_t whole = mm / 1000;
-    std::uint64_t cents = (mm % 1000) / 10;
-    std::string text = negative && mm >= 10 ? "-" : "";
-    text += std::to_string(whole);
-    if (cents != 0) {
-        text += '.';
-        text += char('0' + cents / 10);
-        if (cents % 10 != 0) text += char('0' + cents % 10);
-    }
-    return text + " m";
+    // The game reports the hundredths it shows; a score from elsewhere is cut to them.
+    return HeightFormat::TextOfHundredths(millimetres / 10, " m");
 }
 
 const std::string& DistanceAchievement::Id() const {

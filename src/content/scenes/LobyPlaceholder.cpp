@@ -10,12 +10,12 @@
 #include "content/runscreen/ScreenKit.h"
 #include "data/DataManager.h"
 #include "data/ELobyCharacterType.h"
+#include "data/HeightFormat.h"
 #include "data/Util.h"
 #include "engine/Camera.h"
 #include "engine/PreferenceStore.h"
 #include "engine/World.h"
 #include "online/device/scPermission.h"
-#include "run/UIManager.h"
 #include "ui/UILocalize.h"
 #include "ui/UIPanel.h"
 #include "ui/UIRoot.h"
@@ -41,6 +41,8 @@ public:
     int choice = 0;
 
     void Start() override {
+        // An absent "SoundOnOff" reads as off in the run: a fresh install starts with sound.
+        if (!engine::PlayerPrefs::HasKey("SoundOnOff")) Util::SetPrefsValueBool("SoundOnOff", true);
         int stored = Util::GetPrefsValueInt("InGameCharacterType");
         for (int i = 0; i < kChoiceCount; ++i) {
             if (int(kChoices[i]) == stored) choice = i;
@@ -110,7 +112,7 @@ void BuildLoby() {
     coins->SetDepth(2);
     IconPicture("Icon_Best", root, 40, 140, 60, Icon::Trophy)->SetDepth(2);
     auto* best = Label("Label_Best", root, 150, 140,
-                       UIManager::HeightText(Util::GetPrefsValueFloat("BestScore")), 40,
+                       HeightFormat::Text(Util::GetPrefsValueFloat("BestScore")), 40,
                        ui::style::kText, true);
     best->SetDepth(2);
 

@@ -1,0 +1,258 @@
+// What a run keeps when it ends or is left, the pause, heights as shown, and the run's labels.
+#include <string>
+#include <vector>
+
+#include "RunSceneFixture.h"
+#include "content/gameservices/GameServicesText.h"
+#include "data/HeightFormat.h"
+#include "engine/Camera.h"
+#include "online/GPGSMng.h"
+#include "run/FallingBlockObject.h"
+#include "run/RandomObject.h"
+#include "run/RunSound.h"
+#include "run/UFOObject.h"
+#include "ui/UICamera.h"
+#include "ui/UIPanel.h"
+
+using engine::GameObject;
+using State = Player::State;
+
+namespace {
+
+int StoredInt(const char* key) {
+    return engine::PlayerPrefs::GetInt(key);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- what a run keeps
+
+TEST_F(RunScene, LeavingMidRunThroughThePausePanelKeepsTheBestHeight) {
+    prefs.Store().SetFloat("BestScore", 10);
+    prefs.Store().SetInt("Coin", 10);
+    StartRiding();
+    player()->BestJump = 31.5f;  // a new best reached in this run
+    player()->TotalCoin = 2;
+    Step(3);
+    Press("Btn_Pause");
+    Press("Btn_PauseLobby");
+    Step();
+    EXPECT_EQ(engine::World::Get().ActiveSceneName(), "Loby");
+    EXPECT_FLOAT_EQ(prefs.Store().GetFloat("BestScore"), 31.5f);
+    EXPECT_EQ(StoredInt("Coin"), 12);
+}
+
+// The end of a run stores its gains; whatever follows adds only what was gained since.
+TEST_F(RunScene, AFinishedRunsGainsAreStoredOnceWhateverFollows) {
+    enum class Then { Nothing, Retry, Lobby, DoubleThenRetry, DoubleThenLobby, Quit, FocusLoss };
+    struct Case {
+        Then then;
+        int coins;
+    };
+    for (Case c : {Case{Then::Nothing, 13}, Case{Then::Retry, 13}, Case{Then::Lobby, 13},
+                   Case{Then::DoubleThenRetry, 16}, Case{Then::DoubleThenLobby, 16},
+                   Case{Then::Quit, 13}, Case{Then::FocusLoss, 13}}) {
+        SetUp();
+        prefs.Store().DeleteAll();
+        prefs.Store().SetInt("Coin", 10);
+        prefs.Store().SetInt("NumOfMakarong", 4);
+        StartRiding();
+        player()->TotalCoin = 3;
+        player()->GainMakaron = 2;
+        player()->TotalJump = 1;
+        player()->BestJump = 100;
+        player()->DoDead();  // far below the best: the retry screen, the run is over
+        ASSERT_TRUE(Shown(ui()->RetryObj));
+        EXPECT_EQ(StoredInt("Coin"), 13);
+        EXPECT_EQ(StoredInt("NumOfMakarong"), 6);
+        EXPECT_EQ(StoredInt("IsSenior"), 1);
+        EXPECT_FLOAT_EQ(prefs.Store().GetFloat("BestScore"), 100);
+        Step(45);  // the retry panel has risen
+        switch (c.then) {
+            case Then::Nothing:
+                break;
+            case Then::Retry:
+                Press("Btn_Retry");
+                break;
+            case Then::Lobby:
+                Press("Btn_Lobby");
+                Step();
+                break;
+            case Then::DoubleThenRetry:
+                Press("Btn_ADD");
+                EXPECT_EQ(StoredInt("Coin"), 16) << "the doubled coins are kept at once";
+                Press("Btn_Retry");
+                break;
+            case Then::DoubleThenLobby:
+                Press("Btn_ADD");
+                Press("Btn_Lobby");
+                Step();
+                break;
+            case Then::Quit:
+                engine::World::Get().Reset();
+                break;
+            case Then::FocusLoss:
+                engine::Input::Queue({engine::InputEvent::Type::FocusLost, 0, {}, {}});
+                Step();
+                break;
+        }
+        EXPECT_EQ(StoredInt("Coin"), c.coins) << int(c.then);
+        EXPECT_EQ(StoredInt("NumOfMakarong"), 6) << int(c.then);
+    }
+}
+
+TEST_F(RunScene, QuittingOrLosingFocusMidRunKeepsItsGainsAndBestHeight) {
+    for (bool quit : {false, true}) {
+        SetUp();
+        prefs.Store().DeleteAll();
+        prefs.Store().SetInt("Coin", 10);
+        StartRiding();
+        player()->TotalCoin = 3;
+        player()->GainMakaron = 1;
+        player()->BestJump = 20;
+        if (quit) {
+            engine::World::Get().Reset();
+        } else {
+            engine::Input::Queue({engine::InputEvent::Type::FocusLost, 0, {}, {}});
+            Step();
+        }
+        EXPECT_EQ(StoredInt("Coin"), 13) << quit;
+        EXPECT_EQ(StoredInt("NumOfMakarong"), 1) << quit;
+        EXPECT_FLOAT_EQ(prefs.Store().GetFloat("BestScore"), 20) << quit;
+        EXPECT_FALSE(prefs.Store().HasKey("IsSenior")) << "a run in progress is not a saved run";
+        if (quit) continue;
+        // The run goes on and ends: what was kept is not counted again.
+        Press("Btn_Resume");
+        player()->Increase1Coin();
+        player()->Increase1Coin();
+        EXPECT_EQ(LabelText(ui()->InGameUICoinText.Get()), "10") << "owned before this run";
+        EXPECT_EQ(LabelText(ui()->InGameUIPlusCoinText.Get()), " + 5");
+        player()->TotalJump = 1;
+        player()->BestJump = 100;
+        player()->DoDead();
+        EXPECT_EQ(StoredInt("Coin"), 15);
+        EXPECT_EQ(StoredInt("NumOfMakarong"), 1);
+    }
+}
+
+TEST_F(RunScene, NoDoubleCoinOfferForARunWithoutCoins) {
+    for (int coins : {0, 1}) {
+        SetUp();
+        prefs.Store().DeleteAll();
+        StartRiding();
+        player()->TotalCoin = coins;
+        player()->TotalJump = 1;
+        player()->BestJump = 100;
+        player()->DoDead();
+        Step(30);
+        EXPECT_EQ(Shown("ADD_Before"), coins > 0) << coins;
+    }
+}
+
+// ---------------------------------------------------------------- pause
+
+TEST_F(RunScene, PauseHoldsTheSaucerFallingBlocksAndCollectibles) {
+    StartRiding();
+    Step(3);
+    GameObject* block = SomeBlock();
+    ASSERT_NE(block, nullptr);
+    block->AddComponent<FallingBlockObject>()->SetIsFalling(true);  // starts its 0.2 s shake
+    CoinObject* coin = nullptr;
+    for (auto& c : manager()->CoinObjectArray) {
+        if (c && c->gameObject().ActiveInHierarchy()) coin = c.Get();
+    }
+    Press("Btn_Pause");
+    ASSERT_TRUE(player()->bPause);
+    GameObject* saucer = player()->UFOObject.Get();
+    ASSERT_NE(saucer, nullptr);
+    auto saucerAt = saucer->transform().Position();
+    auto blockAt = block->transform().Position();
+    auto coinTurn = coin ? coin->transform().Rotation() : engine::Quaternion{};
+    Step(120);
+    EXPECT_EQ(saucer->transform().Position().x, saucerAt.x);
+    EXPECT_EQ(block->transform().Position().x, blockAt.x);
+    EXPECT_EQ(block->transform().Position().y, blockAt.y);
+    if (coin) {
+        EXPECT_EQ(coin->transform().Rotation().y, coinTurn.y);
+        EXPECT_EQ(coin->transform().Rotation().w, coinTurn.w);
+    }
+
+    Press("Btn_Resume");
+    Step(30);
+    EXPECT_LT(saucer->transform().Position().x, saucerAt.x) << "the saucer flies on after resume";
+    EXPECT_LT(block->transform().Position().y, blockAt.y - 0.1f) << "the block falls on";
+    EXPECT_EQ(player()->GetState(), State::STATE_ENTER) << "the rider is still on the saucer";
+}
+
+// ---------------------------------------------------------------- heights
+
+TEST_F(RunScene, TheScoreTheTrophyAndTheContinueOfferShowOneHeight) {
+    prefs.Store().SetFloat("BestScore", 10);
+    StartRiding();
+    // A climb past the best before the top of the jump raises the best: the trophy follows.
+    ui()->UpdateCurrentScore(11.8f, player()->GetBestJump());
+    EXPECT_EQ(LabelText(ui()->InGameUICurrentScore.Get()), "11.80M");
+    EXPECT_EQ(LabelText(ui()->InGameUIBestScore.Get()), "11.80M");
+    ui()->UpdateCurrentScore(10.5f, player()->GetBestJump());  // falling back
+    EXPECT_EQ(LabelText(ui()->InGameUICurrentScore.Get()), "11.80M");
+    EXPECT_EQ(LabelText(ui()->InGameUIBestScore.Get()), "11.80M");
+
+    player()->TotalJump = 10.5f;
+    player()->BestJump = 11.8f;
+    player()->DoDead();
+    ASSERT_TRUE(Shown(ui()->ContinueUI));
+    EXPECT_EQ(LabelText(Find("Label_ContinueHeight")), LabelText(ui()->InGameUICurrentScore.Get()));
+}
+
+TEST(HeightFormat, TheLeaderboardShowsWhatTheGameShows) {
+    for (float h : {15.239f, 0.005f, 2.125f, 2.375f, 87.25f, 11.8f, 99.999f, 123.4567f, 0.0f}) {
+        std::string game = HeightFormat::Text(h, " m");
+        EXPECT_EQ(content::gameservices::MetresText(GPGSMng::BestScoreToMillimetres(h)), game) << h;
+    }
+    EXPECT_EQ(HeightFormat::Text(15.239f), "15.24M");
+    EXPECT_EQ(GPGSMng::BestScoreToMillimetres(15.239f), 15240);
+}
+
+// ---------------------------------------------------------------- labels
+
+TEST_F(RunScene, AnEdgeJumpShowsItsLabelAboveTheCharacterUntilTheTop) {
+    StartRiding();
+    GameObject* block = SomeBlock();
+    ASSERT_NE(block, nullptr);
+    JumpFrom(block, 0.03f);
+    ASSERT_EQ(player()->GetComboCount(), 1);
+    GameObject* label = engine::World::Get().Find("Label_EdgeJump");
+    ASSERT_NE(label, nullptr) << "shown at the edge jump";
+    EXPECT_EQ(label->Layer(), ui::kUILayer);
+    engine::Camera* scene = engine::Camera::Main();
+    engine::Camera* uiCamera = ui::UICamera::MainCamera();
+    ASSERT_TRUE(scene && uiCamera);
+    auto at = uiCamera->WorldToViewportPoint(label->transform().Position());
+    auto feet = scene->WorldToViewportPoint(player()->transform().Position());
+    EXPECT_NEAR(at.x, feet.x, 0.02f);
+    EXPECT_GT(at.y, feet.y + 0.03f) << "above the character";
+
+    Step(60);  // past the top of the jump (0.7 s up)
+    EXPECT_EQ(engine::World::Get().Find("Label_EdgeJump"), nullptr);
+    JumpFrom(block, 0.5f);  // a plain jump shows nothing
+    EXPECT_EQ(engine::World::Get().Find("Label_EdgeJump"), nullptr);
+}
+
+// ---------------------------------------------------------------- sound
+
+TEST_F(RunScene, AFreshInstallGoingThroughTheLobbyHearsTheRun) {
+    RunSound::ClearHistory();
+    Load("Loby");
+    Press("Btn_Start");
+    Step();
+    ASSERT_EQ(engine::World::Get().ActiveSceneName(), "SampleScene");
+    Step(kCountdownFrames);
+    Press("Btn_TutorialOK");  // the first run starts after the tutorial
+    ASSERT_EQ(player()->GetState(), State::STATE_WAIT_START);
+    EXPECT_EQ(StoredInt("SoundOnOff"), 1);
+    std::vector<std::string> mutes;
+    for (const auto& note : RunSound::History()) {
+        if (note.rfind("Mute ", 0) == 0) mutes.push_back(note);
+    }
+    EXPECT_EQ(mutes, std::vector<std::string>{"Mute 00"}) << "effects and music on";
+}
