@@ -82,7 +82,7 @@ void Player::DestroyInstance() {
 }
 
 bool Player::IsRunPaused() {
-    Player* player = InstanceRef().Get();
+    Player* player = InstanceIfExists();
     return player && player->bPause;
 }
 
