@@ -17,6 +17,7 @@
 #include "app/CommandLine.h"
 #include "app/SdlDeviceServices.h"
 #include "app/DataFolderLock.h"
+#include "app/StoreNotice.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -284,12 +285,20 @@ int Run(int argc, const char* const* argv, const Game& game) {
     int64_t frame = 0;
     bool screenshotTaken = o.screenshot.empty();
     auto limitReached = [&] { return o.frames && frame >= *o.frames; };
+    StoreNotice storeNotice;
+    auto tellPlayer = [&] {
+        if (!game.notice) return;
+        if (auto m = storeNotice.Due(*store, world.ActiveSceneName()))
+            game.notice(m->title, m->body, [&storeNotice] { storeNotice.Acknowledge(); });
+    };
+    tellPlayer();
     auto stepOnce = [&] {
         if (script) script->Feed(frame);
         if (o.autoplay && game.autoplay) game.autoplay(frame);
         engine::Input::BeginFrame();
         world.Step();
         ++frame;
+        tellPlayer();
     };
     auto shootNow = [&]() -> bool {
         // Draws the current state into the reference-size capture and writes it.
@@ -376,7 +385,9 @@ int Run(int argc, const char* const* argv, const Game& game) {
     }
     backend.reset();
     if (!engine::PlayerPrefs::Save()) {
-        engine::LogError("Preferences could not be written to " + store->File().string());
+        // An unwritable store has said so when it began; a busy one says it now.
+        if (store->GetCondition() == engine::PreferenceStore::Condition::Kept)
+            engine::LogError("Preferences could not be written to " + store->File().string());
         exitCode = exitCode ? exitCode : 1;
     }
     if (o.prefsDump) DumpPrefs();

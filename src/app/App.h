@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 namespace app {
 
@@ -11,6 +12,11 @@ struct Game {
     // With --autoplay only: called once per logic frame after that frame's scripted input was
     // queued and before Input::BeginFrame() and World::Step().
     std::function<void(long long frame)> autoplay;
+    // Shows the player a message to acknowledge (a modal notice); onClosed runs when it is
+    // closed. The app uses it to say what became of the saved progress.
+    std::function<void(const std::string& title, const std::string& body,
+                       std::function<void()> onClosed)>
+        notice;
 };
 
 // Runs the game as the comboclimb executable does and returns the process's exit code:

@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "content/autoplay/AutoplayDriver.h"
+#include "content/kit/Notice.h"
 #include "online/GPGSMng.h"
 
 int main(int argc, char** argv) {
@@ -11,5 +12,9 @@ int main(int argc, char** argv) {
         GPGSMng::GetInstance().DoAutoLoginGPGS();
     };
     game.autoplay = [](long long frame) { content::autoplay::SharedDriver().Tick(frame); };
+    game.notice = [](const std::string& title, const std::string& body,
+                     std::function<void()> onClosed) {
+        content::kit::Notice::Show(title, body, std::move(onClosed));
+    };
     return app::Run(argc, argv, game);
 }

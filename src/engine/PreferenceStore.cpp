@@ -102,6 +102,7 @@ void PreferenceStore::NotKeptBecause(std::string why) {
     condition_ = Condition::NotKept;
     problem_ = "Preference store " + file_.string() + ": " + why +
                "; this session's progress will not be kept";
+    reason_ = std::move(why);
     LogError(problem_);
 }
 
@@ -293,8 +294,9 @@ bool PreferenceStore::Commit() {
             Log("Preference store " + file_.string() + " is written again");
             sqlite3_busy_timeout(db_, kBusyTimeoutMs);
             if (condition_ == Condition::NotKept) {
-                condition_ = Condition::Kept;
+                condition_ = movedTo_.empty() ? Condition::Kept : Condition::Recovered;
                 problem_.clear();
+                reason_.clear();
             }
         }
         failingCommitCode_ = 0;
@@ -308,7 +310,7 @@ bool PreferenceStore::Commit() {
                        " is in use by another program; the changes are kept and written once it is free");
             sqlite3_busy_timeout(db_, 0);  // retried every frame: do not stall each one
         } else {
-            NotKeptBecause(std::string("it cannot be written (") + sqlite3_errstr(rc) + ")");
+            NotKeptBecause(std::string("the file cannot be written (") + sqlite3_errstr(rc) + ")");
         }
     }
     failingCommitCode_ = rc;

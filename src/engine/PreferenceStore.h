@@ -59,8 +59,10 @@ public:
                      // in use by another program): changes live only as long as the session
     };
     Condition GetCondition() const { return condition_; }
-    // Why the store is not kept, in one sentence (empty while it is kept).
+    // Why the store is not kept: the logged sentence naming the file, and the bare reason
+    // ("the file is read-only"). Both empty while it is kept.
     const std::string& Problem() const { return problem_; }
+    const std::string& Reason() const { return reason_; }
     const std::filesystem::path& MovedTo() const { return movedTo_; }
 
     const std::unordered_map<std::string, PrefValue>& All() const { return values_; }
@@ -81,7 +83,7 @@ private:
     std::unordered_map<std::string, PrefValue> values_;
     std::unordered_set<std::string> dirty_;
     Condition condition_ = Condition::Kept;
-    std::string problem_;
+    std::string problem_, reason_;
     std::filesystem::path movedTo_;
     int failingCommitCode_ = 0;  // the result code of the failing commits, 0 while they succeed
 };
