@@ -3,6 +3,7 @@
 // memory storage, the fuzz token key). "$TOKEN" in the input stands for a valid token of the
 // account "player-1". Every answer that comes back is a well-formed HTTP answer.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -32,7 +33,7 @@ public:
         settings_.limits.workerThreads = 2;
         service_ = std::make_unique<server::SaveService>(
             storage_, fuzz::Verifier(), settings_.limits, [] { return double(fuzz::kNow); });
-        frontend_ = std::make_unique<server::HttpFrontend>(settings_, *service_, storage_);
+        frontend_ = std::make_unique<server::HttpFrontend>(settings_, *service_, storage_, log_);
         port_ = frontend_->Bind();
         thread_ = std::thread([this] { frontend_->Run(); });
     }
@@ -46,6 +47,8 @@ private:
     server::ServerSettings settings_;
     fuzz::MemoryStorage storage_;
     std::unique_ptr<server::SaveService> service_;
+    // The request log is not what is fuzzed here.
+    server::LogQueue log_{::open("/dev/null", O_WRONLY), 1024};
     std::unique_ptr<server::HttpFrontend> frontend_;
     int port_ = 0;
     std::thread thread_;

@@ -31,9 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             auto o = verifier.Verify(rest, fuzz::kNow);
             CheckOutcome(o, rest);
             CC_FUZZ_CHECK(!o.ok);  // nobody but the fuzz key signs, and it signed nothing here
-            std::string decoded;
-            if (server::Base64UrlDecode(rest, decoded)) {
-                CC_FUZZ_CHECK(server::Base64UrlEncode(decoded) == rest);
+            if (auto decoded = server::Base64UrlDecode(rest)) {
+                CC_FUZZ_CHECK(server::Base64UrlEncode(*decoded) == rest);
             }
             break;
         }

@@ -18,10 +18,12 @@ function M.setup(make_body)
   function init(args)
     local accounts = M.accounts(args[1] or "tokens.txt")
     for i, a in ipairs(accounts) do
-      requests[i] = wrk.format("POST", "/", {
-        ["Content-Type"] = "application/x-www-form-urlencoded",
-        ["Authorization"] = "Bearer " .. a.token,
-      }, make_body(a.id))
+      -- headers given with -H (e.g. "Connection: close" for a new connection per request)
+      local headers = {}
+      for k, v in pairs(wrk.headers) do headers[k] = v end
+      headers["Content-Type"] = "application/x-www-form-urlencoded"
+      headers["Authorization"] = "Bearer " .. a.token
+      requests[i] = wrk.format("POST", "/", headers, make_body(a.id))
     end
     -- each wrk thread starts at a different account
     n = math.random(#requests) - 1

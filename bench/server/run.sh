@@ -1,32 +1,57 @@
 #!/usr/bin/env bash
-# Load and save throughput of comboclimb-server with wrk: 64 keep-alive connections, over
-# HTTPS and over plain HTTP on loopback, the server pinned to two cores and wrk to others.
+# comboclimb-server against nginx serving a static JSON answer, in alternating rounds on the
+# same cores: the server (or nginx) pinned to two cores, wrk to two others.
 #
 #   bench/server/run.sh [SERVER_BINARY]        (default: build/release/server/src/comboclimb-server)
-#   BENCH_STORAGE=postgresql://... bench/server/run.sh   to measure on PostgreSQL instead of SQLite
-#   BENCH_SECONDS=10 BENCH_CONNECTIONS=64 BENCH_ACCOUNTS=512 BENCH_POOL=16 adjust the run
 #
-# Prints one line per run: scenario, requests/s, p50, p99, and the server's peak resident memory.
+#   BENCH_ROUNDS=5 BENCH_SECONDS=5 BENCH_CONNECTIONS=64 BENCH_ACCOUNTS=512 BENCH_POOL=16
+#   BENCH_SERVER_CPUS=0,1 BENCH_WRK_CPUS=2,3 BENCH_IDLE_TLS=1000 BENCH_STORM_SECONDS=60
+#   BENCH_STORAGE=postgresql://...   measure on PostgreSQL instead of SQLite (no WAL storm then)
+#   BENCH_ONLY="load-https save-https"  run only these scenarios
+#
+# Scenarios (each round runs each one against the server and, where it has a meaning, nginx):
+#   load-https, load-http     LoadByGooglePlay over 64 keep-alive connections
+#   save-https, save-http     SaveByGooglePlay (durable) over 64 keep-alive connections
+#   newconn-https             a new TLS connection for every load request
+#   c1000-https               loads over 1,000 keep-alive connections
+# then, once: memory per idle TLS connection (BENCH_IDLE_TLS connections held open) and the
+# size of SQLite's -wal file during and after a save storm of BENCH_STORM_SECONDS.
+# Prints one line per run and, at the end, the medians and the server/nginx ratios.
+# nginx is installed with apt-get when missing (we run our own instance, not the system one).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 server="${1:-$root/build/release/server/src/comboclimb-server}"
-seconds="${BENCH_SECONDS:-10}"
+rounds="${BENCH_ROUNDS:-5}"
+seconds="${BENCH_SECONDS:-5}"
 connections="${BENCH_CONNECTIONS:-64}"
 accounts="${BENCH_ACCOUNTS:-512}"
 server_cpus="${BENCH_SERVER_CPUS:-0,1}"
-wrk_cpus="${BENCH_WRK_CPUS:-2-5}"
-command -v wrk >/dev/null || { echo "wrk is not installed (apt-get install wrk)"; exit 1; }
+wrk_cpus="${BENCH_WRK_CPUS:-2,3}"
+idle_tls="${BENCH_IDLE_TLS:-1000}"
+storm_seconds="${BENCH_STORM_SECONDS:-60}"
+only="${BENCH_ONLY:-load-https load-http save-https save-http newconn-https c1000-https idle-tls wal-storm}"
+
+need() { command -v "$1" >/dev/null 2>&1; }
+if ! need wrk || ! need nginx; then
+  echo "installing wrk and nginx with apt-get" >&2
+  apt-get install -y wrk nginx >/dev/null 2>&1 || { apt-get update >/dev/null && apt-get install -y wrk nginx >/dev/null; }
+fi
+nginx_bin="$(command -v nginx || echo /usr/sbin/nginx)"
 [ -x "$server" ] || { echo "no server binary at $server (build the release preset)"; exit 1; }
+ulimit -n 8192 2>/dev/null || true
 
 work="$(mktemp -d)"
 pid=""
+nginx_pid=""
 cleanup() {
   if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+  if [ -n "$nginx_pid" ]; then kill "$nginx_pid" 2>/dev/null || true; wait "$nginx_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 storage="${BENCH_STORAGE:-sqlite://$work/bench.db}"
+backend="${storage%%:*}"
 
 "$server" dev-cert "$work/certs" >/dev/null
 openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out "$work/token.key" 2>/dev/null
@@ -48,43 +73,186 @@ cat >"$work/bench.toml" <<TOML
 saves_per_second = 1000000.0
 save_burst = 1000000.0
 storage_pool_size = ${BENCH_POOL:-16}
+max_connections = 4096
+max_connections_per_address = 4096
 TOML
+
+# nginx answers every request with the load's answer for a saved record, from its config.
+record="$(grep -o '"eNp[^"]*"' "$here/save.lua" | tr -d '"')"
+mkdir -p "$work/nginx/logs"
+cat >"$work/nginx/nginx.conf" <<NGINX
+worker_processes 2;
+worker_cpu_affinity auto;
+daemon off;
+pid $work/nginx/nginx.pid;
+error_log $work/nginx/logs/error.log warn;
+events { worker_connections 4096; }
+http {
+  access_log off;
+  client_body_temp_path $work/nginx/body;
+  keepalive_requests 1000000;
+  keepalive_timeout 5s;
+  ssl_certificate $work/certs/server.crt;
+  ssl_certificate_key $work/certs/server.key;
+  ssl_protocols TLSv1.2 TLSv1.3;
+  ssl_session_cache shared:SSL:10m;
+  server {
+    listen 127.0.0.1:18443 ssl reuseport;
+    listen 127.0.0.1:18080 reuseport;
+    location / {
+      default_type application/json;
+      return 200 '{"message":{"data":"$record"}}';
+    }
+  }
+}
+NGINX
 
 start_server() {  # $1: https|http
   local flags=(--tls-cert "$work/certs/server.crt" --tls-key "$work/certs/server.key")
   [ "$1" = http ] && flags=(--plain-http)
   taskset -c "$server_cpus" "$server" serve --listen 127.0.0.1:0 --storage "$storage" \
     --token-public-key "$work/token.pub" --config "$work/bench.toml" "${flags[@]}" \
-    >"$work/server.log" 2>&1 &
+    >"$work/server.log" 2>"$work/server.err" &
   pid=$!
   for _ in $(seq 1 200); do
     port="$(grep -o '"port":[0-9]*' "$work/server.log" 2>/dev/null | head -1 | cut -d: -f2)" || true
     [ -n "${port:-}" ] && return 0
     sleep 0.05
   done
-  echo "server did not start:"; cat "$work/server.log"; exit 1
+  echo "server did not start:"; cat "$work/server.log" "$work/server.err"; exit 1
+}
+stop_server() { kill -TERM "$pid"; wait "$pid" || true; pid=""; }
+
+start_nginx() {
+  taskset -c "$server_cpus" "$nginx_bin" -p "$work/nginx" -c "$work/nginx/nginx.conf" \
+    >"$work/nginx/logs/out.log" 2>&1 &
+  nginx_pid=$!
+  for _ in $(seq 1 100); do
+    curl -s -o /dev/null "http://127.0.0.1:18080/" && return 0
+    sleep 0.05
+  done
+  echo "nginx did not start:"; cat "$work/nginx/logs/"*; exit 1
+}
+stop_nginx() { kill -QUIT "$nginx_pid"; wait "$nginx_pid" || true; nginx_pid=""; }
+
+wants() { [[ " $only " == *" $1 "* ]]; }
+
+# One wrk run; records "scenario target rps p99" in results.txt and prints the line.
+run_wrk() {  # scenario target url script conns [extra wrk args...]
+  local scenario="$1" target="$2" url="$3" script="$4" conns="$5"; shift 5
+  local threads=2
+  local out
+  out="$(taskset -c "$wrk_cpus" wrk -t"$threads" -c"$conns" -d"${seconds}s" -s "$here/$script.lua" "$@" \
+    "$url" -- "$work/tokens.txt" 2>&1)" || true
+  local result
+  result="$(grep '^RESULT' <<<"$out" || echo "RESULT rps=0 p50_ms=0 p99_ms=0 (wrk failed: $(tail -1 <<<"$out"))")"
+  local rps p99
+  rps="$(grep -o 'rps=[0-9]*' <<<"$result" | cut -d= -f2)"
+  p99="$(grep -o 'p99_ms=[0-9.]*' <<<"$result" | cut -d= -f2)"
+  echo "$scenario $target $rps $p99" >>"$work/results.txt"
+  echo "  $scenario $target: ${result#RESULT }"
 }
 
-stop_server() {
-  kill -TERM "$pid"; wait "$pid" || true; pid=""
-}
-
-# Durable saves are bound by the disk's flush rate, so say what it was.
 dd_out="$(dd if=/dev/zero of="$work/flush.test" bs=4k count=300 oflag=dsync 2>&1 | tail -1)"
 dd_secs="$(sed -E 's/.* copied, ([0-9.]+) s.*/\1/' <<<"$dd_out")"
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)," \
-  "disk flushes ~$(awk -v s="$dd_secs" 'BEGIN { printf "%.0f", 300 / s }')/s"
+  "disk flushes ~$(awk -v s="$dd_secs" 'BEGIN { printf "%.0f", 300 / s }')/s; server $server on" \
+  "cores $server_cpus, wrk on $wrk_cpus, $backend, $rounds rounds of ${seconds}s"
 rm -f "$work/flush.test"
+: >"$work/results.txt"
 
-for transport in https http; do
-  start_server "$transport"
+for round in $(seq 1 "$rounds"); do
+  echo "round $round"
   # Saves first so that the loads find records.
-  for script in save load; do
-    out="$(taskset -c "$wrk_cpus" wrk -t4 -c"$connections" -d"${seconds}s" -s "$here/$script.lua" \
-      "$transport://127.0.0.1:$port/" -- "$work/tokens.txt")"
-    result="$(grep '^RESULT' <<<"$out" || echo "RESULT (wrk failed) $out")"
-    rss="$(awk '/VmHWM/ {print $2 " kB"}' "/proc/$pid/status")"
-    echo "$script $transport ${storage%%:*}: ${result#RESULT } peak_rss=$rss"
-  done
+  start_server https
+  wants save-https && run_wrk save-https server "https://127.0.0.1:$port/" save "$connections"
+  stop_server
+  start_nginx
+  wants load-https && run_wrk load-https nginx "https://127.0.0.1:18443/" load "$connections"
+  wants newconn-https && run_wrk newconn-https nginx "https://127.0.0.1:18443/" load "$connections" -H "Connection: close"
+  wants c1000-https && run_wrk c1000-https nginx "https://127.0.0.1:18443/" load 1000
+  wants load-http && run_wrk load-http nginx "http://127.0.0.1:18080/" load "$connections"
+  stop_nginx
+  start_server https
+  wants load-https && run_wrk load-https server "https://127.0.0.1:$port/" load "$connections"
+  wants newconn-https && run_wrk newconn-https server "https://127.0.0.1:$port/" load "$connections" -H "Connection: close"
+  wants c1000-https && run_wrk c1000-https server "https://127.0.0.1:$port/" load 1000
+  stop_server
+  start_server http
+  wants save-http && run_wrk save-http server "http://127.0.0.1:$port/" save "$connections"
+  wants load-http && run_wrk load-http server "http://127.0.0.1:$port/" load "$connections"
   stop_server
 done
+
+rss_kb() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
+nginx_rss_kb() {  # the workers' resident memory together
+  local total=0 p
+  for p in $(pgrep -P "$nginx_pid"); do total=$((total + $(rss_kb "$p"))); done
+  echo "$total"
+}
+idle_line=""
+if wants idle-tls; then
+  # Memory of idle TLS connections: resident memory with them open minus before.
+  for target in server nginx; do
+    if [ $target = server ]; then start_server https; tport=$port; else start_nginx; tport=18443; fi
+    sleep 0.5
+    before=$([ $target = server ] && rss_kb "$pid" || nginx_rss_kb)
+    coproc HOLD { taskset -c "$wrk_cpus" python3 "$here/idle_tls.py" "$tport" "$work/certs/ca.crt" "$idle_tls"; }
+    read -r ready <&"${HOLD[0]}" || true
+    sleep 1
+    after=$([ $target = server ] && rss_kb "$pid" || nginx_rss_kb)
+    exec {HOLD[1]}>&-
+    wait "$HOLD_PID" 2>/dev/null || true
+    per=$(( (after - before) * 1024 / idle_tls ))
+    echo "  idle-tls $target: $ready connections, RSS ${before} kB -> ${after} kB, $((per / 1024)).$(( (per % 1024) * 10 / 1024 )) kB per connection"
+    idle_line="$idle_line idle-tls $target: $((per / 1024)) kB per connection;"
+    if [ $target = server ]; then stop_server; else stop_nginx; fi
+  done
+fi
+
+wal_line=""
+if wants wal-storm && [ "$backend" = sqlite ]; then
+  # The -wal file under a save storm and after it.
+  wal="$work/bench.db-wal"
+  start_server https
+  taskset -c "$wrk_cpus" wrk -t2 -c"$connections" -d"${storm_seconds}s" -s "$here/save.lua" \
+    "https://127.0.0.1:$port/" -- "$work/tokens.txt" >"$work/storm.txt" 2>&1 &
+  storm=$!
+  max=0
+  while kill -0 "$storm" 2>/dev/null; do
+    size=$(stat -c %s "$wal" 2>/dev/null || echo 0)
+    [ "$size" -gt "$max" ] && max=$size
+    sleep 0.2
+  done
+  wait "$storm" || true
+  sleep 3
+  idle=$(stat -c %s "$wal" 2>/dev/null || echo 0)
+  db=$(stat -c %s "$work/bench.db")
+  storm_rps="$(grep -o 'rps=[0-9]*' "$work/storm.txt" | cut -d= -f2)"
+  wal_line="wal-storm: ${storm_seconds}s of saves at ${storm_rps:-?} req/s, -wal at most $((max / 1048576)) MB ($max bytes), $idle bytes 3 s after, database $((db / 1024)) kB"
+  echo "  $wal_line"
+  stop_server
+fi
+
+echo
+echo "medians of $rounds rounds (requests/s, p99 ms):"
+printf "%-14s %10s %8s %10s %8s %8s\n" "scenario" "server" "p99" "nginx" "p99" "ratio"
+awk '
+  { key = $1 " " $2; n[key]++; rps[key, n[key]] = $3; p99[key, n[key]] = $4; scen[$1] = 1 }
+  function median(arr, key, count,   i, j, t, v) {
+    for (i = 1; i <= count; i++) v[i] = arr[key, i]
+    for (i = 1; i <= count; i++) for (j = i + 1; j <= count; j++) if (v[j] + 0 < v[i] + 0) { t = v[i]; v[i] = v[j]; v[j] = t }
+    return count % 2 ? v[(count + 1) / 2] : (v[count / 2] + v[count / 2 + 1]) / 2
+  }
+  END {
+    for (s in scen) {
+      ks = s " server"; kn = s " nginx"
+      sr = n[ks] ? median(rps, ks, n[ks]) : 0; sp = n[ks] ? median(p99, ks, n[ks]) : 0
+      nr = n[kn] ? median(rps, kn, n[kn]) : 0; np = n[kn] ? median(p99, kn, n[kn]) : 0
+      if (nr > 0) printf "%-14s %10.0f %8.2f %10.0f %8.2f %7.2fx\n", s, sr, sp, nr, np, sr / nr
+      else printf "%-14s %10.0f %8.2f %10s %8s %8s\n", s, sr, sp, "-", "-", "-"
+    }
+  }' "$work/results.txt" | sort
+[ -n "$idle_line" ] && echo "${idle_line% ;}"
+[ -n "$wal_line" ] && echo "$wal_line"
+exit 0

@@ -28,9 +28,10 @@ void Check(bool ok, const char* what) {
     if (!ok) throw std::runtime_error(std::string("dev-cert: ") + what + " failed");
 }
 
+// ECDSA P-256: a handshake signs with it in a fraction of an RSA-2048 signature's time.
 Key NewKey() {
-    Key k(EVP_RSA_gen(2048));
-    Check(k != nullptr, "RSA key generation");
+    Key k(EVP_EC_gen("P-256"));
+    Check(k != nullptr, "P-256 key generation");
     return k;
 }
 
@@ -71,7 +72,7 @@ Cert NewCert(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issu
         AddExtension(c.get(), c.get(), NID_subject_key_identifier, "hash");
     } else {
         AddExtension(c.get(), issuer, NID_basic_constraints, "critical,CA:FALSE");
-        AddExtension(c.get(), issuer, NID_key_usage, "critical,digitalSignature,keyEncipherment");
+        AddExtension(c.get(), issuer, NID_key_usage, "critical,digitalSignature");
         AddExtension(c.get(), issuer, NID_ext_key_usage, "serverAuth");
         AddExtension(c.get(), issuer, NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1,IP:::1");
         AddExtension(c.get(), issuer, NID_authority_key_identifier, "keyid");

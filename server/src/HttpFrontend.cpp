@@ -3,8 +3,10 @@
 #include "HttpFrontend.h"
 
 #include <openssl/rand.h>
+#include <openssl/ssl.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
@@ -13,11 +15,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <list>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace server {
@@ -57,71 +61,135 @@ Answer ErrorAnswer(int status, const char* message) {
     return Answer{status, nlohmann::json{{"error", message}}.dump(), "", 0};
 }
 
+// Open connections per client address, shared by the I/O threads (touched once per
+// connection, not per request).
+class AddressLimit {
+public:
+    AddressLimit(size_t perAddress, const std::vector<std::string>& trusted)
+        : perAddress_(perAddress) {
+        for (const auto& t : trusted) trusted_.insert(KeyOf(asio::ip::make_address(t)));
+    }
+    // False when the address is at its limit. `counted` says whether Release is due.
+    bool Acquire(const asio::ip::address& a, bool& counted) {
+        Key k = KeyOf(a);
+        counted = false;
+        if (trusted_.count(k)) return true;
+        std::lock_guard lock(mutex_);
+        size_t& n = open_[k];
+        if (n >= perAddress_) return false;
+        ++n;
+        counted = true;
+        return true;
+    }
+    void Release(const asio::ip::address& a) {
+        Key k = KeyOf(a);
+        std::lock_guard lock(mutex_);
+        auto it = open_.find(k);
+        if (it != open_.end() && --it->second == 0) open_.erase(it);
+    }
+
+private:
+    using Key = std::array<unsigned char, 16>;
+    // IPv4 as its IPv6-mapped form, so both families share one table.
+    static Key KeyOf(const asio::ip::address& a) {
+        if (a.is_v4()) return asio::ip::make_address_v6(asio::ip::v4_mapped, a.to_v4()).to_bytes();
+        return a.to_v6().to_bytes();
+    }
+    struct Hash {
+        size_t operator()(const Key& k) const {
+            return std::hash<std::string_view>{}(
+                std::string_view(reinterpret_cast<const char*>(k.data()), k.size()));
+        }
+    };
+    size_t perAddress_;
+    std::unordered_set<Key, Hash> trusted_;  // fixed after construction
+    std::mutex mutex_;
+    std::unordered_map<Key, size_t, Hash> open_;
+};
+
 }  // namespace
 
 struct HttpFrontend::Impl {
     ServerSettings settings;
     SaveService& service;
     Storage& storage;
-    asio::io_context io;
+    LogQueue& log;
     std::optional<ssl::context> tls;
-    // Accepting and Stop() run on one strand: the acceptor is not safe to share.
-    tcp::acceptor acceptor{asio::make_strand(io)};
-    std::optional<asio::steady_timer> acceptRetry;
     std::unique_ptr<asio::thread_pool> workers;
     std::atomic<bool> stopping{false};
     std::atomic<size_t> connections{0};
+    AddressLimit perAddress;
     std::string idPrefix;
-    std::atomic<uint64_t> counter{0};
+    bool inlineReads = false;  // requests run on the I/O threads (local storage only)
 
-    // Every open connection, so that Stop() can close the ones waiting for a request; the
-    // others close themselves after answering.
+    // One connection, owned by its loop's list; every handler runs on that loop's thread.
     struct Connection {
         virtual ~Connection() = default;
         virtual void CloseIfIdle() = 0;
+        std::list<std::unique_ptr<Connection>>::iterator where;
     };
-    std::mutex connectionsMutex;
-    std::unordered_map<uint64_t, std::weak_ptr<Connection>> open;
-    uint64_t nextConnection = 0;
-    bool inlineReads = false;  // requests run on the I/O threads (local storage only)
 
-    Impl(const ServerSettings& s, SaveService& svc, Storage& st)
-        : settings(s), service(svc), storage(st) {}
+    // An event loop with its own listening socket and its own connections.
+    struct Loop {
+        Impl& f;
+        size_t index;
+        asio::io_context io{1};
+        tcp::acceptor acceptor{io};
+        std::optional<asio::steady_timer> acceptRetry;
+        std::list<std::unique_ptr<Connection>> open;
+        uint64_t requests = 0;
 
-    std::string NextRequestId() {
-        char buf[48];
-        std::snprintf(buf, sizeof buf, "%s-%llu", idPrefix.c_str(),
-                      static_cast<unsigned long long>(++counter));
-        return buf;
-    }
+        Loop(Impl& impl, size_t i) : f(impl), index(i) {}
+        void Accept();
+        // Destroys the connection once the handler that calls this has returned.
+        void Release(Connection& c) {
+            asio::post(io, [this, it = c.where] { open.erase(it); });
+        }
+        std::string NextRequestId() {
+            char buf[48];
+            std::snprintf(buf, sizeof buf, "%s-%llu", f.idPrefix.c_str(),
+                          static_cast<unsigned long long>(++requests * f.loops.size() + index));
+            return buf;
+        }
+    };
+    std::vector<std::unique_ptr<Loop>> loops;  // last: destroyed first
+
+    Impl(const ServerSettings& s, SaveService& svc, Storage& st, LogQueue& l)
+        : settings(s),
+          service(svc),
+          storage(st),
+          log(l),
+          perAddress(ConnectionsPerAddress(s.limits), s.trustedProxies) {}
+
+    // Near the cap, idle keep-alive connections give their slots back sooner.
+    bool NearCap() const { return connections * 4 >= settings.limits.maxConnections * 3; }
 
     void Log(const std::string& requestId, const std::string& svc, int status, double ms) {
         // Every part is ours (a fixed service name, a hex id), so nothing needs escaping and
         // the line is formatted directly: this runs once per request.
         char line[256];
-        std::string service = svc.empty() ? "null" : "\"" + svc + "\"";
-        int len =
-            std::snprintf(line, sizeof line,
-                          "{\"latency_ms\":%.3f,\"request_id\":\"%s\",\"service\":%s,\"status\":%d,"
-                          "\"time\":\"%s\"}\n",
-                          ms, requestId.c_str(), service.c_str(), status, TimeNow().c_str());
+        int len = std::snprintf(
+            line, sizeof line,
+            "{\"latency_ms\":%.3f,\"request_id\":\"%s\",\"service\":%s%s%s,\"status\":%d,"
+            "\"time\":\"%s\"}",
+            ms, requestId.c_str(), svc.empty() ? "" : "\"", svc.empty() ? "null" : svc.c_str(),
+            svc.empty() ? "" : "\"", status, TimeNow().c_str());
         if (len <= 0) return;
-        // One write per line keeps lines whole when several threads log at once.
-        ssize_t n = ::write(STDOUT_FILENO, line,
-                            std::min<size_t>(static_cast<size_t>(len), sizeof line - 1));
-        (void)n;
+        log.Write(std::string(line, std::min<size_t>(static_cast<size_t>(len), sizeof line - 1)));
     }
 
     // Answers through `done`, possibly later and from a storage thread. Blocks the calling
     // thread on storage reads.
+    template <class Done>
     void Serve(http::verb method, std::string_view target, std::string_view body,
-               std::string_view authorization, std::function<void(Answer)> done) {
+               std::string_view authorization, Done& done) {
         std::string_view path = target.substr(0, target.find('?'));
         if (path == "/") {
             if (method != http::verb::post) return done(ErrorAnswer(405, "method not allowed"));
-            return service.HandleAsync(body, authorization, [done](ServiceReply r) {
-                done(Answer{r.status, std::move(r.body), std::move(r.service), r.retryAfter});
-            });
+            return service.HandleAsync(
+                body, authorization, [done = std::move(done)](ServiceReply r) mutable {
+                    done(Answer{r.status, std::move(r.body), std::move(r.service), r.retryAfter});
+                });
         }
         if (path == "/healthz" && method == http::verb::get) {
             bool ok = storage.Healthy();
@@ -131,48 +199,49 @@ struct HttpFrontend::Impl {
         }
         done(ErrorAnswer(404, "not found"));
     }
-
-    void Accept();
 };
 
 namespace {
 
-// One connection: read a request, answer it, repeat while keep-alive lasts.
+using Loop = HttpFrontend::Impl::Loop;
+
+// One connection: read a request, answer it, repeat while keep-alive lasts. Handlers hold a
+// plain pointer: the connection is destroyed only through Loop::Release, after its last
+// operation has completed.
 template <class Stream>
-class Session : public HttpFrontend::Impl::Connection,
-                public std::enable_shared_from_this<Session<Stream>> {
+class Session final : public HttpFrontend::Impl::Connection {
 public:
     template <class... Args>
-    Session(HttpFrontend::Impl& f, Args&&... args) : f_(f), stream_(std::forward<Args>(args)...) {}
+    Session(Loop& loop, asio::ip::address peer, bool counted, Args&&... args)
+        : loop_(loop),
+          f_(loop.f),
+          peer_(peer),
+          counted_(counted),
+          stream_(std::forward<Args>(args)...) {}
 
     ~Session() override {
-        {
-            std::lock_guard lock(f_.connectionsMutex);
-            f_.open.erase(id_);
-        }
+        if (counted_) f_.perAddress.Release(peer_);
         --f_.connections;
     }
 
     void CloseIfIdle() override {
-        asio::post(stream_.get_executor(), [self = this->shared_from_this()] {
-            if (self->idle_) self->Lowest().cancel();
-        });
+        if (idle_) Lowest().cancel();
     }
 
     void Start() {
-        {
-            std::lock_guard lock(f_.connectionsMutex);
-            id_ = ++f_.nextConnection;
-            f_.open.emplace(id_, this->weak_from_this());
-        }
         if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
             ReadNext(true);
         } else {
             Lowest().expires_after(std::chrono::seconds(f_.settings.limits.readTimeoutSeconds));
-            stream_.async_handshake(ssl::stream_base::server,
-                                    [self = this->shared_from_this()](beast::error_code ec) {
-                                        if (!ec) self->ReadNext(true);
-                                    });
+            idle_ = true;  // a client that never says hello may be closed at a stop
+            stream_.async_handshake(ssl::stream_base::server, [this](beast::error_code ec) {
+                idle_ = false;
+                if (ec) {
+                    Lowest().close();
+                    return loop_.Release(*this);
+                }
+                ReadNext(true);
+            });
         }
     }
 
@@ -185,13 +254,12 @@ private:
         parser_.emplace();
         parser_->body_limit(l.maxBodyBytes);
         parser_->header_limit(kMaxHeaderBytes);
-        Lowest().expires_after(
-            std::chrono::seconds(first ? l.readTimeoutSeconds : l.keepAliveSeconds));
+        int wait = l.readTimeoutSeconds;
+        if (!first) wait = f_.NearCap() ? std::min(1, l.keepAliveSeconds) : l.keepAliveSeconds;
+        Lowest().expires_after(std::chrono::seconds(wait));
         idle_ = buffer_.size() == 0;
         http::async_read_header(stream_, buffer_, *parser_,
-                                [self = this->shared_from_this()](beast::error_code ec, size_t) {
-                                    self->OnHeader(ec);
-                                });
+                                [this](beast::error_code ec, size_t) { OnHeader(ec); });
     }
 
     // A client that asks first (libcurl does for bodies over 1 KiB) is told to go on, or it
@@ -202,20 +270,17 @@ private:
         Lowest().expires_after(std::chrono::seconds(f_.settings.limits.readTimeoutSeconds));
         if (beast::iequals(parser_->get()[http::field::expect], "100-continue")) {
             continue_ = {http::status::continue_, 11};
-            return http::async_write(
-                stream_, continue_,
-                [self = this->shared_from_this()](beast::error_code ec, size_t) {
-                    if (ec) return self->Close();
-                    self->ReadBody();
-                });
+            return http::async_write(stream_, continue_, [this](beast::error_code ec, size_t) {
+                if (ec) return Close();
+                ReadBody();
+            });
         }
         ReadBody();
     }
 
     void ReadBody() {
-        http::async_read(
-            stream_, buffer_, *parser_,
-            [self = this->shared_from_this()](beast::error_code ec, size_t) { self->OnRead(ec); });
+        http::async_read(stream_, buffer_, *parser_,
+                         [this](beast::error_code ec, size_t) { OnRead(ec); });
     }
 
     void OnRead(beast::error_code ec) {
@@ -241,47 +306,45 @@ private:
         request_ = parser_->release();
         keepAlive_ = request_.keep_alive();
         Lowest().expires_never();
-        // The answer comes back to this connection's strand from wherever it was made. The
-        // work guard keeps the I/O loop alive meanwhile, so a stop waits for the answer.
-        auto done = [self = this->shared_from_this(),
-                     work = asio::make_work_guard(f_.io)](Answer a) mutable {
-            auto ex = self->stream_.get_executor();
-            asio::post(
-                ex, [self = std::move(self), a = std::move(a), work = std::move(work)]() mutable {
-                    self->Reply(std::move(a), self->keepAlive_);
-                });
+        // The answer comes back to this connection's loop from wherever it was made; made on
+        // the loop itself (a local read) it is sent at once. The work guard keeps the loop
+        // running meanwhile, so a stop waits for the answer.
+        auto done = [this, work = asio::make_work_guard(loop_.io)](Answer a) mutable {
+            if (loop_.io.get_executor().running_in_this_thread()) {
+                return Reply(std::move(a), keepAlive_);
+            }
+            asio::post(loop_.io, [this, a = std::move(a), work = std::move(work)]() mutable {
+                Reply(std::move(a), keepAlive_);
+            });
         };
         if (f_.inlineReads) {
             // Local storage: reads take microseconds and writes are handed to its writer
             // thread, so everything runs here without a thread hop.
-            Run(std::move(done));
+            Run(done);
         } else {
             // Remote storage blocks for a round trip: run on the worker pool.
-            asio::post(*f_.workers,
-                       [self = this->shared_from_this(), done = std::move(done)]() mutable {
-                           self->Run(std::move(done));
-                       });
+            asio::post(*f_.workers, [this, done = std::move(done)]() mutable { Run(done); });
         }
     }
 
     template <class Done>
-    void Run(Done done) {
+    void Run(Done& done) {
         auto target = request_.target();
         auto auth = request_[http::field::authorization];
-        std::function<void(Answer)> answer(std::move(done));
         try {
             f_.Serve(request_.method(), std::string_view(target.data(), target.size()),
                      std::string_view(request_.body()), std::string_view(auth.data(), auth.size()),
-                     answer);
+                     done);
         } catch (const std::exception&) {
-            // Nothing a request does may take an I/O thread down with it.
-            answer(ErrorAnswer(500, "internal error"));
+            // Nothing a request does may take an I/O thread down with it. (A moved-from
+            // `done` still reaches this connection; it only no longer holds the loop.)
+            done(ErrorAnswer(500, "internal error"));
         }
     }
 
     void Reply(Answer a, bool keepAlive) {
-        std::string id = f_.NextRequestId();
-        response_ = {};
+        std::string id = loop_.NextRequestId();
+        response_.clear();
         response_.version(11);
         response_.result(static_cast<unsigned>(a.status));
         response_.set(http::field::content_type, "application/json");
@@ -295,12 +358,11 @@ private:
         std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - start_;
         f_.Log(id, a.service, a.status, ms.count());
         Lowest().expires_after(std::chrono::seconds(f_.settings.limits.writeTimeoutSeconds));
-        http::async_write(stream_, response_,
-                          [self = this->shared_from_this()](beast::error_code ec, size_t) {
-                              if (ec) return self->Close();
-                              if (self->keepAlive_) return self->ReadNext(false);
-                              self->Close();
-                          });
+        http::async_write(stream_, response_, [this](beast::error_code ec, size_t) {
+            if (ec) return Close();
+            if (keepAlive_) return ReadNext(false);
+            Close();
+        });
     }
 
     void Close() {
@@ -309,73 +371,116 @@ private:
             beast::error_code ec;
             stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
             stream_.close();
+            loop_.Release(*this);
         } else {
             Lowest().expires_after(std::chrono::seconds(2));
-            stream_.async_shutdown(
-                [self = this->shared_from_this()](beast::error_code) { self->Lowest().close(); });
+            stream_.async_shutdown([this](beast::error_code) {
+                Lowest().close();
+                loop_.Release(*this);
+            });
         }
     }
 
+    Loop& loop_;
     HttpFrontend::Impl& f_;
+    asio::ip::address peer_;
+    bool counted_;
     Stream stream_;
-    beast::flat_buffer buffer_;
+    beast::flat_buffer buffer_;  // kept for the connection's life, reused by every request
     std::optional<http::request_parser<http::string_body>> parser_;
     http::request<http::string_body> request_;
     http::response<http::string_body> response_;
     http::response<http::empty_body> continue_;
     bool keepAlive_ = false;
     std::chrono::steady_clock::time_point start_;
-    uint64_t id_ = 0;
-    bool idle_ = false;  // waiting for the first byte of a request; touched on the strand only
+    bool idle_ = false;  // waiting for the first byte of a request
 };
 
 }  // namespace
 
-void HttpFrontend::Impl::Accept() {
-    acceptor.async_accept(asio::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
+void HttpFrontend::Impl::Loop::Accept() {
+    acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {
         if (ec) {
-            if (!acceptor.is_open() || stopping) return;  // stopped
+            if (!acceptor.is_open() || f.stopping) return;  // stopped
             // Out of descriptors or the like: try again shortly instead of spinning.
-            acceptRetry.emplace(acceptor.get_executor(), std::chrono::milliseconds(100));
+            acceptRetry.emplace(io, std::chrono::milliseconds(100));
             acceptRetry->async_wait([this](beast::error_code) {
-                if (!stopping) Accept();
+                if (!f.stopping) Accept();
             });
             return;
-        } else if (connections >= settings.limits.maxConnections) {
-            // Over the limit: refuse at once rather than queue without bound.
+        }
+        beast::error_code peerError;
+        auto peer = socket.remote_endpoint(peerError).address();
+        bool counted = false;
+        // Over a limit: refuse at once rather than queue without bound.
+        if (peerError || f.connections >= f.settings.limits.maxConnections ||
+            !f.perAddress.Acquire(peer, counted)) {
             beast::error_code ignored;
             socket.close(ignored);
         } else {
-            ++connections;
+            ++f.connections;
             beast::error_code ignored;
             socket.set_option(tcp::no_delay(true), ignored);
-            if (tls) {
-                std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(
-                    *this, std::move(socket), *tls)
-                    ->Start();
+            std::unique_ptr<Connection> c;
+            if (f.tls) {
+                c = std::make_unique<Session<beast::ssl_stream<beast::tcp_stream>>>(
+                    *this, peer, counted, std::move(socket), *f.tls);
             } else {
-                std::make_shared<Session<beast::tcp_stream>>(*this, std::move(socket))->Start();
+                c = std::make_unique<Session<beast::tcp_stream>>(*this, peer, counted,
+                                                                 std::move(socket));
+            }
+            auto* raw = c.get();
+            raw->where = open.insert(open.end(), std::move(c));
+            if (f.tls) {
+                static_cast<Session<beast::ssl_stream<beast::tcp_stream>>*>(raw)->Start();
+            } else {
+                static_cast<Session<beast::tcp_stream>*>(raw)->Start();
             }
         }
-        if (!stopping) Accept();
+        if (!f.stopping) Accept();
     });
 }
 
-HttpFrontend::HttpFrontend(const ServerSettings& settings, SaveService& service, Storage& storage)
-    : impl_(std::make_unique<Impl>(settings, service, storage)) {
+namespace {
+
+// Cheap handshakes: X25519 first, an ECDSA certificate where the operator has one, and
+// resumption (tickets, and a session cache for clients that use session ids), so a client
+// that reconnects skips the key exchange's signature. Idle connections give their record
+// buffers back to the allocator.
+void ConfigureTls(ssl::context& ctx, const ServerSettings& settings) {
+    ctx.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
+                    ssl::context::no_sslv3 | ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1 |
+                    ssl::context::single_dh_use);
+    beast::error_code ec;
+    ctx.use_certificate_chain_file(settings.tlsCert, ec);
+    if (!ec) ctx.use_private_key_file(settings.tlsKey, ssl::context::pem, ec);
+    if (ec) {
+        throw std::runtime_error("cannot load the TLS certificate " + settings.tlsCert +
+                                 " and key " + settings.tlsKey + ": " + ec.message());
+    }
+    SSL_CTX* c = ctx.native_handle();
+    SSL_CTX_set_mode(c, SSL_MODE_RELEASE_BUFFERS);
+    SSL_CTX_set_options(c, SSL_OP_CIPHER_SERVER_PREFERENCE);
+    if (SSL_CTX_set1_groups_list(c, "X25519:P-256:P-384") != 1 ||
+        SSL_CTX_set_cipher_list(c, "ECDHE+AESGCM:ECDHE+CHACHA20") != 1) {
+        throw std::runtime_error("OpenSSL refuses the TLS key exchange or cipher settings");
+    }
+    static const unsigned char kContext[] = "comboclimb-save";
+    SSL_CTX_set_session_id_context(c, kContext, sizeof kContext - 1);
+    SSL_CTX_set_session_cache_mode(c, SSL_SESS_CACHE_SERVER);
+    SSL_CTX_sess_set_cache_size(c, 20000);
+    SSL_CTX_set_timeout(c, 2 * 3600);
+    SSL_CTX_set_num_tickets(c, 1);  // one resumption per reconnect is all a client needs
+}
+
+}  // namespace
+
+HttpFrontend::HttpFrontend(const ServerSettings& settings, SaveService& service, Storage& storage,
+                           LogQueue& log)
+    : impl_(std::make_unique<Impl>(settings, service, storage, log)) {
     if (!settings.plainHttp) {
         impl_->tls.emplace(ssl::context::tls_server);
-        auto& ctx = *impl_->tls;
-        ctx.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
-                        ssl::context::no_sslv3 | ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1 |
-                        ssl::context::single_dh_use);
-        beast::error_code ec;
-        ctx.use_certificate_chain_file(settings.tlsCert, ec);
-        if (!ec) ctx.use_private_key_file(settings.tlsKey, ssl::context::pem, ec);
-        if (ec) {
-            throw std::runtime_error("cannot load the TLS certificate " + settings.tlsCert +
-                                     " and key " + settings.tlsKey + ": " + ec.message());
-        }
+        ConfigureTls(*impl_->tls, settings);
     }
     unsigned char rnd[4];
     RAND_bytes(rnd, sizeof rnd);
@@ -383,6 +488,9 @@ HttpFrontend::HttpFrontend(const ServerSettings& settings, SaveService& service,
     std::snprintf(prefix, sizeof prefix, "%02x%02x%02x%02x", rnd[0], rnd[1], rnd[2], rnd[3]);
     impl_->idPrefix = prefix;
     impl_->inlineReads = storage.ReadsAreLocal();
+    for (int i = 0; i < std::max(1, settings.limits.ioThreads); ++i) {
+        impl_->loops.push_back(std::make_unique<Impl::Loop>(*impl_, static_cast<size_t>(i)));
+    }
 }
 
 HttpFrontend::~HttpFrontend() = default;
@@ -393,15 +501,24 @@ int HttpFrontend::Bind() {
     auto address = asio::ip::make_address(hp.host == "localhost" ? "127.0.0.1" : hp.host, ec);
     if (ec) throw std::runtime_error("--listen needs an IP address, got " + hp.host);
     tcp::endpoint ep(address, static_cast<unsigned short>(hp.port));
-    auto& a = impl_->acceptor;
-    a.open(ep.protocol(), ec);
-    if (!ec) a.set_option(asio::socket_base::reuse_address(true), ec);
-    if (!ec) a.bind(ep, ec);
-    if (!ec) a.listen(1024, ec);
-    if (ec)
-        throw std::runtime_error("cannot listen on " + impl_->settings.listen + ": " +
-                                 ec.message());
-    return a.local_endpoint().port();
+    // Every loop listens on the same port; the first one picks it when it is 0.
+    for (auto& loop : impl_->loops) {
+        auto& a = loop->acceptor;
+        a.open(ep.protocol(), ec);
+        if (!ec) a.set_option(asio::socket_base::reuse_address(true), ec);
+        if (!ec) {
+            int one = 1;
+            if (::setsockopt(a.native_handle(), SOL_SOCKET, SO_REUSEPORT, &one, sizeof one) != 0)
+                ec.assign(errno, boost::system::system_category());
+        }
+        if (!ec) a.bind(ep, ec);
+        if (!ec) a.listen(1024, ec);
+        if (ec)
+            throw std::runtime_error("cannot listen on " + impl_->settings.listen + ": " +
+                                     ec.message());
+        ep.port(a.local_endpoint().port());
+    }
+    return ep.port();
 }
 
 void HttpFrontend::Run() {
@@ -409,29 +526,28 @@ void HttpFrontend::Run() {
     // Only storage that waits on a network needs threads that may block.
     impl_->workers = std::make_unique<asio::thread_pool>(
         impl_->inlineReads ? 1 : std::max<size_t>(1, l.workerThreads));
-    impl_->Accept();
+    for (auto& loop : impl_->loops) {
+        asio::post(loop->io, [&loop = *loop] { loop.Accept(); });
+    }
     std::vector<std::thread> io;
-    for (int i = 1; i < std::max(1, l.ioThreads); ++i) io.emplace_back([this] { impl_->io.run(); });
-    impl_->io.run();
+    for (size_t i = 1; i < impl_->loops.size(); ++i) {
+        io.emplace_back([&loop = *impl_->loops[i]] { loop.io.run(); });
+    }
+    impl_->loops[0]->io.run();
     for (auto& t : io) t.join();
     impl_->workers->join();
 }
 
 void HttpFrontend::Stop() {
     if (impl_->stopping.exchange(true)) return;
-    asio::post(impl_->acceptor.get_executor(), [this] {
-        beast::error_code ec;
-        impl_->acceptor.close(ec);
-        if (impl_->acceptRetry) impl_->acceptRetry->cancel();
-        std::vector<std::shared_ptr<Impl::Connection>> open;
-        {
-            std::lock_guard lock(impl_->connectionsMutex);
-            for (auto& [id, weak] : impl_->open) {
-                if (auto c = weak.lock()) open.push_back(std::move(c));
-            }
-        }
-        for (auto& c : open) c->CloseIfIdle();
-    });
+    for (auto& loop : impl_->loops) {
+        asio::post(loop->io, [&loop = *loop] {
+            beast::error_code ec;
+            loop.acceptor.close(ec);
+            if (loop.acceptRetry) loop.acceptRetry->cancel();
+            for (auto& c : loop.open) c->CloseIfIdle();
+        });
+    }
 }
 
 }  // namespace server

@@ -53,31 +53,6 @@ JwtVerifier::~JwtVerifier() = default;
 JwtVerifier::JwtVerifier(JwtVerifier&&) noexcept = default;
 JwtVerifier& JwtVerifier::operator=(JwtVerifier&&) noexcept = default;
 
-std::string Base64UrlEncode(std::string_view bytes) {
-    std::string s = platform::codec::Base64Encode(bytes);
-    while (!s.empty() && s.back() == '=') s.pop_back();
-    for (char& c : s) {
-        if (c == '+') c = '-';
-        if (c == '/') c = '_';
-    }
-    return s;
-}
-
-bool Base64UrlDecode(std::string_view text, std::string& out) {
-    if (text.size() % 4 == 1) return false;
-    std::string s;
-    s.reserve(text.size() + 3);
-    for (char c : text) {
-        if (c == '+' || c == '/' || c == '=') return false;  // not the url alphabet
-        s += c == '-' ? '+' : c == '_' ? '/' : c;
-    }
-    while (s.size() % 4) s += '=';
-    auto decoded = platform::codec::Base64Decode(s);
-    if (!decoded) return false;
-    out = std::move(*decoded);
-    return true;
-}
-
 void JwtVerifier::AddPublicKeyPem(const std::string& pem) {
     EVP_PKEY* raw = nullptr;
     OSSL_DECODER_CTX* dctx = OSSL_DECODER_CTX_new_for_pkey(&raw, "PEM", nullptr, "RSA",
@@ -156,12 +131,12 @@ JwtVerifier::Outcome JwtVerifier::VerifyFully(std::string_view token, int64_t no
     std::string_view payloadPart = token.substr(dot1 + 1, dot2 - dot1 - 1);
     std::string_view signaturePart = token.substr(dot2 + 1);
 
-    std::string headerText, payloadText, signature;
-    if (!Base64UrlDecode(headerPart, headerText) || !Base64UrlDecode(payloadPart, payloadText) ||
-        !Base64UrlDecode(signaturePart, signature)) {
-        return fail("token is not base64url");
-    }
-    auto header = nlohmann::json::parse(headerText, nullptr, false);
+    auto headerText = Base64UrlDecode(headerPart);
+    auto payloadText = Base64UrlDecode(payloadPart);
+    auto signatureBytes = Base64UrlDecode(signaturePart);
+    if (!headerText || !payloadText || !signatureBytes) return fail("token is not base64url");
+    const std::string& signature = *signatureBytes;
+    auto header = nlohmann::json::parse(*headerText, nullptr, false);
     if (!header.is_object()) return fail("token header is not a JSON object");
     auto alg = header.find("alg");
     if (alg == header.end() || !alg->is_string() || *alg != "RS256") {
@@ -191,7 +166,7 @@ JwtVerifier::Outcome JwtVerifier::VerifyFully(std::string_view token, int64_t no
     }
     if (!verified) return fail("token signature does not verify");
 
-    auto claims = nlohmann::json::parse(payloadText, nullptr, false);
+    auto claims = nlohmann::json::parse(*payloadText, nullptr, false);
     if (!claims.is_object()) return fail("token claims are not a JSON object");
     auto aud = claims.find("aud");
     bool audienceOk = false;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/codec/Base64.h"
+
 namespace server {
 
 // Checks the identity tokens the game-services platform issues: compact JWTs signed with
@@ -46,8 +48,9 @@ private:
     std::unique_ptr<Cache> cache_;
 };
 
-// base64url without padding (RFC 7515 section 2); strict on the way in.
-std::string Base64UrlEncode(std::string_view bytes);
-bool Base64UrlDecode(std::string_view text, std::string& out);
+// base64url without padding (RFC 7515 section 2); strict on the way in. The game's token
+// issuer uses the same pair.
+using platform::codec::Base64UrlDecode;
+using platform::codec::Base64UrlEncode;
 
 }  // namespace server

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 
 #include <toml++/toml.h>
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -36,7 +37,24 @@ void Read(const toml::node_view<toml::node>& v, T& out, const char* name) {
     throw std::runtime_error(std::string("settings: ") + name + " has the wrong type or range");
 }
 
+void ReadList(const toml::node_view<toml::node>& v, std::vector<std::string>& out,
+              const char* name) {
+    if (!v) return;
+    auto* arr = v.as_array();
+    if (!arr) throw std::runtime_error(std::string("settings: ") + name + " must be a list");
+    for (auto& k : *arr) {
+        auto x = k.value<std::string>();
+        if (!x) throw std::runtime_error(std::string("settings: ") + name + " must hold strings");
+        out.push_back(*x);
+    }
+}
+
 }  // namespace
+
+size_t ConnectionsPerAddress(const Limits& l) {
+    if (l.maxConnectionsPerAddress > 0) return l.maxConnectionsPerAddress;
+    return std::max<size_t>(1, l.maxConnections / 4);
+}
 
 void ApplyTomlFile(const std::string& path, ServerSettings& s) {
     toml::table t;
@@ -50,15 +68,8 @@ void ApplyTomlFile(const std::string& path, ServerSettings& s) {
     Read(t["tls_cert"], s.tlsCert, "tls_cert");
     Read(t["tls_key"], s.tlsKey, "tls_key");
     Read(t["plain_http"], s.plainHttp, "plain_http");
-    if (auto keys = t["token_public_keys"]) {
-        auto* arr = keys.as_array();
-        if (!arr) throw std::runtime_error("settings: token_public_keys must be a list of files");
-        for (auto& k : *arr) {
-            auto v = k.value<std::string>();
-            if (!v) throw std::runtime_error("settings: token_public_keys must hold strings");
-            s.tokenPublicKeys.push_back(*v);
-        }
-    }
+    ReadList(t["token_public_keys"], s.tokenPublicKeys, "token_public_keys");
+    ReadList(t["trusted_proxies"], s.trustedProxies, "trusted_proxies");
     auto l = t["limits"];
     Limits& m = s.limits;
     Read(l["max_body_bytes"], m.maxBodyBytes, "limits.max_body_bytes");
@@ -69,12 +80,17 @@ void ApplyTomlFile(const std::string& path, ServerSettings& s) {
     Read(l["write_timeout_seconds"], m.writeTimeoutSeconds, "limits.write_timeout_seconds");
     Read(l["keep_alive_seconds"], m.keepAliveSeconds, "limits.keep_alive_seconds");
     Read(l["max_connections"], m.maxConnections, "limits.max_connections");
+    Read(l["max_connections_per_address"], m.maxConnectionsPerAddress,
+         "limits.max_connections_per_address");
     Read(l["io_threads"], m.ioThreads, "limits.io_threads");
     Read(l["worker_threads"], m.workerThreads, "limits.worker_threads");
     Read(l["saves_per_second"], m.savesPerSecond, "limits.saves_per_second");
     Read(l["save_burst"], m.saveBurst, "limits.save_burst");
     Read(l["message_log_entries"], m.messageLogEntries, "limits.message_log_entries");
     Read(l["storage_pool_size"], m.storagePoolSize, "limits.storage_pool_size");
+    Read(l["wal_checkpoint_bytes"], m.walCheckpointBytes, "limits.wal_checkpoint_bytes");
+    Read(l["log_queue_lines"], m.logQueueLines, "limits.log_queue_lines");
+    Read(l["stop_grace_seconds"], m.stopGraceSeconds, "limits.stop_grace_seconds");
 }
 
 void ApplyEnvironment(ServerSettings& s) {
@@ -154,6 +170,14 @@ void Validate(const ServerSettings& s) {
         throw std::runtime_error(
             "--tls-cert and --tls-key are required (or --plain-http on "
             "a loopback address)");
+    }
+    for (const auto& proxy : s.trustedProxies) {
+        in_addr v4{};
+        in6_addr v6{};
+        if (inet_pton(AF_INET, proxy.c_str(), &v4) != 1 &&
+            inet_pton(AF_INET6, proxy.c_str(), &v6) != 1) {
+            throw std::runtime_error("trusted_proxies needs IP addresses, got " + proxy);
+        }
     }
     if (s.tokenPublicKeys.empty()) {
         throw std::runtime_error("--token-public-key FILE is required (at least one)");

@@ -14,12 +14,20 @@ struct Limits {
     int writeTimeoutSeconds = 10;
     int keepAliveSeconds = 5;
     size_t maxConnections = 1024;  // open connections; more are refused at once
-    int ioThreads = 2;             // threads running the network side
-    size_t workerThreads = 64;     // threads running the services (they wait on storage)
-    double savesPerSecond = 1.0;   // per account, refilled continuously
-    double saveBurst = 10.0;       // per account
+    // Open connections from one client address; 0 means a quarter of maxConnections. The
+    // trusted proxies (ServerSettings) are not limited.
+    size_t maxConnectionsPerAddress = 0;
+    int ioThreads = 2;            // threads running the network side
+    size_t workerThreads = 64;    // threads running the services (they wait on storage)
+    double savesPerSecond = 1.0;  // per account, refilled continuously
+    double saveBurst = 10.0;      // per account
     size_t messageLogEntries = 1000;
     int storagePoolSize = 8;
+    // SQLite: once the write-ahead log passes this size, the writer checkpoints it back to
+    // the start between two commit groups (and truncates it when saves pause).
+    size_t walCheckpointBytes = 16u << 20;
+    size_t logQueueLines = 8192;  // request-log lines waiting for stdout; more are dropped
+    int stopGraceSeconds = 10;    // after SIGTERM, the longest wait for requests in flight
 };
 
 struct ServerSettings {
@@ -29,11 +37,17 @@ struct ServerSettings {
     std::string tlsKey;
     std::vector<std::string> tokenPublicKeys;
     bool plainHttp = false;
+    // Addresses of reverse proxies and load balancers in front of the server: every client
+    // arrives from them, so the per-address connection limit does not apply to them.
+    std::vector<std::string> trustedProxies;
     Limits limits;
 };
 
+// maxConnectionsPerAddress with its default applied.
+size_t ConnectionsPerAddress(const Limits& l);
+
 // Reads a TOML settings file over `s` (keys: listen, storage, tls_cert, tls_key,
-// token_public_keys, plain_http, and a [limits] table). Throws std::runtime_error.
+// token_public_keys, plain_http, trusted_proxies, and a [limits] table). Throws std::runtime_error.
 void ApplyTomlFile(const std::string& path, ServerSettings& s);
 // COMBOCLIMB_LISTEN, COMBOCLIMB_STORAGE, COMBOCLIMB_TLS_CERT, COMBOCLIMB_TLS_KEY,
 // COMBOCLIMB_TOKEN_PUBLIC_KEYS (comma-separated), COMBOCLIMB_PLAIN_HTTP (1/true).

@@ -113,10 +113,24 @@ struct SqliteStorage::Job {
     std::function<void(std::exception_ptr)> done;
 };
 
-SqliteStorage::SqliteStorage(const std::string& path, int readers) : path_(path) {
+SqliteStorage::SqliteStorage(const std::string& path, int readers, size_t walCheckpointBytes)
+    : path_(path), walLimitBytes_(walCheckpointBytes) {
     writer_ = Open(true);
     for (int i = 0; i < std::max(1, readers); ++i) readers_.push_back(Open(false));
     Exec(writer_->db, "PRAGMA wal_autocheckpoint=0");
+    {
+        Statement pageSize(writer_->db, "PRAGMA page_size");
+        if (pageSize.Step()) pageSize_ = std::max<int64_t>(512, pageSize.Int(0));
+        pageSize.Reset();
+    }
+    // SQLite reports the log's length after every commit; the writer decides from it.
+    sqlite3_wal_hook(
+        writer_->db,
+        [](void* self, sqlite3*, const char*, int pages) {
+            static_cast<SqliteStorage*>(self)->walPages_ = pages;
+            return SQLITE_OK;
+        },
+        this);
     checkpointer_ = Open(false);
     writerThread_ = std::thread([this] { WriterLoop(); });
     checkpointThread_ = std::thread([this] { CheckpointLoop(); });
@@ -334,13 +348,37 @@ void SqliteStorage::Submit(std::function<void(Connection&)> work) {
     f.get();  // rethrows the job's StorageError
 }
 
+bool SqliteStorage::CheckpointOnWriter(int mode) {
+    // Readers hold their snapshots for microseconds, so a short wait is enough; if it is not,
+    // the next commit group tries again rather than keeping the savers waiting.
+    sqlite3_busy_timeout(writer_->db, 100);
+    int logFrames = -1, copied = -1;
+    int rc = sqlite3_wal_checkpoint_v2(writer_->db, nullptr, mode, &logFrames, &copied);
+    sqlite3_busy_timeout(writer_->db, 5000);
+    if (rc != SQLITE_OK) return false;
+    walPages_ = 0;
+    if (mode == SQLITE_CHECKPOINT_TRUNCATE) walFileUsed_ = false;
+    return true;
+}
+
 void SqliteStorage::WriterLoop() {
     Connection& c = *writer_;
+    constexpr auto kIdle = std::chrono::seconds(1);
     for (;;) {
         std::deque<std::shared_ptr<Job>> batch;
         {
             std::unique_lock lock(queueMutex_);
-            queueChanged_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            auto ready = [this] { return stopping_ || !queue_.empty(); };
+            if (walFileUsed_) {
+                if (!queueChanged_.wait_for(lock, kIdle, ready)) {
+                    // Saves have paused: give the disk back.
+                    lock.unlock();
+                    CheckpointOnWriter(SQLITE_CHECKPOINT_TRUNCATE);
+                    continue;
+                }
+            } else {
+                queueChanged_.wait(lock, ready);
+            }
             if (queue_.empty()) return;  // stopping and nothing left to write
             batch.swap(queue_);
         }
@@ -371,6 +409,11 @@ void SqliteStorage::WriterLoop() {
         }
         for (size_t i = 0; i < batch.size(); ++i) {
             batch[i]->done(batchError ? batchError : errors[i]);
+        }
+        walFileUsed_ = true;
+        // Between two groups, after the savers were answered: bound the log.
+        if (static_cast<int64_t>(walPages_) * pageSize_ >= static_cast<int64_t>(walLimitBytes_)) {
+            CheckpointOnWriter(SQLITE_CHECKPOINT_RESTART);
         }
     }
 }

@@ -17,9 +17,14 @@ namespace server {
 // disk. Saves are handed to one writer thread that commits whatever has queued up in a single
 // transaction (group commit), so the fsync rate does not cap the save rate. Reads use a small
 // pool of their own connections, which WAL lets run beside the writer.
+//
+// The write-ahead log stays bounded: a background thread copies it into the database without
+// waiting for anyone (PASSIVE), and once it passes `walCheckpointBytes` the writer itself,
+// between two commit groups, finishes the copy and starts the log over (RESTART), waiting
+// briefly for readers still on old snapshots. When saves pause the log is truncated.
 class SqliteStorage final : public Storage {
 public:
-    SqliteStorage(const std::string& path, int readers);
+    SqliteStorage(const std::string& path, int readers, size_t walCheckpointBytes = 16u << 20);
     ~SqliteStorage() override;
 
     std::optional<StoredRecord> Load(const std::string& account) override;
@@ -46,6 +51,8 @@ private:
     void Submit(std::function<void(Connection&)> work);
     void WriterLoop();
     void CheckpointLoop();
+    // On the writer thread: RESTART or TRUNCATE; true when the log was started over.
+    bool CheckpointOnWriter(int mode);
 
     std::string path_;
     std::mutex readersMutex_;
@@ -53,6 +60,10 @@ private:
     std::vector<std::unique_ptr<Connection>> readers_;
 
     std::unique_ptr<Connection> writer_;
+    size_t walLimitBytes_;
+    int64_t pageSize_ = 4096;
+    int walPages_ = 0;          // frames in the log after the last commit (writer thread only)
+    bool walFileUsed_ = false;  // the log file holds something; truncated when idle
     std::mutex queueMutex_;
     std::condition_variable queueChanged_;
     std::deque<std::shared_ptr<Job>> queue_;

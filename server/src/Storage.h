@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -70,7 +71,9 @@ public:
 
 // Opens "sqlite:///absolute/path.db" or "postgresql://…" (also "postgres://…"). Throws
 // StorageError with a message fit for the operator on a bad URL or an unreachable database.
-std::unique_ptr<Storage> OpenStorage(const std::string& url, int poolSize = 8);
+// `walCheckpointBytes` bounds SQLite's write-ahead log (see SqliteStorage).
+std::unique_ptr<Storage> OpenStorage(const std::string& url, int poolSize = 8,
+                                     size_t walCheckpointBytes = 16u << 20);
 
 // The URL with any password replaced, for messages.
 std::string RedactUrl(const std::string& url);

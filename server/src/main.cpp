@@ -1,11 +1,14 @@
 // comboclimb-server: the save server of Combo Climb and its operator's commands.
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <iostream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -13,6 +16,7 @@
 #include "DevCert.h"
 #include "HttpFrontend.h"
 #include "JwtVerifier.h"
+#include "LogQueue.h"
 #include "SaveService.h"
 #include "Settings.h"
 #include "Storage.h"
@@ -20,10 +24,6 @@
 namespace {
 
 using namespace server;
-
-void Event(const nlohmann::json& j) {
-    std::cout << j.dump() << std::endl;
-}
 
 int Serve(ServerSettings settings) {
     Validate(settings);
@@ -39,21 +39,39 @@ int Serve(ServerSettings settings) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    auto storage = OpenStorage(settings.storage, settings.limits.storagePoolSize);
+    // Everything the server says on stdout goes through the queue: a reader that stops
+    // reading must not stop the server, nor its shutdown.
+    LogQueue out(STDOUT_FILENO, settings.limits.logQueueLines);
+    auto Event = [&out](const nlohmann::json& j) { out.Write(j.dump()); };
+
+    auto storage = OpenStorage(settings.storage, settings.limits.storagePoolSize,
+                               settings.limits.walCheckpointBytes);
     SaveService service(*storage, tokens, settings.limits, [] {
         using namespace std::chrono;
         return duration<double>(system_clock::now().time_since_epoch()).count();
     });
-    HttpFrontend frontend(settings, service, *storage);
+    HttpFrontend frontend(settings, service, *storage, out);
     int port = frontend.Bind();
 
-    std::atomic<bool> finished{false};
+    std::mutex finishMutex;
+    std::condition_variable finishedChanged;
+    bool finished = false;
+    const auto grace = std::chrono::seconds(settings.limits.stopGraceSeconds);
     std::thread stopper([&] {
         int sig = 0;
         sigwait(&stopSignals, &sig);
+        std::unique_lock lock(finishMutex);
         if (finished) return;
         Event({{"event", "stopping"}, {"signal", sig == SIGTERM ? "SIGTERM" : "SIGINT"}});
         frontend.Stop();
+        // The requests in flight get the grace period; past it the process ends anyway.
+        // Nothing answered is lost: every answered save was committed before its answer.
+        if (!finishedChanged.wait_for(lock, grace, [&] { return finished; })) {
+            Event({{"event", "stop_grace_exceeded"},
+                   {"grace_seconds", settings.limits.stopGraceSeconds}});
+            out.Close(200);
+            std::_Exit(1);
+        }
     });
 
     Event({{"event", "listening"},
@@ -63,11 +81,16 @@ int Serve(ServerSettings settings) {
            {"storage", RedactUrl(settings.storage)},
            {"token_keys", tokens.KeyCount()}});
     frontend.Run();  // returns once every request in flight has been answered
-    finished = true;
+    {
+        std::lock_guard lock(finishMutex);
+        finished = true;
+    }
+    finishedChanged.notify_all();
     kill(getpid(), SIGTERM);  // wakes the stopper if the server ended on its own
     stopper.join();
     storage.reset();
     Event({{"event", "stopped"}});
+    out.Close(1000);
     return 0;
 }
 

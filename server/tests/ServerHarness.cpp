@@ -42,9 +42,9 @@ std::string ReadFile(const std::string& path) {
     return ss.str();
 }
 
-// fork + exec with stdout/stderr to `outFile`, in `cwd`.
+// fork + exec with stdout/stderr to `outFile` (stdout to `stdoutFile` if given), in `cwd`.
 pid_t Spawn(const std::vector<std::string>& args, const std::string& outFile,
-            const std::string& cwd = "") {
+            const std::string& cwd = "", const std::string& stdoutFile = "") {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -56,6 +56,13 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& outFile,
             dup2(fd, 1);
             dup2(fd, 2);
             close(fd);
+        }
+        if (!stdoutFile.empty()) {
+            int out = open(stdoutFile.c_str(), O_WRONLY | O_APPEND);
+            if (out >= 0) {
+                dup2(out, 1);
+                close(out);
+            }
         }
         int devnull = open("/dev/null", O_RDONLY);
         if (devnull >= 0) dup2(devnull, 0);
@@ -181,12 +188,19 @@ void StopCluster() {
 
 }  // namespace
 
+// The program under test; COMBOCLIMB_TEST_SERVER runs these tests against another build (an
+// older one, to see a test fail before its fix).
+std::string ServerBinary() {
+    const char* other = std::getenv("COMBOCLIMB_TEST_SERVER");
+    return other && *other ? other : SERVER_BINARY;
+}
+
 CommandResult RunProgram(const std::vector<std::string>& argv) {
     return RunIn(argv, "");
 }
 
 CommandResult RunServerCommand(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{SERVER_BINARY};
+    std::vector<std::string> argv{ServerBinary()};
     argv.insert(argv.end(), args.begin(), args.end());
     return RunProgram(argv);
 }
@@ -213,9 +227,9 @@ ServerProcess::ServerProcess(const TempDir& dir, const RsaKey& tokenKey, Options
         auto r = RunServerCommand({"dev-cert", certs});
         if (r.exitCode != 0) throw std::runtime_error("dev-cert failed: " + r.out);
     }
-    ca_ = certs + "/ca.crt";
-    cert_ = certs + "/server.crt";
-    key_ = certs + "/server.key";
+    ca_ = options_.caFile.empty() ? certs + "/ca.crt" : options_.caFile;
+    cert_ = options_.tlsCert.empty() ? certs + "/server.crt" : options_.tlsCert;
+    key_ = options_.tlsKey.empty() ? certs + "/server.key" : options_.tlsKey;
     tokenPub_ = dir_.File("token.pub");
     std::ofstream(tokenPub_) << tokenKey.PublicPem();
 }
@@ -226,9 +240,13 @@ ServerProcess::~ServerProcess() {
 
 void ServerProcess::Start() {
     logFile_ = dir_.File("server-" + std::to_string(++starts_) + ".log");
-    std::vector<std::string> args{SERVER_BINARY,        "serve",     "--listen",
-                                  "127.0.0.1:0",        "--storage", options_.storageUrl,
-                                  "--token-public-key", tokenPub_};
+    bool ownStdout = !options_.stdoutPath.empty();
+    if (ownStdout) port_ = FreePort();
+    std::vector<std::string> args{
+        ServerBinary(),       "serve",
+        "--listen",           "127.0.0.1:" + std::to_string(ownStdout ? port_ : 0),
+        "--storage",          options_.storageUrl,
+        "--token-public-key", tokenPub_};
     if (options_.plainHttp) {
         args.push_back("--plain-http");
     } else {
@@ -239,9 +257,19 @@ void ServerProcess::Start() {
         std::ofstream(config) << options_.configToml;
         args.insert(args.end(), {"--config", config});
     }
-    pid_ = Spawn(args, logFile_);
+    pid_ = Spawn(args, logFile_, "", options_.stdoutPath);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
+        if (ownStdout) {
+            int fd = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            a.sin_port = htons(static_cast<uint16_t>(port_));
+            bool up = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+            close(fd);
+            if (up) return;
+        }
         std::istringstream log(ReadFile(logFile_));
         for (std::string line; std::getline(log, line);) {
             auto j = nlohmann::json::parse(line, nullptr, false);
@@ -266,6 +294,23 @@ int ServerProcess::Terminate() {
     int code = WaitExit(pid_);
     pid_ = -1;
     return code;
+}
+
+int ServerProcess::TerminateWithin(double seconds) {
+    if (pid_ <= 0) return -1;
+    kill(pid_, SIGTERM);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            if (WIFEXITED(status)) return WEXITSTATUS(status);
+            return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Kill();
+    return -1;
 }
 
 void ServerProcess::Kill() {
@@ -325,7 +370,11 @@ Reply ServerProcess::Post(const std::string& body, const std::string& token) con
 
 Reply ServerProcess::Get(const std::string& path) const {
     auto c = Client();
-    return ToReply(c->Get(path.c_str()));
+    return Get(*c, path);
+}
+
+Reply ServerProcess::Get(httplib::SSLClient& client, const std::string& path) const {
+    return ToReply(client.Get(path.c_str()));
 }
 
 std::string LoadBody(const std::string& account) {

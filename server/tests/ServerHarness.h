@@ -55,9 +55,16 @@ struct Reply {
 class ServerProcess {
 public:
     struct Options {
+        Options(std::string url, std::string toml = "", bool plain = false)
+            : storageUrl(std::move(url)), configToml(std::move(toml)), plainHttp(plain) {}
         std::string storageUrl;
         std::string configToml;  // written to a file and given with --config
         bool plainHttp = false;
+        // When set, stdout goes there (a FIFO, say) and only stderr to the log; the port is
+        // then chosen here and the server is ready once it accepts.
+        std::string stdoutPath;
+        // The operator's own certificate instead of dev-cert's (ca: what clients trust).
+        std::string tlsCert, tlsKey, caFile;
     };
 
     ServerProcess(const TempDir& dir, const RsaKey& tokenKey, Options options);
@@ -65,7 +72,10 @@ public:
 
     void Start();     // waits until it listens
     int Terminate();  // SIGTERM; the exit code
-    void Kill();      // SIGKILL
+    // SIGTERM, then SIGKILL if it has not ended within `seconds`: the exit code, or -1 when
+    // it had to be killed.
+    int TerminateWithin(double seconds);
+    void Kill();  // SIGKILL
     bool Running();
 
     int Port() const { return port_; }
@@ -78,6 +88,8 @@ public:
     Reply Post(httplib::SSLClient& client, const std::string& body,
                const std::string& token = "") const;
     Reply Get(const std::string& path) const;
+    Reply Get(httplib::SSLClient& client, const std::string& path) const;
+    const std::string& TokenPublicKeyFile() const { return tokenPub_; }
 
 private:
     const TempDir& dir_;

@@ -12,7 +12,8 @@ constexpr std::string_view kAlphabet =
 constexpr std::array<int8_t, 256> MakeDecodeTable() {
     std::array<int8_t, 256> table{};
     table.fill(-1);
-    for (size_t i = 0; i < kAlphabet.size(); ++i) table[static_cast<uint8_t>(kAlphabet[i])] = int8_t(i);
+    for (size_t i = 0; i < kAlphabet.size(); ++i)
+        table[static_cast<uint8_t>(kAlphabet[i])] = int8_t(i);
     return table;
 }
 constexpr auto kDecode = MakeDecodeTable();
@@ -73,6 +74,30 @@ std::optional<std::string> Base64Decode(std::string_view text) {
         if (pad < 1) out += char(n & 0xFF);
     }
     return out;
+}
+
+std::string Base64UrlEncode(std::string_view bytes) {
+    std::string text = Base64Encode(bytes);
+    while (!text.empty() && text.back() == '=') text.pop_back();
+    for (char& c : text) {
+        if (c == '+')
+            c = '-';
+        else if (c == '/')
+            c = '_';
+    }
+    return text;
+}
+
+std::optional<std::string> Base64UrlDecode(std::string_view text) {
+    if (text.size() % 4 == 1) return std::nullopt;
+    std::string standard;
+    standard.reserve(text.size() + 3);
+    for (char c : text) {
+        if (c == '+' || c == '/' || c == '=') return std::nullopt;
+        standard.push_back(c == '-' ? '+' : c == '_' ? '/' : c);
+    }
+    while (standard.size() % 4 != 0) standard.push_back('=');
+    return Base64Decode(standard);
 }
 
 }  // namespace platform::codec

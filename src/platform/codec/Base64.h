@@ -12,4 +12,9 @@ std::string Base64Encode(std::string_view bytes);
 // gives no value, so a corrupted text is never mistaken for data.
 std::optional<std::string> Base64Decode(std::string_view text);
 
+// The URL-safe alphabet of RFC 4648 section 5 ('-' and '_') without padding, as JSON Web
+// Tokens use it. Decoding is as strict: padding or the standard alphabet give no value.
+std::string Base64UrlEncode(std::string_view bytes);
+std::optional<std::string> Base64UrlDecode(std::string_view text);
+
 }  // namespace platform::codec

@@ -16,14 +16,15 @@ std::string ZlibDeflate(std::string_view bytes, int level) {
     return out;
 }
 
-std::optional<std::string> ZlibInflate(std::string_view stream, size_t maxOutput) {
+InflateResult ZlibInflateInto(std::string_view stream, size_t maxOutput, std::string& out) {
+    out.clear();
     z_stream zs{};
-    if (inflateInit(&zs) != Z_OK) return std::nullopt;
+    if (inflateInit(&zs) != Z_OK) return InflateResult::Damaged;
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
     zs.avail_in = uInt(stream.size());
-    std::string out;
     char buffer[16384];
     int rc = Z_OK;
+    InflateResult result = InflateResult::Damaged;
     while (rc == Z_OK) {
         zs.next_out = reinterpret_cast<Bytef*>(buffer);
         zs.avail_out = sizeof buffer;
@@ -31,17 +32,21 @@ std::optional<std::string> ZlibInflate(std::string_view stream, size_t maxOutput
         if (rc != Z_OK && rc != Z_STREAM_END) break;
         out.append(buffer, sizeof buffer - zs.avail_out);
         if (out.size() > maxOutput) {
-            rc = Z_MEM_ERROR;
+            result = InflateResult::TooLarge;
             break;
         }
-        if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) {
-            rc = Z_BUF_ERROR;  // input ended before the stream did
-            break;
-        }
+        if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) break;  // input ended early
     }
-    bool complete = rc == Z_STREAM_END && zs.avail_in == 0;
+    // Complete means the stream ended and nothing follows it.
+    if (rc == Z_STREAM_END && zs.avail_in == 0) result = InflateResult::Ok;
     inflateEnd(&zs);
-    if (!complete) return std::nullopt;
+    if (result != InflateResult::Ok) out.clear();
+    return result;
+}
+
+std::optional<std::string> ZlibInflate(std::string_view stream, size_t maxOutput) {
+    std::string out;
+    if (ZlibInflateInto(stream, maxOutput, out) != InflateResult::Ok) return std::nullopt;
     return out;
 }
 

@@ -18,4 +18,10 @@ std::optional<std::string> ZlibInflate(std::string_view stream, size_t maxOutput
 // megabytes is refused. 64 KiB at least, 64 MiB at most.
 size_t TextInflateCap(size_t streamSize);
 
+// The same, telling a damaged stream from one that is too large (the server answers them
+// differently). Inflating stops as soon as the output passes maxOutput, so a small input can
+// never make it allocate a large one. `out` holds the bytes only when the result is Ok.
+enum class InflateResult { Ok, Damaged, TooLarge };
+InflateResult ZlibInflateInto(std::string_view stream, size_t maxOutput, std::string& out);
+
 }  // namespace platform::codec

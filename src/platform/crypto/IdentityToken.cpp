@@ -46,30 +46,6 @@ struct IdentityToken::Key {
     Pkey pkey;
 };
 
-std::string Base64UrlEncode(std::string_view bytes) {
-    std::string text = codec::Base64Encode(bytes);
-    while (!text.empty() && text.back() == '=') text.pop_back();
-    for (char& c : text) {
-        if (c == '+')
-            c = '-';
-        else if (c == '/')
-            c = '_';
-    }
-    return text;
-}
-
-std::optional<std::string> Base64UrlDecode(std::string_view text) {
-    if (text.size() % 4 == 1) return std::nullopt;
-    std::string standard;
-    standard.reserve(text.size() + 3);
-    for (char c : text) {
-        if (c == '+' || c == '/' || c == '=') return std::nullopt;
-        standard.push_back(c == '-' ? '+' : c == '_' ? '/' : c);
-    }
-    while (standard.size() % 4 != 0) standard.push_back('=');
-    return codec::Base64Decode(standard);
-}
-
 std::optional<IdentityToken> IdentityToken::FromPrivateKeyPem(std::string_view pem,
                                                               std::string* error) {
     Pkey key = ReadKey(pem, true);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/codec/Base64.h"
+
 namespace platform::crypto {
 
 // Issues the signed identity token of a game-services account: a compact JWT (RFC 7519) with
@@ -43,8 +45,8 @@ private:
     std::shared_ptr<Key> key_;
 };
 
-// base64url without padding (RFC 4648 section 5, RFC 7515 section 2).
-std::string Base64UrlEncode(std::string_view bytes);
-std::optional<std::string> Base64UrlDecode(std::string_view text);
+// base64url without padding (RFC 4648 section 5, RFC 7515 section 2), shared with the server.
+using codec::Base64UrlDecode;
+using codec::Base64UrlEncode;
 
 }  // namespace platform::crypto

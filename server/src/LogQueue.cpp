@@ -1,0 +1,146 @@
+#include "LogQueue.h"
+
+#include <limits.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <vector>
+
+namespace server {
+
+struct LogQueue::State {
+    int fd;
+    size_t maxLines;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::string> lines;
+    uint64_t dropped = 0;     // in all
+    uint64_t unreported = 0;  // since the last report line
+    bool closing = false;
+    bool abandoned = false;  // Close gave up waiting: stop at the next chance
+    bool finished = false;
+
+    bool Abandoned() {
+        std::lock_guard lock(mutex);
+        return abandoned;
+    }
+
+    // Writes all of `text`, waiting for the reader in short polls so that an abandoned queue
+    // notices. False when the text could not be written (reader gone, or abandoned).
+    bool WriteAll(std::string_view text) {
+        while (!text.empty()) {
+            pollfd p{fd, POLLOUT, 0};
+            int ready = ::poll(&p, 1, 100);
+            if (ready < 0 && errno != EINTR) return false;
+            if (ready <= 0) {
+                if (Abandoned()) return false;
+                continue;
+            }
+            // At most PIPE_BUF at a time: POLLOUT on a pipe promises room for that much, so
+            // the write cannot block however slow the reader is.
+            size_t chunk = std::min<size_t>(text.size(), PIPE_BUF);
+            ssize_t n = ::write(fd, text.data(), chunk);
+            if (n < 0) {
+                if (errno == EINTR || errno == EAGAIN) continue;
+                return false;  // EPIPE and the like: nobody reads any more
+            }
+            text.remove_prefix(static_cast<size_t>(n));
+        }
+        return true;
+    }
+};
+
+LogQueue::LogQueue(int fd, size_t maxLines) : state_(std::make_shared<State>()) {
+    state_->fd = fd;
+    state_->maxLines = std::max<size_t>(1, maxLines);
+    thread_ = std::thread(Drain, state_);
+}
+
+LogQueue::~LogQueue() {
+    Close(1000);
+}
+
+void LogQueue::Write(std::string line) {
+    line += '\n';
+    {
+        std::lock_guard lock(state_->mutex);
+        if (state_->closing) return;
+        if (state_->lines.size() >= state_->maxLines) {
+            ++state_->dropped;
+            ++state_->unreported;
+            return;
+        }
+        state_->lines.push_back(std::move(line));
+    }
+    state_->changed.notify_one();
+}
+
+uint64_t LogQueue::Dropped() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->dropped;
+}
+
+void LogQueue::Drain(std::shared_ptr<State> s) {
+    std::string text;
+    for (;;) {
+        std::deque<std::string> batch;
+        uint64_t lost = 0;
+        {
+            std::unique_lock lock(s->mutex);
+            s->changed.wait(lock, [&] { return s->closing || !s->lines.empty(); });
+            if (s->lines.empty() || s->abandoned) break;
+            batch.swap(s->lines);
+        }
+        text.clear();
+        for (const auto& l : batch) text += l;
+        bool ok = s->WriteAll(text);
+        {
+            std::lock_guard lock(s->mutex);
+            if (!ok) {
+                s->dropped += batch.size();
+                s->unreported += batch.size();
+                if (s->abandoned) break;
+                continue;
+            }
+            lost = s->unreported;
+            s->unreported = 0;
+        }
+        // The reader is back: say what it missed.
+        if (lost > 0) {
+            std::string report =
+                "{\"event\":\"log_lines_dropped\",\"count\":" + std::to_string(lost) + "}\n";
+            if (!s->WriteAll(report)) {
+                std::lock_guard lock(s->mutex);
+                s->unreported += lost;
+            }
+        }
+    }
+    std::lock_guard lock(s->mutex);
+    s->finished = true;
+    s->changed.notify_all();
+}
+
+void LogQueue::Close(int graceMs) {
+    if (!thread_.joinable()) return;
+    std::unique_lock lock(state_->mutex);
+    state_->closing = true;
+    state_->changed.notify_all();
+    bool drained = state_->changed.wait_for(lock, std::chrono::milliseconds(graceMs),
+                                            [&] { return state_->finished; });
+    if (!drained) {
+        state_->abandoned = true;
+        state_->changed.notify_all();
+    }
+    lock.unlock();
+    // An abandoned writer notices within one poll interval; it owns its state, so it may
+    // outlive this queue harmlessly if the process exits first.
+    if (drained) {
+        thread_.join();
+    } else {
+        thread_.detach();
+    }
+}
+
+}  // namespace server
