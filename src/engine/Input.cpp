@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/BackHandler.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -32,6 +33,12 @@ struct InputState {
 InputState& S() {
     static InputState state;
     return state;
+}
+
+const std::vector<std::string_view>& Bindings(InputAction action) {
+    static const std::vector<std::string_view> jump{"up", "w", "return", "keypad enter", "gamepad a"};
+    static const std::vector<std::string_view> back{"escape", "ac back", "gamepad back"};
+    return action == InputAction::Jump ? jump : back;
 }
 
 }  // namespace
@@ -127,7 +134,16 @@ void Input::BeginFrame() {
         }
         s.queue.pop_front();
     }
-done:;
+done:
+    if (GetActionDown(InputAction::Back)) BackHandler::Dispatch();
+}
+
+bool Input::GetActionDown(InputAction action) {
+    const auto& pressed = S().pressed;
+    for (std::string_view key : Bindings(action)) {
+        if (pressed.find(key) != pressed.end()) return true;
+    }
+    return false;
 }
 
 int Input::TouchCount() { return int(S().fingers.size()); }
@@ -219,12 +235,15 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
                 add(frame, {kind == "down" ? T::Down : kind == "move" ? T::Move : T::Up, 0, at, {}});
             }
         } else if (kind == "key-down" || kind == "key-up" || kind == "key") {
-            if (w.size() != 3) return fail(kind + " needs a key name");
+            if (w.size() < 3) return fail(kind + " needs a key name");
+            // Key names may have words ("keypad enter", "gamepad a").
+            std::string name = w[2];
+            for (size_t i = 3; i < w.size(); ++i) name += " " + w[i];
             if (kind == "key") {
-                add(frame, {T::KeyDown, 0, {}, w[2]});
-                add(frame + 1, {T::KeyUp, 0, {}, w[2]});
+                add(frame, {T::KeyDown, 0, {}, name});
+                add(frame + 1, {T::KeyUp, 0, {}, name});
             } else {
-                add(frame, {kind == "key-down" ? T::KeyDown : T::KeyUp, 0, {}, w[2]});
+                add(frame, {kind == "key-down" ? T::KeyDown : T::KeyUp, 0, {}, name});
             }
         } else if (kind == "press") {
             if (w.size() != 3) return fail("press needs an object name");

@@ -20,12 +20,20 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// What a key or a gamepad button means to the game, so game code asks for "jump" rather than
+// for a key. Jump: Up, W, Enter (and keypad Enter), the gamepad's south button ("gamepad a").
+// Back: Escape, a phone's back key ("ac back"), the gamepad's back button ("gamepad back");
+// a back press is also offered to the BackHandlers (engine/BackHandler.h).
+enum class InputAction { Jump, Back };
+
 struct InputEvent {
     enum class Type { Down, Move, Up, KeyDown, KeyUp, FocusLost, FocusGained, PressNamed };
     Type type = Type::Down;
     int finger = 0;
     Vector2 position;
-    std::string name;  // key name ("space", "escape", "a") or object name for PressNamed
+    // Key name ("space", "escape", "a"; gamepad buttons "gamepad a", "gamepad back", ...) or
+    // object name for PressNamed.
+    std::string name;
 };
 
 // Touch and key state of the current logic frame. Backends and input scripts queue events;
@@ -49,6 +57,8 @@ public:
     static bool GetKey(std::string_view key);
     static bool GetKeyUp(std::string_view key);
     static bool AnyKeyDown();
+    // A key or button bound to the action went down this frame.
+    static bool GetActionDown(InputAction action);
 
     // "press NAME" needs to know where a UI object is; the UI layer answers.
     using PressResolver = std::function<std::optional<Vector2>(std::string_view name)>;

@@ -316,7 +316,8 @@ bool BeganOnControl(engine::Vector2 screen) {
 }  // namespace
 
 void Player::TryJump() {
-    bool began = false;
+    // The desktop's jump keys and the gamepad's south button tap like a finger.
+    bool began = engine::Input::GetActionDown(engine::InputAction::Jump);
     for (int i = 0; !began && i < engine::Input::TouchCount(); ++i) {
         engine::Touch touch = engine::Input::GetTouch(i);
         began = touch.phase == engine::TouchPhase::Began && !BeganOnControl(touch.position);

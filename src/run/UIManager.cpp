@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
+#include "engine/BackHandler.h"
 #include "engine/SingleInstance.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -429,6 +430,16 @@ void UIManager::Start() {
         comboHome_ = combo->transform().LocalPosition();
         comboHomeKnown_ = true;
     }
+    // Back (Escape, a gamepad's or phone's back button) pauses a running climb and resumes a
+    // paused one; popups above take it first.
+    auto* back = gameObject().AddComponent<engine::BackHandler>();
+    back->onBack = [self = engine::Ref<UIManager>(this)] {
+        UIManager* ui = self.Get();
+        auto* player = Player::InstanceIfExists();
+        if (!ui || !(ui->bTogglePause || (player && player->bPlayerStart))) return false;
+        ui->PauseGame();
+        return true;
+    };
 }
 
 void UIManager::Update() {

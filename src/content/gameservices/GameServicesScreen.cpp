@@ -4,6 +4,7 @@
 
 #include "content/gameservices/GameServicesKit.h"
 #include "content/gameservices/GameServicesText.h"
+#include "engine/BackHandler.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -82,10 +83,6 @@ void GameServicesScreen::Close() {
     engine::Destroy(&gameObject());
 }
 
-void GameServicesScreen::Update() {
-    if (engine::Input::GetKeyDown("escape") && !gameObject().IsDestroyPending()) Close();
-}
-
 GameServicesScreen* GameServicesScreen::Open(const char* templatePath) {
     CloseCurrent();
     GameObject* object = engine::World::Get().Instantiate(templatePath);
@@ -97,6 +94,15 @@ GameServicesScreen* GameServicesScreen::Open(const char* templatePath) {
         engine::Destroy(object);
         return nullptr;
     }
+    // Back closes the screen before the scene's own meaning of back (pause, quit) is asked.
+    auto* back = object->AddComponent<engine::BackHandler>();
+    back->layer = engine::BackHandler::kScreen;
+    back->onBack = [self = engine::Ref<GameServicesScreen>(screen)] {
+        GameServicesScreen* s = self.Get();
+        if (!s || s->gameObject().IsDestroyPending()) return false;
+        s->Close();
+        return true;
+    };
     // A name of its own, so presses by name never pick a game object called "Leaderboard".
     object->SetName(screen->kind_ == Kind::Leaderboard ? "GameServices Leaderboard"
                                                        : "GameServices Achievements");

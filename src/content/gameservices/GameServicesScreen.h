@@ -42,7 +42,6 @@ public:
     Kind GetKind() const { return kind_; }
     void Close();
     // The back key (escape on desktop) closes it too, as it does a phone's platform screens.
-    void Update() override;
 
     // Template builders: the fixed part of each screen (root, camera, blocker, window, title,
     // close buttons); the entries are laid into its "Rows" object when it is shown.

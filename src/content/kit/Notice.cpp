@@ -6,6 +6,7 @@
 #include "content/kit/Overlay.h"
 #include "content/kit/Panel.h"
 #include "content/kit/Popup.h"
+#include "engine/BackHandler.h"
 #include "engine/Input.h"
 #include "engine/World.h"
 #include "ui/Localization.h"
@@ -33,6 +34,15 @@ Notice* Notice::Instance() {
     GameObject* o = &popup->gameObject();
     auto* notice = o->AddComponent<Notice>();
     notice->popup_ = popup;
+    // Back (Escape too) closes the notice before anything under it hears of the press.
+    auto* back = o->AddComponent<engine::BackHandler>();
+    back->layer = engine::BackHandler::kNotice;
+    back->onBack = [] {
+        Notice* n = Current();
+        if (!n) return false;
+        n->Close();
+        return true;
+    };
     GameObject* content = popup->Content();
     Panel("Panel", content, 0, 0, kWidth, 420);
     Label("Title", content, 0, 150, "", look::kTitleSize, look::kPrimary, {.bold = true});
@@ -121,8 +131,5 @@ void Notice::Closed() {
     if (done) done();
 }
 
-void Notice::Update() {
-    if (engine::Input::GetKeyDown("escape")) Close();
-}
 
 }  // namespace content::kit

@@ -28,7 +28,6 @@ public:
     std::string Body() const;
     // As if OK were pressed.
     void Close();
-    void Update() override;
 
 private:
     static Notice* Instance();

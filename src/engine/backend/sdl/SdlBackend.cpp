@@ -49,6 +49,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
             if (error) *error = std::string("cannot start SDL video: ") + SDL_GetError();
             return nullptr;
         }
+        // Controllers already plugged in arrive as "device added" events in the first pump.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            LogDebug(std::string("No game controller support: ") + SDL_GetError());
     }
     if (TTF_Init() != 0) {
         if (error) *error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
@@ -83,6 +86,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
 }
 
 SdlBackend::~SdlBackend() {
+    controllers_.clear();
     device_.reset();
     if (window_) SDL_DestroyWindow(window_);
     if (text_) TextMetrics::Use(nullptr);  // the measurer holds fonts that TTF_Quit frees
@@ -195,6 +199,25 @@ void SdlBackend::PumpEvents() {
             case SDL_KEYUP:
                 if (e.key.keysym.sym == SDLK_F11 || e.key.keysym.sym == SDLK_F12) break;
                 Input::Queue({T::KeyUp, 0, {}, KeyName(e.key.keysym.sym)});
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+                    SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+                    controllers_[id].reset(c);
+                    LogDebug(std::string("Game controller connected: ") +
+                             (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                controllers_.erase(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (const char* button =
+                        SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button))) {
+                    Input::Queue({e.type == SDL_CONTROLLERBUTTONDOWN ? T::KeyDown : T::KeyUp, 0, {},
+                                  std::string("gamepad ") + button});
+                }
                 break;
             default:
                 break;

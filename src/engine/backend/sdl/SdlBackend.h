@@ -28,6 +28,9 @@ struct BackendOptions {
 // Window behaviour: resizable; the reference screen is letterboxed; F11 toggles fullscreen;
 // F12 asks for a screenshot (ScreenshotRequested); the close button asks to quit; losing
 // focus or going to the background queues FocusLost and commits the preference store.
+// Game controllers are opened as they are plugged in (and at start) and closed when pulled;
+// their buttons arrive as keys named "gamepad " + SDL's button name ("gamepad a" is the south
+// button, "gamepad back", "gamepad start", "gamepad dpup").
 class SdlBackend {
 public:
     static std::unique_ptr<SdlBackend> Create(const BackendOptions& options, std::string* error);
@@ -63,6 +66,10 @@ private:
     bool screenshotRequested_ = false;
     bool mouseDown_ = false;
     std::map<SDL_FingerID, int> fingers_;
+    struct ControllerCloser {
+        void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
+    };
+    std::map<SDL_JoystickID, std::unique_ptr<SDL_GameController, ControllerCloser>> controllers_;
 };
 
 }  // namespace engine::sdl
