@@ -55,9 +55,7 @@ protected:
     }
     // Frames until every fade is over.
     void Settle() { Frame(40); }
-    void TapButton() {
-        Tap(Screen(0, -100));
-    }
+    void TapButton() { Tap(Screen(0, -100)); }
 
     Popup* popup = nullptr;
     GameObject* button = nullptr;
@@ -140,9 +138,9 @@ TEST_F(PopupTest, ShownAgainWhileFadingOutComesBack) {
 
 TEST_F(PopupTest, TheShadeStopsTouchesFromTheFirstFrame) {
     int below = 0;
-    GameObject* under = content::kit::Button("Under", RootObject(), 0, 300, 300, 100,
-                                             content::kit::ButtonStyle::Secondary, {},
-                                             [&] { ++below; });
+    GameObject* under =
+        content::kit::Button("Under", RootObject(), 0, 300, 300, 100,
+                             content::kit::ButtonStyle::Secondary, {}, [&] { ++below; });
     ASSERT_NE(under, nullptr);
     popup->Show();
     Tap(Screen(0, 300));

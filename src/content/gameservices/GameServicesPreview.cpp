@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "content/ContentRegistry.h"
-#include "content/gameservices/GameServicesKit.h"
 #include "content/gameservices/GameServicesScreen.h"
+#include "content/kit/Kit.h"
 #include "engine/Camera.h"
 #include "engine/PreferenceStore.h"
 #include "engine/World.h"
@@ -56,21 +56,22 @@ public:
 
 // Something game-like below the overlay: a sky and the run screen's kind of buttons.
 void BuildBackdrop(bool achievements) {
-    namespace kit = content::gameservices::kit;
+    namespace kit = content::kit;
     ui::UIRoot* uiRoot = ui::UIRoot::Create("UI Root");
     engine::Camera* cam = uiRoot->Camera()->GetCamera();
     cam->SetClearFlags(engine::CameraClear::SolidColor);
     cam->SetBackgroundColor(engine::Color::Hex(0xE8F6FF));
     engine::GameObject* root = &uiRoot->gameObject();
     ui::UISprite* sky = kit::Rounded("Sky", root, 0, 0, ui::UIRoot::kWidth, ui::UIRoot::kHeight,
-                                     engine::Color::White(), 0, -10);
+                                     engine::Color::White(), 0);
     sky->SetShape(ui::SpriteShape::Rectangle);
     sky->SetGradient(engine::Color::Hex(0x9ED8FF), engine::Color::Hex(0xE8F6FF));
-    kit::Label("Score", root, 0, 520, "187.25M", 96, engine::Color::White(), ui::Pivot::Center,
-               true)
-        ->SetEffect(ui::LabelEffect::Outline, ui::style::kOutline, {4, 4});
-    kit::Button("Btn_Ranking", root, 0, -420, 300, 96, true, "Run_Ranking", nullptr);
-    kit::Button("Btn_Goals", root, 0, -540, 300, 96, false, "Run_Goals", nullptr);
+    sky->SetDepth(-10);
+    kit::Hero("Score", root, 0, 520, "187.25M", 96);
+    kit::Button("Btn_Ranking", root, 0, -420, 300, 96, kit::ButtonStyle::Primary,
+                {.term = "Run_Ranking"}, nullptr);
+    kit::Button("Btn_Goals", root, 0, -540, 300, 96, kit::ButtonStyle::Secondary,
+                {.term = "Run_Goals"}, nullptr);
     root->AddComponent<GameServicesPreview>()->achievements = achievements;
     root->SetLayerRecursively(ui::kUILayer);
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "content/gameservices/GameServicesKit.h"
 #include "content/gameservices/GameServicesText.h"
+#include "content/kit/Kit.h"
 #include "engine/BackHandler.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
@@ -12,11 +12,9 @@
 #include "engine/World.h"
 #include "online/GPGSIds.h"
 #include "ui/Localization.h"
-#include "ui/TweenScale.h"
 #include "ui/UICamera.h"
 #include "ui/UIPanel.h"
 #include "ui/UIRoot.h"
-#include "ui/UIStyle.h"
 
 namespace content::gameservices {
 
@@ -25,7 +23,9 @@ using engine::GameObject;
 using platform::gameservices::AchievementEntry;
 using platform::gameservices::LeaderboardEntry;
 using ui::Pivot;
-namespace style = ui::style;
+namespace look = content::kit::look;
+using content::kit::Child;
+using content::kit::Place;
 
 namespace {
 
@@ -39,15 +39,6 @@ constexpr float kLeaderboardRowHeight = 110;
 constexpr float kLeaderboardRowStep = 124;
 constexpr float kAchievementRowHeight = 150;
 constexpr float kAchievementRowStep = 164;
-
-GameObject* Child(GameObject* parent, std::string_view name) {
-    engine::Transform* t = parent ? parent->transform().Find(name) : nullptr;
-    return t ? &t->gameObject() : nullptr;
-}
-
-void Place(GameObject* o, float x, float y) {
-    if (o) o->transform().SetLocalPosition({x, y, 0});
-}
 
 }  // namespace
 
@@ -110,7 +101,7 @@ GameServicesScreen* GameServicesScreen::Open(const char* templatePath) {
 }
 
 GameObject* GameServicesScreen::Rows() {
-    GameObject* window = Child(Child(&gameObject(), "UI Root"), "Window");
+    GameObject* window = Child(Child(Child(&gameObject(), "UI Root"), "Popup"), "Window");
     return Child(window, "Rows");
 }
 
@@ -127,43 +118,41 @@ void GameServicesScreen::BuildFrame(GameObject& root, Kind kind) {
     camera->SetDepth(kCameraDepth);
     camera->SetClearFlags(engine::CameraClear::DepthOnly);
 
-    kit::Blocker("Blocker", top);
-    ui::UISprite* window = kit::Panel("Window", top, 0, 0, kWindowWidth, 600);
+    // The window grows in like every popup of the game; closing destroys the whole screen.
+    kit::Popup* popup = kit::Popup::Create("Popup", top, kPanelDepth, look::kModalShadeAlpha);
+    popup->SetFadeTimes(look::kPopupFadeIn, 0);
+    popup->gameObject().transform().Find("Shade")->gameObject().SetName("Blocker");
+    ui::UISprite* window = kit::Panel("Window", &popup->gameObject(), 0, 0, kWindowWidth, 600);
     GameObject* w = &window->gameObject();
+    popup->SetContent(w);
     bool board = kind == Kind::Leaderboard;
-    kit::Icon("Icon", w, 0, 0, 68,
-              board ? content::art::Icon::Leaderboard : content::art::Icon::Trophy, 4);
+    kit::IconPicture("Icon", w, 0, 0, 68,
+                     board ? content::art::Icon::Leaderboard : content::art::Icon::Trophy);
     kit::Term("Title", w, 0, 0, board ? "GS_Leaderboard_Title" : "GS_Achievements_Title",
-              style::kTitleSize, style::kText, Pivot::Left, true);
+              look::kTitleSize, look::kText, {.bold = true, .pivot = Pivot::Left});
 
     engine::Ref<GameServicesScreen> self(screen);
     auto close = [self] {
         if (GameServicesScreen* s = self.Get()) s->Close();
     };
-    kit::RoundButton(kCloseCorner, w, 0, 0, 64, content::art::Icon::Close, close);
-    kit::Button(kCloseButton, w, 0, 0, 280, 88, true, "GS_Close", close);
+    kit::CloseButton(kCloseCorner, w, 0, 0, close);
+    kit::Button(kCloseButton, w, 0, 0, 280, 88, kit::ButtonStyle::Primary,
+                {.text = "Close", .term = "GS_Close", .size = look::kBodySize}, close);
 
     GameObject* headings = kit::Node("Headings", w);
+    kit::TextStyle heading{.bold = true};
     if (board) {
-        kit::Term("Rank", headings, -240, 0, "GS_Rank", style::kSmallSize, kit::kMuted,
-                  Pivot::Center, true);
-        kit::Term("Player", headings, -190, 0, "GS_Player", style::kSmallSize, kit::kMuted,
-                  Pivot::Left, true);
-        kit::Term("Height", headings, 270, 0, "GS_BestHeight", style::kSmallSize, kit::kMuted,
-                  Pivot::Right, true);
+        kit::Term("Rank", headings, -240, 0, "GS_Rank", look::kSmallSize, look::kMuted, heading);
+        kit::Term("Player", headings, -190, 0, "GS_Player", look::kSmallSize, look::kMuted,
+                  {.bold = true, .pivot = Pivot::Left});
+        kit::Term("Height", headings, 270, 0, "GS_BestHeight", look::kSmallSize, look::kMuted,
+                  {.bold = true, .pivot = Pivot::Right});
     } else {
-        kit::Label("Summary", headings, -270, 0, "", style::kSmallSize, kit::kMuted, Pivot::Left,
-                   true);
+        kit::Label("Summary", headings, -270, 0, "", look::kSmallSize, look::kMuted,
+                   {.bold = true, .pivot = Pivot::Left});
     }
     kit::Node("Rows", w);
-
-    // A gentle pop as it opens (real time: a paused game does not hold it back).
-    auto* pop = w->AddComponent<ui::TweenScale>();
-    pop->SetFrom({0.92f, 0.92f, 1});
-    pop->SetTo({1, 1, 1});
-    pop->SetDuration(0.2f);
-    pop->SetMethod(ui::UITweener::Method::EaseOut);
-    pop->SetIgnoreTimeScale(true);
+    popup->Show();
 
     root.SetLayerRecursively(ui::kUILayer);
 }
@@ -196,11 +185,9 @@ void LayoutWindow(GameObject* window, int rows, float rowStep) {
 }
 
 ui::UISprite* RowCard(GameObject* rows, std::string_view name, int index, float height, float step,
-                      Color tint) {
+                      bool highlighted) {
     float y = -height * 0.5f - float(index) * step;
-    ui::UISprite* card = kit::Rounded(name, rows, 0, y, kRowWidth, height, tint, 22, 2);
-    card->SetOutline(2, Color::Hex(0xE1E6F0));
-    return card;
+    return kit::ListEntry(name, rows, 0, y, kRowWidth, height, highlighted);
 }
 
 }  // namespace
@@ -221,7 +208,7 @@ void GameServicesScreen::FillLeaderboard(const std::vector<LeaderboardEntry>& en
     if (shown.empty()) {
         if (GameObject* headings = Child(window, "Headings")) headings->SetActive(false);
         ui::UILabel* empty = kit::Term("Empty", rows, 0, -kLeaderboardRowHeight * 0.5f,
-                                       "GS_NoScores", style::kBodySize, kit::kMuted);
+                                       "GS_NoScores", look::kBodySize, look::kMuted);
         empty->SetOverflow(ui::Overflow::ResizeHeight);
         empty->SetSize(kRowWidth - 40, 40);
         return;
@@ -229,35 +216,35 @@ void GameServicesScreen::FillLeaderboard(const std::vector<LeaderboardEntry>& en
     for (size_t i = 0; i < shown.size(); ++i) {
         const LeaderboardEntry& e = shown[i];
         bool mine = e.leaderboardId == ours;
-        ui::UISprite* card =
-            RowCard(rows, "Row" + std::to_string(i), int(i), kLeaderboardRowHeight,
-                    kLeaderboardRowStep, mine ? kit::kRowHighlight : kit::kRowTint);
+        ui::UISprite* card = RowCard(rows, "Row" + std::to_string(i), int(i), kLeaderboardRowHeight,
+                                     kLeaderboardRowStep, mine);
         GameObject* c = &card->gameObject();
-        ui::UISprite* badge = kit::Rounded("RankBadge", c, -240, 0, 64, 64, style::kGold, 32, 3);
+        ui::UISprite* badge = kit::Rounded("RankBadge", c, -240, 0, 64, 64, look::kGold, 32);
         badge->SetShape(ui::SpriteShape::Circle);
-        badge->SetOutline(3, style::kOutline);
+        badge->SetOutline(3, look::kOutline);
         // One player on a local platform: the player holds first place on every board.
-        kit::Label("Rank", c, -240, 1, "1", style::kBodySize, style::kOutline, Pivot::Center, true);
+        kit::Label("Rank", c, -240, 1, "1", look::kBodySize, look::kOutline,
+                   {.bold = true, .pivot = Pivot::Center});
         ui::UILabel* name = playerName.empty()
-                                ? kit::Term("Name", c, -190, 16, "GS_NotSignedIn", style::kBodySize,
-                                            style::kText, Pivot::Left, true)
-                                : kit::Label("Name", c, -190, 16, playerName, style::kBodySize,
-                                             style::kText, Pivot::Left, true);
+                                ? kit::Term("Name", c, -190, 16, "GS_NotSignedIn", look::kBodySize,
+                                            look::kText, {.bold = true, .pivot = Pivot::Left})
+                                : kit::Label("Name", c, -190, 16, playerName, look::kBodySize,
+                                             look::kText, {.bold = true, .pivot = Pivot::Left});
         name->SetOverflow(ui::Overflow::ShrinkContent);
         name->SetSize(270, 40);
         name->SetAlignment(engine::TextAlign::Left);
         if (mine) {
-            kit::Term("Board", c, -190, -24, "GS_BestHeight", style::kSmallSize, kit::kMuted,
-                      Pivot::Left);
+            kit::Term("Board", c, -190, -24, "GS_BestHeight", look::kSmallSize, look::kMuted,
+                      {.pivot = Pivot::Left});
         } else {
             ui::UILabel* board = kit::Label("Board", c, -190, -24, e.leaderboardId,
-                                            style::kSmallSize, kit::kMuted, Pivot::Left);
+                                            look::kSmallSize, look::kMuted, {.pivot = Pivot::Left});
             board->SetOverflow(ui::Overflow::ShrinkContent);
             board->SetSize(270, 32);
             board->SetAlignment(engine::TextAlign::Left);
         }
-        kit::Label("Height", c, 264, 0, MetresText(e.bestScore), 38, style::kPrimary, Pivot::Right,
-                   true);
+        kit::Label("Height", c, 264, 0, MetresText(e.bestScore), 38, look::kPrimary,
+                   {.bold = true, .pivot = Pivot::Right});
     }
     gameObject().SetLayerRecursively(ui::kUILayer);
 }
@@ -282,20 +269,20 @@ void GameServicesScreen::FillAchievements(const std::vector<AchievementEntry>& e
         if (unlocked) ++unlockedCount;
         percent = std::clamp(unlocked ? 100.0 : percent, 0.0, 100.0);
 
-        ui::UISprite* card =
-            RowCard(rows, "Achievement" + std::to_string(a.metres), int(i), kAchievementRowHeight,
-                    kAchievementRowStep, unlocked ? kit::kRowHighlight : kit::kRowTint);
+        ui::UISprite* card = RowCard(rows, "Achievement" + std::to_string(a.metres), int(i),
+                                     kAchievementRowHeight, kAchievementRowStep, unlocked);
         GameObject* c = &card->gameObject();
-        ui::UISprite* badge = kit::Rounded("Badge", c, -222, 0, 100, 100,
-                                           unlocked ? style::kGold : style::kTrack, 50, 3);
+        ui::UISprite* badge =
+            kit::Rounded("Badge", c, -222, 0, 100, 100, unlocked ? look::kGold : look::kTrack, 50);
         badge->SetShape(ui::SpriteShape::Circle);
-        if (unlocked) badge->SetOutline(3, style::kOutline);
-        kit::Icon(unlocked ? "Trophy" : "Lock", c, -222, 2, 70,
-                  unlocked ? content::art::Icon::Trophy : content::art::Icon::Lock, 4);
-        kit::Term("Name", c, -156, 34, a.nameKey, style::kBodySize, style::kText, Pivot::Left,
-                  true);
-        ui::UILabel* description = kit::Term("Description", c, -156, 8, a.descriptionKey,
-                                             style::kSmallSize, kit::kMuted, Pivot::TopLeft);
+        if (unlocked) badge->SetOutline(3, look::kOutline);
+        kit::IconPicture(unlocked ? "Trophy" : "Lock", c, -222, 2, 70,
+                         unlocked ? content::art::Icon::Trophy : content::art::Icon::Lock);
+        kit::Term("Name", c, -156, 34, a.nameKey, look::kBodySize, look::kText,
+                  {.bold = true, .pivot = Pivot::Left});
+        ui::UILabel* description =
+            kit::Term("Description", c, -156, 8, a.descriptionKey, look::kSmallSize, look::kMuted,
+                      {.pivot = Pivot::TopLeft});
         description->SetOverflow(ui::Overflow::ResizeHeight);
         description->SetSize(262, 30);
         description->SetAlignment(engine::TextAlign::TopLeft);
@@ -303,22 +290,21 @@ void GameServicesScreen::FillAchievements(const std::vector<AchievementEntry>& e
         // The state is told by an icon and a word, never by colour alone.
         GameObject* status = kit::Node("Status", c, 210, 0);
         if (unlocked) {
-            ui::UISprite* tick = kit::Rounded("Tick", status, 0, 22, 52, 52, style::kGood, 26, 3);
+            ui::UISprite* tick = kit::Rounded("Tick", status, 0, 22, 52, 52, look::kGood, 26);
             tick->SetShape(ui::SpriteShape::Circle);
-            kit::Icon("Check", status, 0, 22, 40, content::art::Icon::Check, 4);
-            kit::Term("State", status, 0, -26, "GS_Unlocked", style::kSmallSize,
-                      Color::Hex(0x4E9A41), Pivot::Center, true);
+            kit::IconPicture("Check", status, 0, 22, 40, content::art::Icon::Check);
+            kit::Term("State", status, 0, -26, "GS_Unlocked", look::kSmallSize,
+                      Color::Hex(0x4E9A41), {.bold = true, .pivot = Pivot::Center});
         } else {
-            kit::Term("State", status, 0, 26, "GS_Locked", style::kSmallSize, kit::kMuted,
-                      Pivot::Center, true);
-            ui::UISprite* track =
-                kit::Rounded("Progress", status, 0, -8, 120, 14, style::kTrack, 7, 3);
+            kit::Term("State", status, 0, 26, "GS_Locked", look::kSmallSize, look::kMuted,
+                      {.bold = true, .pivot = Pivot::Center});
+            ui::UISprite* track = kit::Rounded("Progress", status, 0, -8, 120, 14, look::kTrack, 7);
             ui::UISprite* fill =
-                kit::Rounded("Fill", &track->gameObject(), 0, 0, 120, 14, style::kSecondary, 7, 4);
+                kit::Rounded("Fill", &track->gameObject(), 0, 0, 120, 14, look::kSecondary, 7);
             fill->SetFillDirection(ui::FillDirection::Horizontal);
             fill->SetFillAmount(float(percent / 100.0));
             kit::Label("Percent", status, 0, -38, std::to_string(int(percent)) + " %",
-                       style::kSmallSize, kit::kMuted);
+                       look::kSmallSize, look::kMuted);
         }
     }
     if (GameObject* summary = Child(Child(rows->Parent(), "Headings"), "Summary")) {

@@ -76,9 +76,9 @@ GameObject* Button(std::string_view name, GameObject* parent, float x, float y, 
 
     float textX = 0;
     if (caption.icon) {
-        IconPicture("Icon", o, -w * 0.3f, 0, std::min(h * 0.58f, 64.0f), *caption.icon)
+        IconPicture("Icon", o, -w * 0.34f, 0, std::min(h * 0.58f, 64.0f), *caption.icon)
             ->SetDepth(2);
-        textX = w * 0.07f;
+        textX = w * 0.08f;
     }
     if (!caption.text.empty() || !caption.term.empty()) {
         ui::UILabel* l = Label("Label", o, textX, 2, caption.text, caption.size,

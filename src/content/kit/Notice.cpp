@@ -7,7 +7,6 @@
 #include "content/kit/Panel.h"
 #include "content/kit/Popup.h"
 #include "engine/BackHandler.h"
-#include "engine/Input.h"
 #include "engine/World.h"
 #include "ui/Localization.h"
 
@@ -30,7 +29,8 @@ Notice* Notice::Instance() {
     if (GameObject* existing = Child(overlay, kObjectName)) {
         if (auto* n = existing->GetComponent<Notice>()) return n;
     }
-    Popup* popup = Popup::Create(kObjectName, overlay, 20, look::kModalShadeAlpha);
+    Popup* popup =
+        Popup::Create(kObjectName, overlay, Overlay::kPanelDepth + 20, look::kModalShadeAlpha);
     GameObject* o = &popup->gameObject();
     auto* notice = o->AddComponent<Notice>();
     notice->popup_ = popup;
@@ -54,6 +54,15 @@ Notice* Notice::Instance() {
            {.text = "OK", .term = "Kit_OK"}, [self] {
                if (Notice* n = self.Get()) n->Close();
            });
+    // Back (Escape, a gamepad's or a phone's back button) is OK, above every screen and popup.
+    auto* back = o->AddComponent<engine::BackHandler>();
+    back->layer = engine::BackHandler::kNotice;
+    back->onBack = [self] {
+        Notice* n = self.Get();
+        if (!n) return false;
+        n->Close();
+        return true;
+    };
     popup->onHidden = [self] {
         if (Notice* n = self.Get()) n->Closed();
     };
@@ -130,6 +139,5 @@ void Notice::Closed() {
     }
     if (done) done();
 }
-
 
 }  // namespace content::kit

@@ -17,7 +17,7 @@ class Notice : public engine::Behaviour {
 public:
     static constexpr const char* kObjectName = "Notice";
     static constexpr const char* kOkButton = "Btn_NoticeOK";
-    // Texts already in the player's language; onClosed runs when OK (or escape) closes it.
+    // Texts already in the player's language; onClosed runs when OK (or back) closes it.
     static Notice* Show(std::string title, std::string body, Click onClosed = {});
     static Notice* ShowTerms(std::string_view titleTerm, std::string_view bodyTerm,
                              Click onClosed = {});

@@ -21,8 +21,7 @@ ui::UISprite* Sprite(std::string_view name, GameObject* parent, float x, float y
 
 ui::UISprite* Rounded(std::string_view name, GameObject* parent, float x, float y, float w, float h,
                       Color color, float radius, bool shadow) {
-    ui::UISprite* s =
-        Sprite(name, parent, x, y, w, h, color, ui::SpriteShape::RoundedRectangle);
+    ui::UISprite* s = Sprite(name, parent, x, y, w, h, color, ui::SpriteShape::RoundedRectangle);
     s->SetCornerRadius(radius);
     if (shadow) s->SetShadow({0, -6}, 16, look::kPanelShadow);
     return s;

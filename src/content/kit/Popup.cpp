@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/kit/Panel.h"
+#include "engine/BackHandler.h"
 #include "engine/Time.h"
 #include "ui/UIEventReceiver.h"
 #include "ui/UIPanel.h"
@@ -44,6 +45,22 @@ GameObject* Popup::Content() {
 void Popup::SetContent(GameObject* content) {
     content_ = content;
     if (content) contentScale_ = content->transform().LocalScale();
+}
+
+void Popup::CloseOnBack(Click onBack) {
+    auto* back = gameObject().GetComponent<engine::BackHandler>();
+    if (!back) back = gameObject().AddComponent<engine::BackHandler>();
+    back->layer = engine::BackHandler::kPopup;
+    back->onBack = [self = engine::Ref<Popup>(this), onBack = std::move(onBack)] {
+        Popup* p = self.Get();
+        if (!p || !p->IsShown()) return false;
+        if (onBack) {
+            onBack();
+        } else {
+            p->Hide();
+        }
+        return true;
+    };
 }
 
 void Popup::SetFadeTimes(float in, float out) {
@@ -136,8 +153,8 @@ void Popup::CaptureTree(GameObject& object, bool self) {
     // The popup's own active state is what Show and Hide change: it is not restored.
     if (!self) {
         engine::Transform& t = object.transform();
-        objects_.push_back(
-            {engine::Ref<GameObject>(&object), object.ActiveSelf(), t.LocalPosition(), t.LocalScale()});
+        objects_.push_back({engine::Ref<GameObject>(&object), object.ActiveSelf(),
+                            t.LocalPosition(), t.LocalScale()});
     }
     for (const auto& c : object.Components()) {
         if (auto* w = dynamic_cast<ui::UIWidget*>(c.get())) {

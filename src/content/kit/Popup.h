@@ -27,10 +27,10 @@ namespace content::kit {
 // it hides it at once.
 class Popup : public engine::Behaviour {
 public:
-    // A hidden popup called name under parent: a panel at depth (higher draws and takes touches
-    // above lower ones), a full-screen widget that carries the fade, and a touch-stopping shade
-    // unless shadeAlpha is 0. Build its content under it (or under Content(), which also grows
-    // from a slightly smaller size as it appears).
+    // A hidden popup called name under parent: a panel at depth (panel depths order the panels
+    // of every UI root together: higher draws and takes touches above lower), a full-screen widget
+    // that carries the fade, and a touch-stopping shade unless shadeAlpha is 0. Build its content
+    // under it (or under Content(), which also grows from a slightly smaller size as it appears).
     static Popup* Create(std::string_view name, engine::GameObject* parent, int depth,
                          float shadeAlpha = look::kShadeAlpha);
     // The popup on object (null if it has none).
@@ -50,6 +50,11 @@ public:
     bool IsHiding() const { return phase_ == Phase::Out; }
     // Runs after a Hide's fade has ended and the popup is inactive.
     Click onHidden;
+
+    // Makes the back action (Escape, a gamepad's or a phone's back button) close this popup
+    // while it is shown and topmost: onBack runs if given (a "No thanks" that must do more than
+    // hide), else the popup hides.
+    void CloseOnBack(Click onBack = {});
 
     // Seconds of the fades (0: instant).
     void SetFadeTimes(float in, float out);

@@ -28,7 +28,7 @@ Toast* Toast::Instance() {
         if (auto* t = existing->GetComponent<Toast>()) return t;
     }
     // No shade: the toast never stops a touch.
-    Popup* popup = Popup::Create(kObjectName, overlay, 10, 0);
+    Popup* popup = Popup::Create(kObjectName, overlay, Overlay::kPanelDepth + 10, 0);
     GameObject* o = &popup->gameObject();
     GameObject* content = popup->Content();
     Place(content, 0, kY);

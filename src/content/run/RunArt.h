@@ -1,38 +1,13 @@
 #pragma once
-#include <functional>
-#include <string>
-
+#include "content/kit/LazyTexture.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/Texture.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 
-// Textures of the run's objects, drawn once per process on first use and kept in the resource
-// registry under their names, and the small view components the run's templates share.
+// The small view components the run's templates share: renderers that draw their lazy textures
+// (content/kit/LazyTexture.h) just before their first render, and the flat character's facing.
 namespace content::run {
-
-// The texture registered as name, drawing it with draw when it does not exist yet.
-engine::TexturePtr CachedTexture(const std::string& name,
-                                 const std::function<engine::Image()>& draw);
-
-// A texture whose picture is drawn the first time something draws it (EnsureDrawn), so looks
-// nobody sees (other themes, other characters, every look of a headless run) cost nothing.
-class LazyTexture : public engine::Texture {
-public:
-    LazyTexture(std::string name, std::function<engine::Image()> draw);
-    void EnsureDrawn();
-    bool Drawn() const { return drawn_; }
-
-private:
-    std::function<engine::Image()> draw_;
-    bool drawn_ = false;
-};
-// The lazy texture registered as name (made, not drawn, on first request).
-engine::TexturePtr CachedLazyTexture(const std::string& name, std::function<engine::Image()> draw);
-// Draws texture now if it is a lazy one that has not been drawn.
-void EnsureDrawn(const engine::TexturePtr& texture);
 
 // A sprite renderer that draws its lazy texture just before its first render.
 class LazySpriteRenderer : public engine::SpriteRenderer {

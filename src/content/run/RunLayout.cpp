@@ -64,7 +64,7 @@ std::string MacaronTemplateName(int variant) {
 std::vector<engine::TexturePtr> BackgroundThemes() {
     std::vector<engine::TexturePtr> themes;
     for (int theme = 0; theme < 6; ++theme) {
-        themes.push_back(CachedLazyTexture("background/" + std::to_string(theme), [theme] {
+        themes.push_back(content::kit::CachedLazyTexture("background/" + std::to_string(theme), [theme] {
             return content::art::DrawBackground(theme, 180, 640, true);
         }));
     }

@@ -1,30 +1,27 @@
 #include "content/runscreen/RunScreen.h"
 
-#include <memory>
+#include <cmath>
 #include <string>
 
 #include "content/art/CharacterArt.h"
 #include "content/art/ItemArt.h"
 #include "content/art/UiArt.h"
-#include "content/runscreen/ScreenKit.h"
+#include "content/kit/Kit.h"
+#include "content/runscreen/SaucerPrompt.h"
 #include "data/ELobyCharacterType.h"
-#include "engine/animation/AnimationClip.h"
-#include "run/RewardManager.h"
 #include "run/Player.h"
 #include "run/ReadyGo.h"
+#include "run/RewardManager.h"
 #include "run/UIManager.h"
 #include "ui/UICamera.h"
-#include "ui/UILocalize.h"
 #include "ui/UIPanel.h"
 #include "ui/UIProgressBar.h"
 #include "ui/UIRoot.h"
-#include "ui/UIStyle.h"
 
 namespace content::runscreen {
 
-using namespace content::screen;
+using namespace content::kit;
 using content::art::Icon;
-using engine::AnimationClip;
 using engine::Color;
 using engine::Ease;
 using engine::GameObject;
@@ -32,48 +29,26 @@ using engine::Ref;
 
 namespace {
 
-constexpr Color kCoral = ui::style::kPrimary;
-constexpr Color kGold = ui::style::kGold;
-constexpr Color kInk = ui::style::kText;
+constexpr Color kCoral = look::kPrimary;
+constexpr Color kGold = look::kGold;
+constexpr Color kInk = look::kText;
 constexpr Color kFeverPink = Color::Hex(0xFF5FA2);
-
-using Clip = std::shared_ptr<AnimationClip>;
-Clip NewClip(const char* name, bool loop = false) {
-    return std::make_shared<AnimationClip>(name, loop);
-}
-
-GameObject* Popup(const char* name, GameObject* root, int depth) {
-    GameObject* o = Node(name, root);
-    o->AddComponent<ui::UIPanel>()->SetDepth(depth);
-    o->SetActive(false);
-    return o;
-}
 
 // ---------------------------------------------------------------- HUD
 
 void BuildCounters(UIManager& s, GameObject* hud) {
-    // Coins owned, with this run's coins beside them.
-    // The pills' backs are siblings of what they hold: a widget's alpha fades its children.
-    GameObject* coin = Node("My_Coin", hud, -238, 590);
-    Rounded("Back", coin, 0, 0, 208, 60, Color(0.12f, 0.13f, 0.25f, 0.38f), 30, false);
-    IconPicture("Icon", coin, -78, 0, 56, Icon::Coin)->SetDepth(1);
-    auto* coins = Hero("Label_Coin", coin, 18, 0, "0", 34, Color::White(), 3);
-    coins->SetDepth(2);
-    coins->SetAlignment(engine::TextAlign::Center);
-    s.InGameUICoinText = Ref<GameObject>(&coins->gameObject());
+    // Coins owned, with this run's coins beside them, and the macarons.
+    Counter* coin = Counter::Create("My_Coin", hud, -238, 590, Icon::Coin, "Label_Coin");
+    s.InGameUICoinText = Ref<GameObject>(&coin->Label()->gameObject());
     auto* plus = Hero("Label_PlusCoin", hud, -238, 544, " + 0", 28, kGold, 3);
     s.InGameUIPlusCoinText = Ref<GameObject>(&plus->gameObject());
-    auto pop = NewClip("My_Macaron");
+    auto pop = Clip("My_Macaron");
     pop->UniformScale("Icon", {{0, 1.45f, Ease::EaseOut}, {0.22f, 1.0f}});
-    Animate(coin, {pop});
+    Animate(&coin->gameObject(), {pop});
 
-    GameObject* mac = Node("My_Macaron", hud, -238, 484);
-    Rounded("Back", mac, 0, 0, 208, 60, Color(0.12f, 0.13f, 0.25f, 0.38f), 30, false);
-    IconPicture("Icon", mac, -78, 0, 56, Icon::Macaron)->SetDepth(1);
-    auto* macs = Hero("Label_Macaron", mac, 18, 0, "0", 34, Color::White(), 3);
-    macs->SetDepth(2);
-    s.InGameUIMakaronText = Ref<GameObject>(&macs->gameObject());
-    Animate(mac, {pop});
+    Counter* mac = Counter::Create("My_Macaron", hud, -238, 484, Icon::Macaron, "Label_Macaron");
+    s.InGameUIMakaronText = Ref<GameObject>(&mac->Label()->gameObject());
+    Animate(&mac->gameObject(), {pop});
 }
 
 void BuildScore(UIManager& s, GameObject* hud) {
@@ -92,9 +67,9 @@ void BuildScore(UIManager& s, GameObject* hud) {
     auto* star = IconPicture("Text_Best", score, -90, -104, 36, Icon::Star);
     star->gameObject().SetActive(false);
     auto* tag = Hero("Text_Best_00", score, 16, -104, "NEW BEST", 26, kGold, 3);
-    tag->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_NewBest");
+    Localize(tag, "Run_NewBest");
     tag->gameObject().SetActive(false);
-    auto twinkle = NewClip("Twinkle", true);
+    auto twinkle = Clip("Twinkle", true);
     twinkle->UniformScale(
         "", {{0, 1.0f, Ease::EaseInOut}, {0.4f, 1.25f, Ease::EaseInOut}, {0.8f, 1.0f}});
     Animate(&star->gameObject(), {twinkle});
@@ -110,7 +85,7 @@ void BuildFeverGauge(UIManager& s, GameObject* hud) {
     fill->SetDepth(1);
     auto* caption = Hero("Label", gauge, 0, 1, "FEVER", 22, Color::White(), 2);
     caption->SetDepth(3);
-    caption->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_Fever");
+    Localize(caption, "Run_Fever");
     auto* bar = gauge->AddComponent<ui::UIProgressBar>();
     bar->SetForeground(fill);
     bar->SetValue(0);
@@ -121,7 +96,7 @@ void BuildFeverGauge(UIManager& s, GameObject* hud) {
         Rounded("FeverGaugeEffect", gauge, 0, 0, 404, 58, Color::Hex(0xFFD1E6, 0.9f), 29, false);
     glow->SetOutline(6, Color::Hex(0xFFFFFF, 0.9f));
     glow->SetDepth(-1);
-    auto pulse = NewClip("Glow", true);
+    auto pulse = Clip("Glow", true);
     pulse->Alpha("", {{0, 0.35f, Ease::EaseInOut}, {0.3f, 1.0f, Ease::EaseInOut}, {0.6f, 0.35f}});
     pulse->Scale("", {{0, {1, 1, 1}, Ease::EaseInOut},
                       {0.3f, {1.04f, 1.2f, 1}, Ease::EaseInOut},
@@ -144,7 +119,7 @@ void BuildFeverGauge(UIManager& s, GameObject* hud) {
         pic->SetDepth(5);
         pic->gameObject().SetActive(false);
     }
-    auto spin = NewClip("FaceBeat", true);
+    auto spin = Clip("FaceBeat", true);
     spin->UniformScale("", {{0, 1.0f, Ease::EaseOut}, {0.15f, 1.15f, Ease::EaseIn}, {0.45f, 1.0f}});
     Animate(face, {spin});
     face->SetActive(false);
@@ -159,7 +134,7 @@ void BuildCombo(UIManager& s, GameObject* effects) {
     back->SetEffect(ui::LabelEffect::Outline, kCoral, {9, 9});
     auto* front = Hero("Label_combo", combo, 0, 0, "0 COMBO", 60, Color::White(), 4);
     front->SetDepth(1);
-    auto clip = NewClip("Ani_Combo");
+    auto clip = Clip("Ani_Combo");
     for (const char* part : {"Label", "Label_combo"}) {
         clip->UniformScale(
             part,
@@ -179,8 +154,8 @@ void BuildFeverEffects(UIManager& s, GameObject* effects) {
     burst->SetShape(ui::SpriteShape::Circle);
     auto* shout = Hero("Label", start, 0, 0, "FEVER!", 120, kGold, 7);
     shout->SetDepth(2);
-    shout->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_FeverShout");
-    auto shoutClip = NewClip("FeverStart");
+    Localize(shout, "Run_FeverShout");
+    auto shoutClip = Clip("FeverStart");
     shoutClip->UniformScale("Label", {{0, 0.2f, Ease::EaseOut},
                                       {0.25f, 1.2f, Ease::EaseInOut},
                                       {0.45f, 1.0f},
@@ -211,7 +186,7 @@ void BuildFeverEffects(UIManager& s, GameObject* effects) {
         Rounded("Streak" + std::to_string(i), process, x, 0, 8, 150, Color(1, 1, 1, 0.55f), 4,
                 false);
     }
-    auto glow = NewClip("FeverProcess", true);
+    auto glow = Clip("FeverProcess", true);
     for (const Edge& e : edges)
         glow->Alpha(e.name,
                     {{0, 0.35f, Ease::EaseInOut}, {0.35f, 0.9f, Ease::EaseInOut}, {0.7f, 0.35f}});
@@ -233,9 +208,9 @@ void BuildBestBanner(UIManager& s, GameObject* effects) {
     IconPicture("Icon", banner, -170, 4, 76, Icon::Trophy)->SetDepth(2);
     auto* text = Hero("Label", banner, 40, 2, "NEW BEST!", 56, Color::White(), 4);
     text->SetDepth(2);
-    text->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_NewBestBanner");
+    Localize(text, "Run_NewBestBanner");
     // Drops in from the top, settles with a bounce, then lifts away.
-    auto clip = NewClip("High_Score");
+    auto clip = Clip("High_Score");
     clip->PositionY("", {{0, 780, Ease::EaseOut},
                          {0.45f, 60, Ease::EaseInOut},
                          {0.6f, 85, Ease::EaseInOut},
@@ -251,37 +226,34 @@ void BuildStartPrompt(GameObject* root) {
     GameObject* prompt = Node("Tutorial_Jump", root, 0, -470);
     prompt->AddComponent<ui::UIPanel>()->SetDepth(20);
     Panel("Panel", prompt, 0, 0, 600, 250);
-    auto* hint =
-        Label("Label_Hint", prompt, 0, 76, "Tap to jump. Edge jumps build combos!", 28, kInk, true);
+    auto* hint = Localize(Label("Label_Hint", prompt, 0, 76,
+                                "Tap to jump. Edge jumps build combos!", 28, kInk, {.bold = true}),
+                          "Run_StartHint");
     // Wraps inside the panel: the line is longer than the panel in most languages.
     hint->SetOverflow(ui::Overflow::ShrinkContent);
     hint->SetSize(540, 80);
-    hint->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_StartHint");
-    GameObject* start = Button(
-        "StartButton", prompt, 0, -30, 320, 104, ButtonKind::Primary, "START",
-        [] {
-            if (auto* player = Player::InstanceIfExists()) player->EventStartJump();
-        },
-        46);
-    start->transform().Find("Label")->gameObject().AddComponent<ui::UILocalize>()->SetKey(
-        "Run_Start");
-    auto pulse = NewClip("Pulse", true);
+    GameObject* start = Button("StartButton", prompt, 0, -30, 320, 104, ButtonStyle::Primary,
+                               {.text = "START", .term = "Run_Start", .size = 46}, [] {
+                                   if (auto* player = Player::InstanceIfExists())
+                                       player->EventStartJump();
+                               });
+    auto pulse = Clip("Pulse", true);
     pulse->UniformScale("",
                         {{0, 1.0f, Ease::EaseInOut}, {0.5f, 1.07f, Ease::EaseInOut}, {1.0f, 1.0f}});
     Animate(start, {pulse});
     prompt->SetActive(false);
+    SaucerPrompt::Build(root);
 }
 
 // ---------------------------------------------------------------- popups
 
 void BuildTutorial(UIManager& s, GameObject* root) {
-    GameObject* tutorial = Popup("Tutorial", root, 40);
-    Shade("Shade", tutorial);
+    Popup* popup = Popup::Create("Tutorial", root, 40);
+    GameObject* tutorial = popup->Content();
     Panel("Panel", tutorial, 0, 0, 620, 820);
-    Label("Title", tutorial, 0, 340, "How to play", ui::style::kTitleSize, kCoral, true)
-        ->gameObject()
-        .AddComponent<ui::UILocalize>()
-        ->SetKey("Run_HowToPlay");
+    Localize(
+        Label("Title", tutorial, 0, 340, "How to play", look::kTitleSize, kCoral, {.bold = true}),
+        "Run_HowToPlay");
     struct Row {
         Icon icon;
         const char* key;
@@ -300,151 +272,111 @@ void BuildTutorial(UIManager& s, GameObject* root) {
     float y = 220;
     for (const Row& r : rows) {
         IconPicture(std::string("Icon_") + r.key, tutorial, -240, y, 64, r.icon);
-        auto* l = Label(std::string("Label_") + r.key, tutorial, 40, y, r.text, 27, kInk, false);
+        auto* l = Localize(Label(std::string("Label_") + r.key, tutorial, 40, y, r.text, 27, kInk),
+                           r.key);
         l->SetOverflow(ui::Overflow::ResizeHeight);
         l->SetWidth(440);
         l->SetAlignment(engine::TextAlign::Left);
-        l->gameObject().AddComponent<ui::UILocalize>()->SetKey(r.key);
         y -= 100;
     }
     // A block with its two edge zones.
     GameObject* diagram = Node("Diagram", tutorial, 0, -190);
-    Rounded("Block", diagram, 0, 0, 400, 40, Color::Hex(0x7BC86C), 12, false)
-        ->SetOutline(3, ui::style::kOutline);
-    Rounded("EdgeL", diagram, -180, 0, 40, 40, kGold, 12, false)->SetDepth(1);
-    Rounded("EdgeR", diagram, 180, 0, 40, 40, kGold, 12, false)->SetDepth(1);
-    Label("EdgeLabelL", diagram, -180, 46, "EDGE", 22, kCoral, true)
-        ->gameObject()
-        .AddComponent<ui::UILocalize>()
-        ->SetKey("Run_Edge");
-    Label("EdgeLabelR", diagram, 180, 46, "EDGE", 22, kCoral, true)
-        ->gameObject()
-        .AddComponent<ui::UILocalize>()
-        ->SetKey("Run_Edge");
-    GameObject* ok = Button("Btn_TutorialOK", tutorial, 0, -320, 340, 100, ButtonKind::Primary,
-                            "Got it!", Call(&s, "FinishTutorial"), 40);
-    ok->transform().Find("Label")->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_GotIt");
-    s.TutorialUI = Ref<GameObject>(tutorial);
+    Rounded("Block", diagram, 0, 0, 400, 40, look::kGood, 12)->SetOutline(3, look::kOutline);
+    Rounded("EdgeL", diagram, -180, 0, 40, 40, kGold, 12)->SetDepth(1);
+    Rounded("EdgeR", diagram, 180, 0, 40, 40, kGold, 12)->SetDepth(1);
+    for (auto [name, x] : {std::pair{"EdgeLabelL", -180.0f}, std::pair{"EdgeLabelR", 180.0f}})
+        Localize(Label(name, diagram, x, 46, "EDGE", 22, kCoral, {.bold = true}), "Run_Edge");
+    Button("Btn_TutorialOK", tutorial, 0, -320, 340, 100, ButtonStyle::Primary,
+           {.text = "Got it!", .term = "Run_GotIt", .size = 40}, Call(&s, "FinishTutorial"));
+    s.TutorialUI = Ref<GameObject>(&popup->gameObject());
 }
 
 void BuildContinue(UIManager& s, GameObject* root) {
-    GameObject* offer = Popup("Continue", root, 41);
-    auto* fade = offer->AddComponent<ui::UIWidget>();
-    fade->SetSize(ui::UIRoot::kWidth, ui::UIRoot::kHeight);
-    Shade("Shade", offer);
-    GameObject* panel = Node("GameObject", offer, 0, 20);
+    // A popup: every show starts from the look of the first, whatever the last one left.
+    Popup* popup = Popup::Create("Continue", root, 41);
+    GameObject* panel = Node("GameObject", &popup->gameObject(), 0, 20);
+    popup->SetContent(panel);
     Panel("Panel", panel, 0, 10, 600, 680);
-    Label("Title", panel, 0, 290, "Continue?", ui::style::kTitleSize + 6, kCoral, true)
-        ->gameObject()
-        .AddComponent<ui::UILocalize>()
-        ->SetKey("Run_ContinueTitle");
-    Label("Caption", panel, 0, 225, "Keep your climb going?", ui::style::kBodySize, kInk, false)
-        ->gameObject()
-        .AddComponent<ui::UILocalize>()
-        ->SetKey("Run_ContinueCaption");
-    Hero("Label_ContinueHeight", panel, 0, 160, "0M", 64, Color::White(), 4);
-    GameObject* coin = Button("Btn_ContinueCoin", panel, 0, 50, 460, 110, ButtonKind::Primary, "",
-                              Call(&s, "DoContinueByCoin"));
-    IconPicture("Icon", coin, -150, 0, 64, Icon::Coin)->SetDepth(2);
-    Hero("Label", coin, 40, 2, "50  Continue", 38, Color::White(), 3)->SetDepth(2);
-    GameObject* ad = Button("Btn_ContinueAD", panel, 0, -75, 460, 110, ButtonKind::Secondary, "",
-                            Call(&s, "ShowRewardADForContinue"));
-    IconPicture("Icon", ad, -150, 0, 64, Icon::Video)->SetDepth(2);
-    auto* free = Hero("Label", ad, 40, 2, "Free continue", 36, Color::White(), 3);
-    free->SetDepth(2);
-    free->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_ContinueFree");
-    GameObject* close = Button("Btn_ContinueClose", panel, 0, -205, 300, 80, ButtonKind::Plain,
-                               "No thanks", Call(&s, "CloseContinueUI"), 30);
-    close->transform().Find("Label")->gameObject().AddComponent<ui::UILocalize>()->SetKey(
-        "Run_NoThanks");
+    Localize(
+        Label("Title", panel, 0, 290, "Continue?", look::kTitleSize + 6, kCoral, {.bold = true}),
+        "Run_ContinueTitle");
+    Localize(Label("Caption", panel, 0, 225, "Keep your climb going?", look::kBodySize, kInk),
+             "Run_ContinueCaption");
+    Hero("Label_ContinueHeight", panel, 0, 160, "0M", 64);
+    Button("Btn_ContinueCoin", panel, 0, 50, 460, 110, ButtonStyle::Primary,
+           {.text = "50  Continue", .icon = Icon::Coin, .size = 38}, Call(&s, "DoContinueByCoin"));
+    Button("Btn_ContinueAD", panel, 0, -75, 460, 110, ButtonStyle::Secondary,
+           {.text = "Free continue", .term = "Run_ContinueFree", .icon = Icon::Video, .size = 36},
+           Call(&s, "ShowRewardADForContinue"));
+    Button("Btn_ContinueClose", panel, 0, -205, 300, 80, ButtonStyle::Plain,
+           {.text = "No thanks", .term = "Run_NoThanks", .size = 30}, Call(&s, "CloseContinueUI"));
 
     GameObject* notice = Node("Not_Enough money", panel, 0, -370);
-    ui::UISprite* pill =
-        Rounded("Pill", notice, 0, 0, 420, 70, Color::Hex(0x3A2A3E, 0.92f), 35, false);
-    pill->SetDepth(5);
+    Pill("Pill", notice, 0, 0, 420, 70, Color::Hex(0x3A2A3E, 0.92f))->SetDepth(5);
     IconPicture("Icon", notice, -165, 0, 46, Icon::Lock)->SetDepth(6);
-    auto* text = Label("Label", notice, 20, 0, "Not enough coins!", 30, Color::White(), true);
-    text->SetDepth(6);
-    text->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_NotEnoughCoins");
-    auto shake = NewClip("Unpurchased character");
+    Localize(Label("Label", notice, 20, 0, "Not enough coins!", 30, Color::White(), {.bold = true}),
+             "Run_NotEnoughCoins")
+        ->SetDepth(6);
+    auto shake = Clip("Unpurchased character");
     shake->PositionX("", {{0, 0}, {0.05f, -18}, {0.1f, 18}, {0.15f, -12}, {0.2f, 12}, {0.25f, 0}});
     shake->UniformScale("", {{0, 1.2f, Ease::EaseOut}, {0.2f, 1.0f}});
     shake->Active("", {{0, true}, {1.8f, false}});
     Animate(notice, {shake});
     notice->SetActive(false);
-
-    // Fades in whenever it is shown (closing leaves it nearly transparent).
-    auto in = NewClip("Show");
-    in->Alpha("", {{0, 0.01f, Ease::EaseOut}, {0.2f, 1}});
-    in->UniformScale("GameObject", {{0, 0.85f, Ease::EaseOut}, {0.25f, 1.0f}});
-    Animate(offer, {in});
-    s.ContinueUI = Ref<GameObject>(offer);
+    s.ContinueUI = Ref<GameObject>(&popup->gameObject());
 }
 
 void BuildRetry(UIManager& s, GameObject* root) {
-    GameObject* retry = Popup("Retry", root, 42);
-    Shade("Shade", retry, 0.5f);
+    Popup* popup = Popup::Create("Retry", root, 42, 0.5f);
+    // The panel rises in with its own clip (the end of which UIManager waits for).
+    popup->SetFadeTimes(0, look::kPopupFadeOut);
+    GameObject* retry = &popup->gameObject();
     ui::UIWidget* panelWidget = Group("GameObject", retry, 0, 0, 640, 1000);
     GameObject* panel = &panelWidget->gameObject();
     Panel("Panel", panel, 0, 10, 640, 1010);
-    Label("Title", panel, 0, 450, "Nice climb!", ui::style::kTitleSize, kCoral, true)
-        ->gameObject()
-        .AddComponent<ui::UILocalize>()
-        ->SetKey("Run_ResultTitle");
-    auto* height = Hero("Label_Score", panel, 0, 355, "0M", 104, Color::White(), 6);
-    height->gameObject().AddComponent<ui::UILocalize>()->SetKey("0M");
+    Localize(Label("Title", panel, 0, 450, "Nice climb!", look::kTitleSize, kCoral, {.bold = true}),
+             "Run_ResultTitle");
+    auto* height = Localize(Hero("Label_Score", panel, 0, 355, "0M", 104, Color::White(), 6), "0M");
     s.RetryUICurrentScore = Ref<GameObject>(&height->gameObject());
     IconPicture("Icon_Best", panel, -110, 265, 48, Icon::Trophy);
-    Label("Caption_Best", panel, -40, 265, "BEST", 28, kInk, true)
-        ->gameObject()
-        .AddComponent<ui::UILocalize>()
-        ->SetKey("Run_Best");
-    auto* best = Label("Label_Best", panel, 20, 265, "0M", 34, kInk, true);
-    best->SetPivot(ui::Pivot::Left);
+    Localize(Label("Caption_Best", panel, -40, 265, "BEST", 28, kInk, {.bold = true}), "Run_Best");
+    auto* best = Label("Label_Best", panel, 20, 265, "0M", 34, kInk,
+                       {.bold = true, .pivot = ui::Pivot::Left});
     s.RetryUIBestScore = Ref<GameObject>(&best->gameObject());
 
-    Label("Caption_Boxes", panel, 0, 200, "Present boxes", 26, Color::Hex(0x8A8FA8), true)
-        ->gameObject()
-        .AddComponent<ui::UILocalize>()
-        ->SetKey("Run_PresentBoxes");
+    Localize(
+        Label("Caption_Boxes", panel, 0, 200, "Present boxes", 26, look::kMuted, {.bold = true}),
+        "Run_PresentBoxes");
     for (int i = 0; i < 4; ++i) {
-        GameObject* box =
-            Node("BOX_" + std::to_string(i + 1), panel, -222.0f + 148.0f * float(i), 110);
-        Rounded("Back", box, 0, 0, 132, 150, Color::Hex(0xF3F5FA), 20, false);
-        Picture("Icon", box, 0, 18, 92, 92, "ui/present_closed", [] {
+        ui::UISprite* box = ListEntry("BOX_" + std::to_string(i + 1), panel,
+                                      -222.0f + 148.0f * float(i), 110, 132, 150);
+        GameObject* b = &box->gameObject();
+        Picture("Icon", b, 0, 18, 92, 92, "ui/present_closed", [] {
             return content::art::DrawPresentBox(content::art::PresentLook::Closed, 128);
         })->SetDepth(1);
-        Label("Label_Macaron", box, 0, -50, "0/30", 26, kInk, true)->SetDepth(2);
-        auto* openable = Hero("Label_Openable", box, 0, -50, "OPEN!", 26, kGold, 3);
+        Label("Label_Macaron", b, 0, -50, "0/30", 26, kInk, {.bold = true})->SetDepth(2);
+        auto* openable =
+            Localize(Hero("Label_Openable", b, 0, -50, "OPEN!", 26, kGold, 3), "Run_Openable");
         openable->SetDepth(2);
-        openable->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_Openable");
         openable->gameObject().SetActive(false);
     }
 
     GameObject* before = Node("ADD_Before", panel, 0, -40);
     GameObject* dubble = Node("ADD_Dubble", before);
-    GameObject* add = Button("Btn_ADD", dubble, 0, 0, 480, 104, ButtonKind::Secondary, "",
+    GameObject* add = Button("Btn_ADD", dubble, 0, 0, 480, 104, ButtonStyle::Secondary, {},
                              Call(&s, "ShowRewardADForDoubleCoin"));
     IconPicture("Icon_Video", add, -180, 0, 60, Icon::Video)->SetDepth(2);
-    auto* x2 = Hero("Label_x2", add, -70, 2, "x2", 40, Color::White(), 3);
-    x2->SetDepth(2);
+    Hero("Label_x2", add, -70, 2, "x2", 40, Color::White(), 3)->SetDepth(2);
     IconPicture("Icon_Coin", add, 40, 0, 56, Icon::Coin)->SetDepth(2);
-    auto* amount = Hero("Label_Coin", add, 130, 2, "0", 40, Color::White(), 3);
-    amount->SetDepth(2);
+    Hero("Label_Coin", add, 130, 2, "0", 40, Color::White(), 3)->SetDepth(2);
     GameObject* after = Node("ADD_After", panel, 0, -40);
     IconPicture("Icon", after, -150, 0, 60, Icon::Coin);
-    Hero("Label", after, 30, 0, "Coins doubled!", 40, kGold, 4)
-        ->gameObject()
-        .AddComponent<ui::UILocalize>()
-        ->SetKey("Run_CoinsDoubled");
+    Localize(Hero("Label", after, 30, 0, "Coins doubled!", 40, kGold, 4), "Run_CoinsDoubled");
     after->SetActive(false);
 
-    GameObject* again =
-        Button("Btn_Retry", panel, 0, -175, 480, 116, ButtonKind::Primary, "", Call(&s, "ReTry"));
-    IconPicture("Icon", again, -120, 0, 64, Icon::Retry)->SetDepth(2);
-    auto* againLabel = Hero("Label", again, 30, 2, "RETRY", 48, Color::White(), 3);
-    againLabel->SetDepth(2);
-    againLabel->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_Retry");
+    Button("Btn_Retry", panel, 0, -175, 480, 116, ButtonStyle::Primary,
+           {.text = "RETRY", .term = "Run_Retry", .icon = Icon::Retry, .size = 48},
+           Call(&s, "ReTry"));
 
     struct Small {
         const char* name;
@@ -461,13 +393,12 @@ void BuildRetry(UIManager& s, GameObject* root) {
     };
     for (int i = 0; i < 4; ++i) {
         const Small& b = smalls[i];
-        GameObject* o = IconButton(b.name, panel, -222.0f + 148.0f * float(i), -325, 96, b.icon,
-                                   ButtonKind::Secondary, b.caption, Call(&s, b.handler));
-        o->transform().Find("Caption")->gameObject().AddComponent<ui::UILocalize>()->SetKey(b.key);
+        IconButton(b.name, panel, -222.0f + 148.0f * float(i), -325, 96, b.icon,
+                   ButtonStyle::Secondary, {.text = b.caption, .term = b.key}, Call(&s, b.handler));
     }
 
     // Rises from below with an ease-out.
-    auto rise = NewClip("Ani_Retry");
+    auto rise = Clip("Ani_Retry");
     rise->PositionY("", {{0, -420, Ease::EaseOut}, {0.35f, 0}});
     rise->Alpha("", {{0, 0.01f, Ease::EaseOut}, {0.25f, 1}});
     rise->Event(0.35f, "EndOfRetryUIAnim");
@@ -476,35 +407,25 @@ void BuildRetry(UIManager& s, GameObject* root) {
 }
 
 void BuildPause(UIManager& s, GameObject* root) {
-    GameObject* pause = Popup("Pause", root, 43);
-    Shade("Shade", pause, 0.5f);
+    Popup* popup = Popup::Create("Pause", root, 43, 0.5f);
+    GameObject* pause = popup->Content();
     Panel("Panel", pause, 0, 0, 540, 560);
     IconPicture("Icon", pause, 0, 190, 90, Icon::Pause);
-    Label("Title", pause, 0, 105, "Paused", ui::style::kTitleSize + 4, kCoral, true)
-        ->gameObject()
-        .AddComponent<ui::UILocalize>()
-        ->SetKey("Run_Paused");
-    GameObject* resume = Button("Btn_Resume", pause, 0, -20, 400, 108, ButtonKind::Primary, "",
-                                Call(&s, "PauseGame"));
-    IconPicture("Icon", resume, -120, 0, 60, Icon::Play)->SetDepth(2);
-    Hero("Label", resume, 30, 2, "Resume", 42, Color::White(), 3)
-        ->gameObject()
-        .AddComponent<ui::UILocalize>()
-        ->SetKey("Run_Resume");
-    GameObject* lobby = Button("Btn_PauseLobby", pause, 0, -160, 400, 100, ButtonKind::Secondary,
-                               "", Call(&s, "GotoLobby"));
-    IconPicture("Icon", lobby, -120, 0, 56, Icon::Home)->SetDepth(2);
-    Hero("Label", lobby, 30, 2, "Lobby", 38, Color::White(), 3)
-        ->gameObject()
-        .AddComponent<ui::UILocalize>()
-        ->SetKey("Run_Lobby");
-    s.PauseUI = Ref<GameObject>(pause);
+    Localize(Label("Title", pause, 0, 105, "Paused", look::kTitleSize + 4, kCoral, {.bold = true}),
+             "Run_Paused");
+    Button("Btn_Resume", pause, 0, -20, 400, 108, ButtonStyle::Primary,
+           {.text = "Resume", .term = "Run_Resume", .icon = Icon::Play, .size = 42},
+           Call(&s, "PauseGame"));
+    Button("Btn_PauseLobby", pause, 0, -160, 400, 100, ButtonStyle::Secondary,
+           {.text = "Lobby", .term = "Run_Lobby", .icon = Icon::Home, .size = 38},
+           Call(&s, "GotoLobby"));
+    s.PauseUI = Ref<GameObject>(&popup->gameObject());
 }
 
 void BuildDoubleCoinEffect(GameObject* root) {
     GameObject* effect = Node("Ingame_Dubble_Coin", root, 0, -40);
     effect->AddComponent<ui::UIPanel>()->SetDepth(45);
-    auto clip = NewClip("not enough coins");
+    auto clip = Clip("not enough coins");
     for (int i = 0; i < 8; ++i) {
         std::string name = "Coin" + std::to_string(i);
         IconPicture(name, effect, 0, 0, 56, Icon::Coin);
@@ -530,12 +451,12 @@ GameObject* CountdownContainer(GameObject* uiRoot) {
     disc->SetShape(ui::SpriteShape::Circle);
     disc->SetOutline(8, Color(1, 1, 1, 0.9f));
     const char* beats[] = {"3", "2", "1", "GO"};
-    auto clip = NewClip("ReadyGo");
+    auto clip = Clip("ReadyGo");
     constexpr float kBeat = 0.75f;
     for (int i = 0; i < 4; ++i) {
         auto* l = Hero(beats[i], ani, 0, 0, beats[i], i == 3 ? 170 : 210,
                        i == 3 ? kGold : Color::White(), 8);
-        l->SetEffect(ui::LabelEffect::Outline, i == 3 ? kCoral : ui::style::kOutline, {8, 8});
+        l->SetEffect(ui::LabelEffect::Outline, i == 3 ? kCoral : look::kOutline, {8, 8});
         l->SetDepth(2);
         float t0 = kBeat * float(i);
         std::vector<engine::Keyframe<bool>> active;
@@ -573,7 +494,7 @@ GameObject* BuildRunScreen(UIManager*& screen) {
     BuildScore(*s, hud);
     BuildFeverGauge(*s, hud);
     GameObject* pause = IconButton("Btn_Pause", hud, 300, 590, 84, Icon::Pause,
-                                   ButtonKind::Secondary, "", Call(s, "PauseGame"));
+                                   ButtonStyle::Secondary, {}, Call(s, "PauseGame"));
     pause->SetActive(false);
     s->PauseButton = Ref<GameObject>(pause);
 

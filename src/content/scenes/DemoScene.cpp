@@ -11,6 +11,7 @@
 #include "content/art/BlockArt.h"
 #include "content/art/CharacterArt.h"
 #include "content/audio/SoundBank.h"
+#include "content/kit/LazyTexture.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Resources.h"
@@ -30,12 +31,7 @@ constexpr int kPreviewLayer = 8;
 // 100 pixels of the reference screen per world unit: an orthographic size of 6.4.
 constexpr float kOrthoSize = 6.4f;
 
-TexturePtr CachedTexture(const std::string& name, const std::function<Image()>& draw) {
-    if (auto t = Resources::GetTexture(name)) return t;
-    auto t = std::make_shared<Texture>(name, draw());
-    Resources::AddTexture(name, t);
-    return t;
-}
+using content::kit::CachedTexture;
 
 AudioClipPtr CachedClip(const std::string& name, const std::function<AudioClip()>& make) {
     if (auto c = Resources::GetClip(name)) return c;

@@ -89,7 +89,7 @@ void BuildScenery() {
 
 // One house stage: its sprite, an idle default state and its level-up pop.
 GameObject* BuildStage(GameObject* house, int k) {
-    auto texture = content::run::CachedLazyTexture("housing/stage_" + std::to_string(k), [k] {
+    auto texture = CachedLazyTexture("housing/stage_" + std::to_string(k), [k] {
         return content::art::DrawHouseStage(k, kHouseTexW, kHouseTexH);
     });
     GameObject* stage = GameObject::Create("LV_" + std::to_string(k + 1), house);
@@ -111,7 +111,7 @@ GameObject* BuildStage(GameObject* house, int k) {
 
 // The level-up burst: grows, turns and fades, then hides itself.
 GameObject* BuildEffect(GameObject* house, int k) {
-    auto texture = content::run::CachedLazyTexture(
+    auto texture = CachedLazyTexture(
         "housing/burst", [] { return content::art::DrawLevelUpBurst(512); });
     GameObject* fx = GameObject::Create("LV_F" + std::to_string(k + 1), house);
     fx->transform().SetLocalPosition({0, kHouseHeight * 0.5f, -0.5f});

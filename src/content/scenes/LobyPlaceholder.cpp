@@ -6,8 +6,7 @@
 #include "content/art/BackgroundArt.h"
 #include "content/art/CharacterArt.h"
 #include "content/art/UiArt.h"
-#include "content/run/RunArt.h"
-#include "content/runscreen/ScreenKit.h"
+#include "content/kit/Kit.h"
 #include "data/DataManager.h"
 #include "data/ELobyCharacterType.h"
 #include "data/HeightFormat.h"
@@ -16,14 +15,12 @@
 #include "engine/PreferenceStore.h"
 #include "engine/World.h"
 #include "online/device/scPermission.h"
-#include "ui/UILocalize.h"
 #include "ui/UIPanel.h"
 #include "ui/UIRoot.h"
-#include "ui/UIStyle.h"
 
 namespace {
 
-using namespace content::screen;
+using namespace content::kit;
 using content::art::Icon;
 using engine::Color;
 using engine::GameObject;
@@ -107,13 +104,14 @@ void BuildLoby() {
     // Coins and best height.
     Panel("Stats", root, 0, 140, 560, 120);
     IconPicture("Icon_Coin", root, -220, 140, 60, Icon::Coin)->SetDepth(2);
-    auto* coins = Label("Label_Coin", root, -110, 140,
-                        std::to_string(Util::GetPrefsValueInt("Coin")), 40, ui::style::kText, true);
+    auto* coins =
+        Label("Label_Coin", root, -110, 140, std::to_string(Util::GetPrefsValueInt("Coin")), 40,
+              look::kText, {.bold = true});
     coins->SetDepth(2);
     IconPicture("Icon_Best", root, 40, 140, 60, Icon::Trophy)->SetDepth(2);
     auto* best = Label("Label_Best", root, 150, 140,
                        HeightFormat::Text(Util::GetPrefsValueFloat("BestScore")), 40,
-                       ui::style::kText, true);
+                       look::kText, {.bold = true});
     best->SetDepth(2);
 
     // The character choice.
@@ -129,18 +127,15 @@ void BuildLoby() {
         pic->gameObject().SetActive(false);
     }
     lobby->portraits = engine::Ref<GameObject>(portraits);
-    auto* name = Label("Label_Name", root, 0, -320, "", 34, ui::style::kText, true);
+    auto* name = Label("Label_Name", root, 0, -320, "", 34, look::kText, {.bold = true});
     name->SetDepth(2);
     lobby->nameLabel = engine::Ref<GameObject>(&name->gameObject());
-    Button("Btn_Prev", root, -220, -130, 90, 120, ButtonKind::Secondary, "<",
-           Call(lobby, "Btn_Prev"), 54);
-    Button("Btn_Next", root, 220, -130, 90, 120, ButtonKind::Secondary, ">",
-           Call(lobby, "Btn_Next"), 54);
-
-    GameObject* start = Button("Btn_Start", root, 0, -480, 420, 130, ButtonKind::Primary, "PLAY",
-                               Call(lobby, "Btn_Start"), 56);
-    start->transform().Find("Label")->gameObject().AddComponent<ui::UILocalize>()->SetKey(
-        "Loby_Play");
+    Button("Btn_Prev", root, -220, -130, 90, 120, ButtonStyle::Secondary, {.text = "<", .size = 54},
+           Call(lobby, "Btn_Prev"));
+    Button("Btn_Next", root, 220, -130, 90, 120, ButtonStyle::Secondary, {.text = ">", .size = 54},
+           Call(lobby, "Btn_Next"));
+    Button("Btn_Start", root, 0, -480, 420, 130, ButtonStyle::Primary,
+           {.text = "PLAY", .term = "Loby_Play", .size = 56}, Call(lobby, "Btn_Start"));
     root->SetLayerRecursively(ui::kUILayer);
 }
 

@@ -34,7 +34,7 @@ GameObject* BuildRunCamera() {
 void BuildWalls() {
     // Drawn only: the walls are where the walk turns (the run manager's limits), not colliders.
     auto wall =
-        content::run::CachedTexture("run/wall", [] { return content::art::DrawWall(40, 1100); });
+        content::kit::CachedTexture("run/wall", [] { return content::art::DrawWall(40, 1100); });
     for (float side : {-1.0f, 1.0f}) {
         auto* object = GameObject::Create(side < 0 ? "Wall_Left" : "Wall_Right");
         object->transform().SetPosition(

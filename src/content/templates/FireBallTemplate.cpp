@@ -23,7 +23,7 @@ void BuildFireBall(GameObject& root) {
     sprite->SetPivot({0.5f, 0.35f});
     sprite->SetSortingOrder(30);
     sprite->SetTexture(
-        CachedLazyTexture("run/fireball", [] { return content::art::DrawFireBall(320, 100); }));
+        content::kit::CachedLazyTexture("run/fireball", [] { return content::art::DrawFireBall(320, 100); }));
 }
 
 const content::TemplateRegistration kFireBall("FireBall", &BuildFireBall);

@@ -47,7 +47,7 @@ void MakeBlock(GameObject& chunk, const BlockSpec& spec, int index) {
         int w = int(std::lround((spec.width + 0.08f) * kRunPixelsPerUnit));
         int h = int(std::lround((kBlockThickness + 0.12f) * kRunPixelsPerUnit));
         sprite->SetTexture(
-            CachedLazyTexture("block/" + std::to_string(look) + "/" + WidthKey(spec.width),
+            content::kit::CachedLazyTexture("block/" + std::to_string(look) + "/" + WidthKey(spec.width),
                               [look, w, h] { return content::art::DrawBlock(look, w, h); }));
     }
 }
@@ -73,7 +73,7 @@ void BuildCoin(GameObject& root) {
     auto* sprite = root.AddComponent<LazySpriteRenderer>();
     sprite->SetSize({0.5f, 0.5f});
     sprite->SetSortingOrder(12);
-    sprite->SetTexture(CachedLazyTexture("run/coin", [] { return content::art::DrawCoin(64); }));
+    sprite->SetTexture(content::kit::CachedLazyTexture("run/coin", [] { return content::art::DrawCoin(64); }));
 }
 
 void BuildMacaron(GameObject& root, int variant) {
@@ -84,7 +84,7 @@ void BuildMacaron(GameObject& root, int variant) {
     auto* sprite = root.AddComponent<LazySpriteRenderer>();
     sprite->SetSize({0.52f, 0.52f});
     sprite->SetSortingOrder(12);
-    sprite->SetTexture(CachedLazyTexture("run/macaron_" + std::to_string(variant), [variant] {
+    sprite->SetTexture(content::kit::CachedLazyTexture("run/macaron_" + std::to_string(variant), [variant] {
         return content::art::DrawMacaron(variant, 64);
     }));
 }
@@ -98,7 +98,7 @@ void BuildFireItem(GameObject& root) {
     sprite->SetSize({0.5f, 0.5f});
     sprite->SetSortingOrder(12);
     sprite->SetTexture(
-        CachedLazyTexture("run/fire_item", [] { return content::art::DrawFireItem(64); }));
+        content::kit::CachedLazyTexture("run/fire_item", [] { return content::art::DrawFireItem(64); }));
 }
 
 void BuildGameManager(GameObject& root) {

@@ -47,7 +47,7 @@ GameObject* MakeTrail(GameObject& parent, const char* name, Color colour, float 
     s.startColor = engine::MinMaxColor(colour, Color::White());
     s.colorOverLifetimeEnd = Color{1, 1, 1, 0};
     s.sizeOverLifetimeEnd = 0.3f;
-    s.texture = CachedTexture("run/trail_puff", [] { return content::art::DrawTrailPuff(32); });
+    s.texture = content::kit::CachedTexture("run/trail_puff", [] { return content::art::DrawTrailPuff(32); });
     ps->SetSortingOrder(sortingOrder);
     return trail;
 }
@@ -65,7 +65,7 @@ void MakeModel(GameObject& root, int type) {
         sprite->SetSize({kCharacterSize, kCharacterSize});
         sprite->SetPivot({0.5f, 0.05f});
         sprite->SetSortingOrder(20);
-        sprite->SetTexture(CachedLazyTexture(
+        sprite->SetTexture(content::kit::CachedLazyTexture(
             "character/" + name + "/" + kPoseChildren[i],
             [type, pose] { return content::art::DrawCharacter(type, pose, kCharacterPixels); }));
     }
@@ -125,7 +125,7 @@ void BuildPlayerObj(GameObject& root) {
     tails->SetActive(false);
     auto* galaxy = MakeTrail(root, "FxTailsCat_03", Color::Hex(0xB89BFF), 60, 18);
     galaxy->GetComponent<engine::ParticleSystem>()->Settings().texture =
-        CachedTexture("run/trail_sparkle",
+        content::kit::CachedTexture("run/trail_sparkle",
                       [] { return content::art::DrawSparkleEffect(32, Color::Hex(0xD8C8FF)); });
     galaxy->SetActive(false);
     auto* fever = MakeTrail(root, "FeverTails", Color::Hex(0xFF5FA2), 90, 19);
@@ -133,7 +133,7 @@ void BuildPlayerObj(GameObject& root) {
     fs.playOnAwake = true;
     fs.startSize = {0.3f, 0.55f};
     fs.startLifetime = {0.4f, 0.7f};
-    fs.texture = CachedTexture("run/trail_glow",
+    fs.texture = content::kit::CachedTexture("run/trail_glow",
                                [] { return content::art::DrawGlow(48, Color::Hex(0xFF8FC7)); });
     fs.additive = true;
     fever->SetActive(false);

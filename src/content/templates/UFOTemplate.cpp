@@ -46,7 +46,7 @@ void BuildUFO(GameObject& root) {
     sprite->SetPivot({0.5f, 0.62f});
     sprite->SetSortingOrder(15);
     sprite->SetTexture(
-        CachedLazyTexture("run/ufo", [] { return content::art::DrawUfo(190, 120, 0, false); }));
+        content::kit::CachedLazyTexture("run/ufo", [] { return content::art::DrawUfo(190, 120, 0, false); }));
     root.AddComponent<engine::Animator>()->SetController(HoverController());
 
     auto* beam = GameObject::Create("Particle System", &root);
@@ -62,7 +62,7 @@ void BuildUFO(GameObject& root) {
     s.startColor = engine::MinMaxColor(Color::Hex(0x9FF3FF), Color::Hex(0xFFF6C0));
     s.colorOverLifetimeEnd = Color{1, 1, 1, 0};
     s.additive = true;
-    s.texture = CachedTexture("run/ufo_spark", [] { return content::art::DrawSparkleEffect(24); });
+    s.texture = content::kit::CachedTexture("run/ufo_spark", [] { return content::art::DrawSparkleEffect(24); });
     ps->SetSortingOrder(14);
 }
 
