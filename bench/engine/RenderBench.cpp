@@ -17,7 +17,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/World.h"
-#include "engine/backend/headless/HeadlessScreen.h"
+#include "engine/backend/sdl/HeadlessScreen.h"
 #include "engine/backend/sdl/FontLocator.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"

@@ -16,7 +16,7 @@
 #include "engine/DrawList.h"
 #include "engine/Input.h"
 #include "engine/World.h"
-#include "engine/backend/headless/HeadlessScreen.h"
+#include "engine/backend/sdl/HeadlessScreen.h"
 #include "engine/backend/sdl/FontLocator.h"
 #include "engine/render/RenderSystem.h"
 #include "ui/UICenterOnChild.h"
@@ -196,7 +196,7 @@ void BM_DrawFrame_Ui300(benchmark::State& state) {
     TTF_Init();
     auto text = std::make_shared<sdl::TextRasterizer>(sdl::LocateFonts());
     std::string error;
-    std::shared_ptr<sdl::SdlGraphicsDevice> device = headless::CreateScreenDevice(text, &error);
+    std::shared_ptr<sdl::SdlGraphicsDevice> device = sdl::CreateHeadlessScreen(text, &error);
     if (!device) {
         state.SkipWithError(("no headless screen: " + error).c_str());
         TTF_Quit();

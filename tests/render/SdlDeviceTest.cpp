@@ -5,7 +5,7 @@
 #include "engine/DrawList.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "engine/backend/headless/HeadlessScreen.h"
+#include "engine/backend/sdl/HeadlessScreen.h"
 #include "engine/backend/sdl/FontLocator.h"
 #include "engine/backend/sdl/SdlGraphicsDevice.h"
 #include "engine/backend/sdl/TextRasterizer.h"
@@ -24,7 +24,7 @@ protected:
         ASSERT_EQ(TTF_Init(), 0);
         text_ = std::make_shared<sdl::TextRasterizer>(sdl::LocateFonts());
         std::string error;
-        device_ = headless::CreateScreenDevice(text_, &error).release();
+        device_ = sdl::CreateHeadlessScreen(text_, &error).release();
         ASSERT_NE(device_, nullptr) << error;
     }
     static void TearDownTestSuite() {

@@ -11,7 +11,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/World.h"
-#include "engine/backend/headless/HeadlessScreen.h"
+#include "engine/backend/sdl/HeadlessScreen.h"
 #include "engine/render/RenderSystem.h"
 #include "run/MGameManager.h"
 #include "run/Player.h"
@@ -86,7 +86,7 @@ protected:
 TEST_F(RunScreenshots, StartMidRunFeverAndFall) {
     std::string error;
     std::shared_ptr<engine::IGraphicsDevice> device =
-        engine::headless::CreateScreenDevice(nullptr, &error);
+        engine::sdl::CreateHeadlessScreen(nullptr, &error);
     if (!device) GTEST_SKIP() << "no software renderer: " << error;
     engine::RenderSystem::Get().SetDevice(device);
     engine::Random::InitState(3);

@@ -8,7 +8,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
-#include "engine/backend/headless/HeadlessScreen.h"
+#include "engine/backend/sdl/HeadlessScreen.h"
 
 namespace engine::sdl {
 
@@ -96,7 +96,7 @@ SdlBackend::~SdlBackend() {
 }
 
 std::shared_ptr<SdlGraphicsDevice> SdlBackend::Device(std::string* error) {
-    if (!device_ && options_.headless) device_ = headless::CreateScreenDevice(text_, error);
+    if (!device_ && options_.headless) device_ = sdl::CreateHeadlessScreen(text_, error);
     return device_;
 }
 

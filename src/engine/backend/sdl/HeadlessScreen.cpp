@@ -1,11 +1,11 @@
-#include "engine/backend/headless/HeadlessScreen.h"
+#include "engine/backend/sdl/HeadlessScreen.h"
 
 #include <SDL.h>
 
-namespace engine::headless {
+namespace engine::sdl {
 
-std::unique_ptr<sdl::SdlGraphicsDevice> CreateScreenDevice(
-    std::shared_ptr<sdl::TextRasterizer> text, std::string* error) {
+std::unique_ptr<SdlGraphicsDevice> CreateHeadlessScreen(
+    std::shared_ptr<TextRasterizer> text, std::string* error) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         // Only overrides a driver nobody chose; SDL_VIDEODRIVER in the environment still wins.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -14,7 +14,7 @@ std::unique_ptr<sdl::SdlGraphicsDevice> CreateScreenDevice(
             return nullptr;
         }
     }
-    return sdl::SdlGraphicsDevice::CreateOffscreen(std::move(text), error);
+    return SdlGraphicsDevice::CreateOffscreen(std::move(text), error);
 }
 
-}  // namespace engine::headless
+}  // namespace engine::sdl
