@@ -34,7 +34,7 @@ struct SceneFixture {
         TTF_Init();
         text = std::make_shared<sdl::TextRasterizer>(sdl::LocateFonts());
         std::string error;
-        device = headless::CreateScreenDevice(text, &error);
+        device = sdl::CreateHeadlessScreen(text, &error);
         loaded = World::HasScene(scene) && World::Get().LoadSceneImmediate(scene);
         for (int i = 0; i < 60; ++i) {
             Input::BeginFrame();
@@ -128,7 +128,8 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("cc-bench-startup-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    std::ofstream(dir / "empty.toml") << "[app]\n";
+    std::ofstream(dir / "empty.toml")
+        << "[app]\n[online]\nprotection_password = \"bench-password-25-letters\"\n";
     std::string data = (dir / "data").string(), settings = (dir / "empty.toml").string();
     const char* argv[] = {CC_GAME_EXE,  "--headless", "--frames",       "1",    "--data-dir",
                           data.c_str(), "--settings", settings.c_str(), nullptr};

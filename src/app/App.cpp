@@ -15,8 +15,8 @@
 
 #include "app/AppSettings.h"
 #include "app/CommandLine.h"
-#include "app/SdlDeviceServices.h"
 #include "app/DataFolderLock.h"
+#include "app/SdlDeviceServices.h"
 #include "app/StoreNotice.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -143,12 +143,61 @@ fs::path F12Path(const fs::path& dataDir) {
     return dataDir / name;
 }
 
-}  // namespace
+// One run of the game, in the steps Run takes. A step that must stop the run returns the exit
+// code; the destructor undoes what the steps set up when the run stops early.
+class Session {
+public:
+    explicit Session(const Game& game) : game_(game) {}
+    ~Session() {
+        if (!shutDown_ && storeOpen_) engine::PlayerPrefs::Use(nullptr);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
-int Run(int argc, const char* const* argv, const Game& game) {
-    LaunchOptions o;
+    std::optional<int> ParseFlags(int argc, const char* const* argv);
+    std::optional<int> ReadSettings();
+    std::optional<int> OpenDataFolder();
+    std::optional<int> InstallOnlineSettings();
+    std::optional<int> OpenPreferences();
+    std::optional<int> PrepareStart();
+    std::optional<int> MakeBackend();
+    // The frame loop; returns the exit code so far.
+    int Play();
+    int Shutdown(int exitCode);
+
+private:
+    void StepOnce();
+    void TellPlayer();
+    bool ShootNow();
+    bool WantsShot() const {
+        return !screenshotTaken_ && o_.screenshotFrame && frame_ == *o_.screenshotFrame + 1;
+    }
+    bool LimitReached() const { return o_.frames && frame_ >= *o_.frames; }
+    int PlayHeadless();
+    int PlayWindowed();
+
+    const Game& game_;
+    LaunchOptions o_;
+    AppSettings settings_;
+    fs::path settingsFile_;
+    toml::table root_;
+    fs::path dataDir_;
+    // Held for the whole run and given up after the store has closed.
+    std::optional<DataFolderLock> folderLock_;
+    std::shared_ptr<engine::PreferenceStore> store_;
+    bool storeOpen_ = false;
+    bool shutDown_ = false;
+    std::optional<engine::InputScript> script_;
+    std::string scene_;
+    std::unique_ptr<engine::sdl::SdlBackend> backend_;
+    StoreNotice storeNotice_;
+    int64_t frame_ = 0;
+    bool screenshotTaken_ = true;
+};
+
+std::optional<int> Session::ParseFlags(int argc, const char* const* argv) {
     std::string message;
-    switch (ParseCommandLine(argc, argv, o, message)) {
+    switch (ParseCommandLine(argc, argv, o_, message)) {
         case ParseResult::Exit:
             return 0;
         case ParseResult::Error:
@@ -156,112 +205,121 @@ int Run(int argc, const char* const* argv, const Game& game) {
         case ParseResult::Run:
             break;
     }
+    return std::nullopt;
+}
 
-    // --- settings: file, then environment, then flags ---
-    AppSettings settings;
+// The settings file, then the environment, then the flags.
+std::optional<int> Session::ReadSettings() {
     std::vector<std::string> problems;
-    fs::path settingsFile = o.settings.empty() ? DefaultSettingsFile() : fs::path(o.settings);
-    toml::table root;
-    if (!settingsFile.empty()) {
+    settingsFile_ = o_.settings.empty() ? DefaultSettingsFile() : fs::path(o_.settings);
+    if (!settingsFile_.empty()) {
         std::error_code ec;
-        if (!fs::is_regular_file(settingsFile, ec)) {
-            return Fail(2, "settings file '" + settingsFile.string() + "' cannot be read");
+        if (!fs::is_regular_file(settingsFile_, ec)) {
+            return Fail(2, "settings file '" + settingsFile_.string() + "' cannot be read");
         }
         try {
-            root = toml::parse_file(settingsFile.string());
+            root_ = toml::parse_file(settingsFile_.string());
         } catch (const toml::parse_error& e) {
-            return Fail(2, "settings file '" + settingsFile.string() +
+            return Fail(2, "settings file '" + settingsFile_.string() +
                                "' does not parse: " + std::string(e.description()) + " (line " +
                                std::to_string(e.source().begin.line) + ")");
         }
-        settings.ReadToml(root, settingsFile.parent_path(), problems);
+        settings_.ReadToml(root_, settingsFile_.parent_path(), problems);
     }
-    settings.ApplyEnvironment(problems);
-    if (!o.dataDir.empty()) settings.dataDir = o.dataDir;
-    if (o.seed) settings.seed = o.seed;
-    if (!o.logLevel.empty()) settings.logLevel = *engine::ParseLogLevel(o.logLevel);
-    engine::SetConsoleLogLevel(settings.logLevel);
+    settings_.ApplyEnvironment(problems);
+    if (!o_.dataDir.empty()) settings_.dataDir = o_.dataDir;
+    if (o_.seed) settings_.seed = o_.seed;
+    if (!o_.logLevel.empty()) settings_.logLevel = *engine::ParseLogLevel(o_.logLevel);
+    engine::SetConsoleLogLevel(settings_.logLevel);
     for (const std::string& p : problems)
         engine::LogWarning("Settings: " + p + "; using the default");
+    return std::nullopt;
+}
 
-    // --- player data folder and preference store ---
-    fs::path dataDir = settings.dataDir;
-    if (dataDir.empty()) {
+// The player's data folder: the setting, else the per-user folder.
+std::optional<int> Session::OpenDataFolder() {
+    dataDir_ = settings_.dataDir;
+    if (dataDir_.empty()) {
         char* pref = SDL_GetPrefPath("Vesk", "ComboClimb");
         if (!pref) return Fail(1, std::string("no per-user data folder: ") + SDL_GetError());
-        dataDir = pref;
+        dataDir_ = pref;
         SDL_free(pref);
     }
-    {
-        std::error_code ec;
-        fs::create_directories(dataDir, ec);
-        if (!fs::is_directory(dataDir, ec))
-            return Fail(2, "data folder '" + dataDir.string() + "' cannot be made");
-    }
+    std::error_code ec;
+    fs::create_directories(dataDir_, ec);
+    if (!fs::is_directory(dataDir_, ec))
+        return Fail(2, "data folder '" + dataDir_.string() + "' cannot be made");
     // Before anything in the folder is opened: a second game leaves it untouched.
-    std::optional<DataFolderLock> folderLock = DataFolderLock::Acquire(dataDir, message);
-    if (!folderLock) return Fail(1, message);
+    std::string message;
+    folderLock_ = DataFolderLock::Acquire(dataDir_, message);
+    if (!folderLock_) return Fail(1, message);
+    return std::nullopt;
+}
 
-    {
-        std::vector<std::string> onlineProblems;
-        const toml::table* online = root["online"].as_table();
-        platform::OnlineSettings os =
-            online ? platform::OnlineSettings::FromToml(*online, settingsFile.parent_path(),
-                                                        &onlineProblems)
-                   : platform::OnlineSettings{};
-        os.ApplyEnvironment();
-        if (os.gameServicesFolder.empty()) os.gameServicesFolder = dataDir / "gameservices";
-        for (const std::string& p : onlineProblems) engine::LogWarning("Settings: " + p);
-        platform::OnlineSettings::Install(std::move(os));
-        platform::device::LocalDeviceServices::SetPersistentDataPath(dataDir);
-    }
+// The [online] table and its environment overrides. A protection password the saving code
+// cannot key with stops the start; other gaps are warned about and met where they are used.
+std::optional<int> Session::InstallOnlineSettings() {
+    std::vector<std::string> problems;
+    const toml::table* online = root_["online"].as_table();
+    platform::OnlineSettings os =
+        online ? platform::OnlineSettings::FromToml(*online, settingsFile_.parent_path(), &problems)
+               : platform::OnlineSettings{};
+    os.ApplyEnvironment();
+    if (auto bad = os.PasswordProblem()) return Fail(2, *bad);
+    if (os.gameServicesFolder.empty()) os.gameServicesFolder = dataDir_ / "gameservices";
+    for (const std::string& p : problems) engine::LogWarning("Settings: " + p);
+    platform::OnlineSettings::Install(std::move(os));
+    platform::device::LocalDeviceServices::SetPersistentDataPath(dataDir_);
+    return std::nullopt;
+}
 
-    if (!settings.resourceRoot.empty()) engine::Resources::SetRoot(settings.resourceRoot);
-    uint64_t seed = settings.seed ? *settings.seed
-                    : o.headless
+// Resources, the random seed and the preference store with the --pref-* values.
+std::optional<int> Session::OpenPreferences() {
+    if (!settings_.resourceRoot.empty()) engine::Resources::SetRoot(settings_.resourceRoot);
+    uint64_t seed = settings_.seed ? *settings_.seed
+                    : o_.headless
                         ? kHeadlessSeed
                         : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::InitState(seed);
 
-    auto store = std::make_shared<engine::PreferenceStore>(dataDir / "prefs.sqlite");
-    engine::PlayerPrefs::Use(store);
-    if (!ApplyPrefFlags(o, message)) {
-        engine::PlayerPrefs::Use(nullptr);
-        return Fail(2, message);
-    }
+    store_ = std::make_shared<engine::PreferenceStore>(dataDir_ / "prefs.sqlite");
+    engine::PlayerPrefs::Use(store_);
+    storeOpen_ = true;
+    std::string message;
+    if (!ApplyPrefFlags(o_, message)) return Fail(2, message);
     engine::PlayerPrefs::Save();
+    return std::nullopt;
+}
 
-    std::optional<engine::InputScript> script;
-    if (!o.inputScript.empty()) {
+// The input script and the first scene.
+std::optional<int> Session::PrepareStart() {
+    if (!o_.inputScript.empty()) {
         std::string error;
-        script = engine::InputScript::Load(o.inputScript, &error);
-        if (!script) {
-            engine::PlayerPrefs::Use(nullptr);
-            return Fail(2, "input script '" + o.inputScript + "': " + error);
-        }
+        script_ = engine::InputScript::Load(o_.inputScript, &error);
+        if (!script_) return Fail(2, "input script '" + o_.inputScript + "': " + error);
     }
-    std::string scene = StartScene(o);
-    if (scene.empty() || !engine::World::HasScene(scene)) {
-        engine::PlayerPrefs::Use(nullptr);
-        return Fail(2, scene.empty() ? "no scene to start" : "unknown scene '" + scene + "'");
+    scene_ = StartScene(o_);
+    if (scene_.empty() || !engine::World::HasScene(scene_)) {
+        return Fail(2, scene_.empty() ? "no scene to start" : "unknown scene '" + scene_ + "'");
     }
+    return std::nullopt;
+}
 
-    // --- backend ---
+// The SDL backend: a window with sound and device services, or the headless screen that is made
+// only when something is drawn.
+std::optional<int> Session::MakeBackend() {
     engine::sdl::BackendOptions bo;
-    bo.headless = o.headless;
-    bo.windowWidth = settings.windowWidth;
-    bo.windowHeight = settings.windowHeight;
-    bo.vsync = settings.vsync;
-    bo.fonts = {settings.fontRegular, settings.fontBold, settings.fontCjk};
+    bo.headless = o_.headless;
+    bo.windowWidth = settings_.windowWidth;
+    bo.windowHeight = settings_.windowHeight;
+    bo.vsync = settings_.vsync;
+    bo.fonts = {settings_.fontRegular, settings_.fontBold, settings_.fontCjk};
     std::string error;
-    std::unique_ptr<engine::sdl::SdlBackend> backend = engine::sdl::SdlBackend::Create(bo, &error);
-    if (!backend) {
-        engine::PlayerPrefs::Use(nullptr);
-        return Fail(1, error + (o.headless ? "" : " (try --headless)"));
-    }
-    engine::sdl::SdlBackend* be = backend.get();
+    backend_ = engine::sdl::SdlBackend::Create(bo, &error);
+    if (!backend_) return Fail(1, error + (o_.headless ? "" : " (try --headless)"));
     auto& renderSystem = engine::RenderSystem::Get();
-    if (o.headless) {
+    if (o_.headless) {
+        engine::sdl::SdlBackend* be = backend_.get();
         renderSystem.SetDeviceProvider([be]() -> std::shared_ptr<engine::IGraphicsDevice> {
             std::string err;
             auto d = be->Device(&err);
@@ -269,131 +327,161 @@ int Run(int argc, const char* const* argv, const Game& game) {
             return d;
         });
     } else {
-        renderSystem.SetDevice(backend->Device());
+        renderSystem.SetDevice(backend_->Device());
         // Sound only with a window; headless runs keep the recording device.
         engine::AudioDevice::Install(engine::sdl::CreateAudioDevice());
         // Rumble and opening folders need a window session.
         platform::device::UseServices(std::make_shared<SdlDeviceServices>());
     }
+    return std::nullopt;
+}
 
-    // --- run ---
-    int exitCode = 0;
-    engine::World& world = engine::World::Get();
-    engine::Input::Reset();
-    if (game.startup) game.startup();
-    world.LoadSceneImmediate(scene);
-    int64_t frame = 0;
-    bool screenshotTaken = o.screenshot.empty();
-    auto limitReached = [&] { return o.frames && frame >= *o.frames; };
-    StoreNotice storeNotice;
-    auto tellPlayer = [&] {
-        if (!game.notice) return;
-        if (auto m = storeNotice.Due(*store, world.ActiveSceneName()))
-            game.notice(m->title, m->body, [&storeNotice] { storeNotice.Acknowledge(); });
-    };
-    tellPlayer();
-    auto stepOnce = [&] {
-        if (script) script->Feed(frame);
-        if (o.autoplay && game.autoplay) game.autoplay(frame);
-        engine::Input::BeginFrame();
-        world.Step();
-        ++frame;
-        tellPlayer();
-    };
-    auto shootNow = [&]() -> bool {
-        // Draws the current state into the reference-size capture and writes it.
-        std::string err;
-        auto device = be->Device(&err);
-        if (!device) {
-            engine::LogError("Screenshot: " + err);
-            return false;
-        }
-        device->CaptureNextFrame();
-        renderSystem.RenderFrame();
-        return SaveCapture(*device, o.screenshot);
-    };
-    auto wantsShot = [&] {
-        return !screenshotTaken && o.screenshotFrame && frame == *o.screenshotFrame + 1;
-    };
+void Session::StepOnce() {
+    if (script_) script_->Feed(frame_);
+    if (o_.autoplay && game_.autoplay) game_.autoplay(frame_);
+    engine::Input::BeginFrame();
+    engine::World::Get().Step();
+    ++frame_;
+    TellPlayer();
+}
 
-    if (o.headless) {
-        while (!limitReached() && !world.QuitRequested()) {
-            stepOnce();
-            if (wantsShot()) {
-                if (!shootNow()) exitCode = 1;
-                screenshotTaken = true;
-            }
-        }
-    } else {
-        using Clock = std::chrono::steady_clock;
-        auto last = Clock::now();
-        double accumulator = 0;
-        while (!limitReached() && !world.QuitRequested()) {
-            backend->PumpEvents();
-            if (backend->CloseRequested()) break;
-            auto now = Clock::now();
-            accumulator += std::chrono::duration<double>(now - last).count();
-            last = now;
-            int steps = 0;
-            bool shotDue = false;
-            while (accumulator >= engine::Time::kFixedStep && steps < kMaxStepsPerDraw &&
-                   !limitReached()) {
-                stepOnce();
-                accumulator -= engine::Time::kFixedStep;
-                ++steps;
-                if (wantsShot()) shotDue = true;
-            }
-            if (steps == kMaxStepsPerDraw)
-                accumulator = std::min(accumulator, double(engine::Time::kFixedStep));
-            auto device = backend->Device();
-            bool f12 = backend->TakeScreenshotRequest();
-            if (shotDue || f12) device->CaptureNextFrame();
-            renderSystem.RenderFrame();
-            if (device->HasCapture()) {
-                if (shotDue) {
-                    if (!SaveCapture(*device, o.screenshot)) exitCode = 1;
-                    screenshotTaken = true;
-                } else {
-                    SaveCapture(*device, F12Path(dataDir));
-                }
-            }
-            if (!device->VSynced() && accumulator < engine::Time::kFixedStep) {
-                // Nothing waits for the display: sleep until the next logic step is due.
-                SDL_Delay(Uint32((engine::Time::kFixedStep - accumulator) * 1000));
-            }
-        }
+// What became of the saved progress, told on screen once it is due.
+void Session::TellPlayer() {
+    if (!game_.notice) return;
+    if (auto m = storeNotice_.Due(*store_, engine::World::Get().ActiveSceneName()))
+        game_.notice(m->title, m->body, [this] { storeNotice_.Acknowledge(); });
+}
+
+// Draws the current state into the reference-size capture and writes it.
+bool Session::ShootNow() {
+    std::string err;
+    auto device = backend_->Device(&err);
+    if (!device) {
+        engine::LogError("Screenshot: " + err);
+        return false;
     }
-    if (!screenshotTaken) {
+    device->CaptureNextFrame();
+    engine::RenderSystem::Get().RenderFrame();
+    return SaveCapture(*device, o_.screenshot);
+}
+
+int Session::Play() {
+    engine::Input::Reset();
+    if (game_.startup) game_.startup();
+    engine::World::Get().LoadSceneImmediate(scene_);
+    frame_ = 0;
+    TellPlayer();
+    screenshotTaken_ = o_.screenshot.empty();
+    int exitCode = o_.headless ? PlayHeadless() : PlayWindowed();
+    if (!screenshotTaken_) {
         // The run ended before the asked frame (or none was given): the last frame's screen.
-        if (o.screenshotFrame && frame <= *o.screenshotFrame) {
-            engine::LogWarning("Screenshot: the run ended after " + std::to_string(frame) +
+        if (o_.screenshotFrame && frame_ <= *o_.screenshotFrame) {
+            engine::LogWarning("Screenshot: the run ended after " + std::to_string(frame_) +
                                " frames; capturing the last one");
         }
-        if (!shootNow()) exitCode = 1;
+        if (!ShootNow()) exitCode = 1;
     }
-    if (!o.screenshot.empty() && exitCode == 0 && o.headless) {
-        std::cerr << "Screenshot: " << fs::absolute(o.screenshot).string() << "\n";
+    if (!o_.screenshot.empty() && exitCode == 0 && o_.headless) {
+        std::cerr << "Screenshot: " << fs::absolute(o_.screenshot).string() << "\n";
     }
+    return exitCode;
+}
 
-    // --- shutdown: scene objects first (their OnDestroy may still write preferences) ---
-    world.Reset();
+// As fast as it goes; drawn only for a screenshot.
+int Session::PlayHeadless() {
+    int exitCode = 0;
+    engine::World& world = engine::World::Get();
+    while (!LimitReached() && !world.QuitRequested()) {
+        StepOnce();
+        if (WantsShot()) {
+            if (!ShootNow()) exitCode = 1;
+            screenshotTaken_ = true;
+        }
+    }
+    return exitCode;
+}
+
+// Real time: up to kMaxStepsPerDraw logic frames per drawn frame.
+int Session::PlayWindowed() {
+    int exitCode = 0;
+    engine::World& world = engine::World::Get();
+    auto& renderSystem = engine::RenderSystem::Get();
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    double accumulator = 0;
+    while (!LimitReached() && !world.QuitRequested()) {
+        backend_->PumpEvents();
+        if (backend_->CloseRequested()) break;
+        auto now = Clock::now();
+        accumulator += std::chrono::duration<double>(now - last).count();
+        last = now;
+        int steps = 0;
+        bool shotDue = false;
+        while (accumulator >= engine::Time::kFixedStep && steps < kMaxStepsPerDraw &&
+               !LimitReached()) {
+            StepOnce();
+            accumulator -= engine::Time::kFixedStep;
+            ++steps;
+            if (WantsShot()) shotDue = true;
+        }
+        if (steps == kMaxStepsPerDraw)
+            accumulator = std::min(accumulator, double(engine::Time::kFixedStep));
+        auto device = backend_->Device();
+        bool f12 = backend_->TakeScreenshotRequest();
+        if (shotDue || f12) device->CaptureNextFrame();
+        renderSystem.RenderFrame();
+        if (device->HasCapture()) {
+            if (shotDue) {
+                if (!SaveCapture(*device, o_.screenshot)) exitCode = 1;
+                screenshotTaken_ = true;
+            } else {
+                SaveCapture(*device, F12Path(dataDir_));
+            }
+        }
+        if (!device->VSynced() && accumulator < engine::Time::kFixedStep) {
+            // Nothing waits for the display: sleep until the next logic step is due.
+            SDL_Delay(Uint32((engine::Time::kFixedStep - accumulator) * 1000));
+        }
+    }
+    return exitCode;
+}
+
+// Scene objects first (their OnDestroy may still write preferences), then the devices, then
+// the store's last commit.
+int Session::Shutdown(int exitCode) {
+    shutDown_ = true;
+    engine::World::Get().Reset();
+    auto& renderSystem = engine::RenderSystem::Get();
     renderSystem.SetDevice(nullptr);
     renderSystem.SetDeviceProvider(nullptr);
-    if (!o.headless) {
+    if (!o_.headless) {
         engine::AudioDevice::Install(nullptr);
         platform::device::UseServices(nullptr);
     }
-    backend.reset();
+    backend_.reset();
     if (!engine::PlayerPrefs::Save()) {
         // An unwritable store has said so when it began; a busy one says it now.
-        if (store->GetCondition() == engine::PreferenceStore::Condition::Kept)
-            engine::LogError("Preferences could not be written to " + store->File().string());
+        if (store_->GetCondition() == engine::PreferenceStore::Condition::Kept)
+            engine::LogError("Preferences could not be written to " + store_->File().string());
         exitCode = exitCode ? exitCode : 1;
     }
-    if (o.prefsDump) DumpPrefs();
+    if (o_.prefsDump) DumpPrefs();
     engine::PlayerPrefs::Use(nullptr);
     engine::Input::Reset();
     return exitCode;
+}
+
+}  // namespace
+
+int Run(int argc, const char* const* argv, const Game& game) {
+    Session session(game);
+    if (auto exit = session.ParseFlags(argc, argv)) return *exit;
+    for (auto step : {&Session::ReadSettings, &Session::OpenDataFolder,
+                      &Session::InstallOnlineSettings, &Session::OpenPreferences,
+                      &Session::PrepareStart, &Session::MakeBackend}) {
+        if (auto exit = (session.*step)()) return *exit;
+    }
+    return session.Shutdown(session.Play());
 }
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/AppSettings.h"
 
+#include <toml++/toml.h>
+
 #include <charconv>
 #include <cstdlib>
 #include <optional>

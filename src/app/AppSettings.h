@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
-#include <toml++/toml.h>
-
 #include "engine/Log.h"
+
+// toml++ 3's table, as the library declares it (see platform/OnlineSettings.h).
+namespace toml {
+inline namespace v3 {
+class table;
+}
+}  // namespace toml
 
 namespace app {
 

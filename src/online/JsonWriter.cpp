@@ -1,5 +1,7 @@
 #include "online/JsonWriter.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 #include "platform/codec/Utf8.h"

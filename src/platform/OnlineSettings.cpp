@@ -1,5 +1,7 @@
 #include "platform/OnlineSettings.h"
 
+#include <toml++/toml.h>
+
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -127,12 +129,7 @@ std::vector<std::string> OnlineSettings::Validate() const {
     if (saveServerUrl.rfind("https://", 0) != 0 && saveServerUrl.rfind("http://", 0) != 0) {
         out.push_back("online.save_server_url must be an https:// address");
     }
-    // Counted in characters (UTF-8 lead bytes), as the key derivation counts them.
-    size_t chars = 0;
-    for (unsigned char c : protectionPassword) chars += (c & 0xC0) != 0x80;
-    if (chars != kProtectionPasswordLength) {
-        out.push_back("online.protection_password must be 25 characters long");
-    }
+    if (auto bad = PasswordProblem()) out.push_back(*bad);
     if (identityKeyFile.empty()) out.push_back("online.identity_key_file is not set");
     const std::string* idList[] = {&ids.leaderboard_best_jump_height, &ids.achievement_100_meter,
                                    &ids.achievement_200_meter, &ids.achievement_300_meter,
@@ -144,6 +141,21 @@ std::vector<std::string> OnlineSettings::Validate() const {
         }
     }
     return out;
+}
+
+std::optional<std::string> OnlineSettings::PasswordProblem() const {
+    if (protectionPassword.empty()) {
+        return "online.protection_password is not set (settings file or "
+               "COMBOCLIMB_PROTECTION_PASSWORD); it must be 25 characters long";
+    }
+    // Counted in characters (UTF-8 lead bytes), as the key derivation counts them.
+    size_t chars = 0;
+    for (unsigned char c : protectionPassword) chars += (c & 0xC0) != 0x80;
+    if (chars != kProtectionPasswordLength) {
+        return "online.protection_password must be 25 characters long, not " +
+               std::to_string(chars);
+    }
+    return std::nullopt;
 }
 
 const OnlineSettings& OnlineSettings::Current() {

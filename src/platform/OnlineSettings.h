@@ -1,8 +1,16 @@
 #pragma once
-#include <toml++/toml.h>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+// toml++ 3's table, declared as the library declares it, so this header does not pull in the
+// whole parser; the readers of settings files include <toml++/toml.h> themselves.
+namespace toml {
+inline namespace v3 {
+class table;
+}
+}  // namespace toml
 
 namespace platform {
 
@@ -47,6 +55,9 @@ struct OnlineSettings {
     void ApplyEnvironment();
     // Messages for values the online code cannot work with (empty when all is well).
     std::vector<std::string> Validate() const;
+    // The one-line message when the protection password is empty or not 25 characters long:
+    // the saving code cannot key with it, so the game does not start.
+    std::optional<std::string> PasswordProblem() const;
 
     // The settings in use by this process. The app installs them once at start-up, before the
     // first scene; until then the fallbacks are used (and no password is set).

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <toml++/toml.h>
+
 #include <cstdlib>
 
 #include "app/AppSettings.h"

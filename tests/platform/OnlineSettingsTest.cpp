@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include <toml++/toml.h>
+
 #include "platform/OnlineSettings.h"
 
 using platform::OnlineSettings;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A password of the length the saving code keys with (a test value, not the shipped one).
+constexpr const char* kPassword = "test-password-25-letters!";
 
 class AppRunTest : public ::testing::Test {
 protected:
@@ -31,10 +35,14 @@ protected:
         fs::remove_all(dir_);
     }
     int Run(std::vector<std::string> args, bool headless = true, const app::Game& game = {}) {
-        std::vector<std::string> all = {"comboclimb", "--data-dir", (dir_ / "data").string(),
-                                        "--settings", (dir_ / "none.toml").string()};
+        std::vector<std::string> all = {"comboclimb", "--data-dir", (dir_ / "data").string()};
+        // A settings file of the test's own unless the case names one (the flag is taken once).
+        if (std::find(args.begin(), args.end(), "--settings") == args.end()) {
+            std::ofstream(dir_ / "none.toml") << "[app]\n[online]\nprotection_password = \""
+                                              << kPassword << "\"\n";
+            all.insert(all.end(), {"--settings", (dir_ / "none.toml").string()});
+        }
         if (headless) all.push_back("--headless");
-        std::ofstream(dir_ / "none.toml") << "[app]\n";
         all.insert(all.end(), args.begin(), args.end());
         std::vector<const char*> argv;
         for (auto& a : all) argv.push_back(a.c_str());
@@ -144,6 +152,36 @@ TEST_F(AppRunTest, BadFlagsAndSettingsFailWithExitCode2) {
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find("comboclimb: "), std::string::npos) << args[0];
     }
+}
+
+// The saving code cannot key with a missing or wrong-length protection password: the game says
+// so in one line and does not start (nothing is written to the data folder).
+TEST_F(AppRunTest, ABadProtectionPasswordStopsTheStartWithExitCode2) {
+    const std::vector<std::string> tables = {
+        "[app]\n",                                         // no [online] table at all
+        "[online]\nprotection_password = \"\"\n",          // empty
+        "[online]\nprotection_password = \"short\"\n",     // too short
+        "[online]\nprotection_password = \"" + std::string(kPassword) + "x\"\n",  // 26
+    };
+    for (const std::string& table : tables) {
+        std::ofstream(dir_ / "password.toml") << table;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Run({"--scene", "Demo", "--frames", "1", "--settings",
+                       (dir_ / "password.toml").string()}),
+                  2)
+            << table;
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.rfind("comboclimb: online.protection_password ", 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_FALSE(fs::exists(dir_ / "data" / "prefs.sqlite")) << table;
+    }
+    // 25 characters, counted as characters: multi-byte ones count once.
+    std::ofstream(dir_ / "password.toml")
+        << "[online]\nprotection_password = \"\u00e9" << std::string(kPassword).substr(1)
+        << "\"\n";
+    EXPECT_EQ(Run({"--scene", "Demo", "--frames", "1", "--settings",
+                   (dir_ / "password.toml").string()}),
+              0);
 }
 
 }  // namespace
