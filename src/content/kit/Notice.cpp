@@ -34,15 +34,6 @@ Notice* Notice::Instance() {
     GameObject* o = &popup->gameObject();
     auto* notice = o->AddComponent<Notice>();
     notice->popup_ = popup;
-    // Back (Escape too) closes the notice before anything under it hears of the press.
-    auto* back = o->AddComponent<engine::BackHandler>();
-    back->layer = engine::BackHandler::kNotice;
-    back->onBack = [] {
-        Notice* n = Current();
-        if (!n) return false;
-        n->Close();
-        return true;
-    };
     GameObject* content = popup->Content();
     Panel("Panel", content, 0, 0, kWidth, 420);
     Label("Title", content, 0, 150, "", look::kTitleSize, look::kPrimary, {.bold = true});

@@ -266,9 +266,9 @@ void BuildTutorial(UIManager& s, GameObject* root) {
         {Icon::Clock, "Run_TutorialFall", "Keep climbing: the blocks sink!"},
     };
     // The desktop's keys: a tap's jump, and space's turn that a phone has no key for.
-    auto* keys = Label("Label_Run_TutorialKeys", tutorial, 0, 286,
-                       "Keys: Up, W or Enter jump. Space turns around.", 22, kInk, false);
-    keys->gameObject().AddComponent<ui::UILocalize>()->SetKey("Run_TutorialKeys");
+    Localize(Label("Label_Run_TutorialKeys", tutorial, 0, 286,
+                   "Keys: Up, W or Enter jump. Space turns around.", 22, kInk),
+             "Run_TutorialKeys");
     float y = 220;
     for (const Row& r : rows) {
         IconPicture(std::string("Icon_") + r.key, tutorial, -240, y, 64, r.icon);
