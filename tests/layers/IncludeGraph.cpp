@@ -97,9 +97,32 @@ std::optional<std::string> LayerOfInclude(const Include& include) {
     return LayerOfSourcePath(t);
 }
 
+namespace {
+
+// Headers of the game that may carry the whole of nlohmann/json: their interface holds JSON
+// values. Others pass references through <nlohmann/json_fwd.hpp>; no game header includes
+// toml++ (the settings readers include it in their .cpp).
+bool MayIncludeWholeJson(const std::string& header) {
+    return header == "src/online/scServer.h";
+}
+
+std::optional<std::string> HeaderProblem(const Include& inc) {
+    bool gameHeader = inc.file.rfind("src/", 0) == 0 && inc.file.size() > 2 &&
+                      inc.file.compare(inc.file.size() - 2, 2, ".h") == 0;
+    if (!gameHeader) return std::nullopt;
+    if (inc.target.rfind("toml++/", 0) == 0)
+        return inc.file + ": a header may not include toml++ (" + inc.target + ")";
+    if (inc.target == "nlohmann/json.hpp" && !MayIncludeWholeJson(inc.file))
+        return inc.file + ": a header includes nlohmann/json_fwd.hpp, not " + inc.target;
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::vector<std::string> Violations(const std::vector<Include>& includes) {
     std::vector<std::string> out;
     for (const Include& inc : includes) {
+        if (auto problem = HeaderProblem(inc)) out.push_back(*problem);
         std::optional<std::string> from = LayerOfFile(inc.file);
         std::optional<std::string> to = LayerOfInclude(inc);
         if (!from || !to || *from == *to) continue;

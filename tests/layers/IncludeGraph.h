@@ -25,7 +25,8 @@ std::optional<std::string> LayerOfFile(const std::string& file);
 std::optional<std::string> LayerOfInclude(const Include& include);
 
 // One line per include the matrix forbids, e.g.
-//   "src/engine/World.cpp: engine may not include ui (ui/UIWidget.h)".
+//   "src/engine/World.cpp: engine may not include ui (ui/UIWidget.h)",
+// and per game header that pulls in toml++ or the whole of nlohmann/json.
 std::vector<std::string> Violations(const std::vector<Include>& includes);
 
 // Every #include of the .h/.cpp files under root/src and root/server.

@@ -49,6 +49,11 @@ TEST(Layers, ForbiddenEdgesAreReportedAndAllowedOnesAreNot) {
         {{"server/src/PackedRecord.cpp", "platform/codec/Zlib.h"}, true},
         {{"server/src/SaveService.cpp", "Storage.h"}, true},             // a file beside it
         {{"src/engine/World.cpp", "vector", true}, true},
+        {{"src/platform/OnlineSettings.h", "toml++/toml.h", true}, false},  // headers stay light
+        {{"src/platform/OnlineSettings.cpp", "toml++/toml.h", true}, true},
+        {{"src/online/JsonWriter.h", "nlohmann/json.hpp", true}, false},
+        {{"src/online/JsonWriter.h", "nlohmann/json_fwd.hpp", true}, true},
+        {{"src/online/scServer.h", "nlohmann/json.hpp", true}, true},  // JSON values in its API
     };
     for (const Case& c : cases) {
         std::vector<std::string> bad = layers::Violations({c.include});
