@@ -11,7 +11,6 @@
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast.hpp>
-#include <boost/beast/ssl.hpp>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -23,6 +22,8 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include "TlsStream.h"
 
 namespace server {
 
@@ -229,12 +230,12 @@ public:
     }
 
     void Start() {
-        if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+        if constexpr (std::is_same_v<Stream, TimedSocket>) {
             ReadNext(true);
         } else {
             Lowest().expires_after(std::chrono::seconds(f_.settings.limits.readTimeoutSeconds));
             idle_ = true;  // a client that never says hello may be closed at a stop
-            stream_.async_handshake(ssl::stream_base::server, [this](beast::error_code ec) {
+            stream_.async_handshake([this](beast::error_code ec) {
                 idle_ = false;
                 if (ec) {
                     Lowest().close();
@@ -246,7 +247,8 @@ public:
     }
 
 private:
-    beast::tcp_stream& Lowest() { return beast::get_lowest_layer(stream_); }
+    // The socket with its timeout (both stream types offer the same calls).
+    Stream& Lowest() { return stream_; }
 
     void ReadNext(bool first) {
         if (f_.stopping) return Close();
@@ -367,7 +369,7 @@ private:
 
     void Close() {
         idle_ = false;
-        if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+        if constexpr (std::is_same_v<Stream, TimedSocket>) {
             beast::error_code ec;
             stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
             stream_.close();
@@ -423,18 +425,17 @@ void HttpFrontend::Impl::Loop::Accept() {
             socket.set_option(tcp::no_delay(true), ignored);
             std::unique_ptr<Connection> c;
             if (f.tls) {
-                c = std::make_unique<Session<beast::ssl_stream<beast::tcp_stream>>>(
-                    *this, peer, counted, std::move(socket), *f.tls);
+                c = std::make_unique<Session<TlsStream>>(*this, peer, counted, std::move(socket),
+                                                         f.tls->native_handle());
             } else {
-                c = std::make_unique<Session<beast::tcp_stream>>(*this, peer, counted,
-                                                                 std::move(socket));
+                c = std::make_unique<Session<TimedSocket>>(*this, peer, counted, std::move(socket));
             }
             auto* raw = c.get();
             raw->where = open.insert(open.end(), std::move(c));
             if (f.tls) {
-                static_cast<Session<beast::ssl_stream<beast::tcp_stream>>*>(raw)->Start();
+                static_cast<Session<TlsStream>*>(raw)->Start();
             } else {
-                static_cast<Session<beast::tcp_stream>*>(raw)->Start();
+                static_cast<Session<TimedSocket>*>(raw)->Start();
             }
         }
         if (!f.stopping) Accept();

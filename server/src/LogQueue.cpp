@@ -64,6 +64,7 @@ LogQueue::~LogQueue() {
 
 void LogQueue::Write(std::string line) {
     line += '\n';
+    bool wasEmpty = false;
     {
         std::lock_guard lock(state_->mutex);
         if (state_->closing) return;
@@ -72,9 +73,12 @@ void LogQueue::Write(std::string line) {
             ++state_->unreported;
             return;
         }
+        wasEmpty = state_->lines.empty();
         state_->lines.push_back(std::move(line));
     }
-    state_->changed.notify_one();
+    // The writer waits only on an empty queue, and takes everything queued when it wakes, so
+    // under load one wake-up carries many lines.
+    if (wasEmpty) state_->changed.notify_one();
 }
 
 uint64_t LogQueue::Dropped() const {
