@@ -429,7 +429,12 @@ int Session::PlayWindowed() {
         auto device = backend_->Device();
         bool f12 = backend_->TakeScreenshotRequest();
         if (shotDue || f12) device->CaptureNextFrame();
-        renderSystem.RenderFrame();
+        // A minimized window is not drawn; a still screen is not drawn again (the device skips
+        // a frame equal to the one shown).
+        bool hidden = backend_->WindowHidden();
+        uint64_t presentedBefore = device->PresentedFrames();
+        if (!hidden || shotDue || f12) renderSystem.RenderFrame();
+        bool presented = device->PresentedFrames() != presentedBefore;
         if (device->HasCapture()) {
             if (shotDue) {
                 if (!SaveCapture(*device, o_.screenshot)) exitCode = 1;
@@ -438,8 +443,11 @@ int Session::PlayWindowed() {
                 SaveCapture(*device, F12Path(dataDir_));
             }
         }
-        if (!device->VSynced() && accumulator < engine::Time::kFixedStep) {
-            // Nothing waits for the display: sleep until the next logic step is due.
+        if (hidden) {
+            // Nobody looks: wake for the next event or ten times a second.
+            SDL_WaitEventTimeout(nullptr, 100);
+        } else if ((!device->VSynced() || !presented) && accumulator < engine::Time::kFixedStep) {
+            // Nothing waited for the display: sleep until the next logic step is due.
             SDL_Delay(Uint32((engine::Time::kFixedStep - accumulator) * 1000));
         }
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/Camera.h"
 #include "engine/DrawList.h"
 #include "engine/Texture.h"
@@ -12,6 +14,13 @@ class IGraphicsDevice {
 public:
     virtual ~IGraphicsDevice() = default;
 
+    // Asked before a frame is drawn, with a digest of everything it would draw. A device that
+    // still shows the frame with this digest may answer false: the frame is then not drawn at
+    // all (a still screen costs nothing to show again).
+    virtual bool WantsFrame(uint64_t digest) {
+        (void)digest;
+        return true;
+    }
     // Brackets one drawn frame (the screen is shown at EndFrame).
     virtual void BeginFrame() {}
     virtual void EndFrame() {}

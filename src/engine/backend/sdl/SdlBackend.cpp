@@ -109,6 +109,10 @@ Vector2 SdlBackend::ToReference(float x, float y) const {
     return {(x * rx - box.offsetX) / box.scale, (y * ry - box.offsetY) / box.scale};
 }
 
+bool SdlBackend::WindowHidden() const {
+    return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+}
+
 int SdlBackend::FingerSlot(SDL_FingerID id, bool create) {
     if (auto it = fingers_.find(id); it != fingers_.end()) return it->second;
     if (!create) return -1;
@@ -142,6 +146,18 @@ void SdlBackend::PumpEvents() {
                 Input::Queue({T::FocusGained, 0, {}, {}});
                 break;
             case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        // What the window shows is no longer the last frame drawn.
+                        if (device_) device_->Invalidate();
+                        break;
+                    default:
+                        break;
+                }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     Input::Queue({T::FocusLost, 0, {}, {}});
                     PlayerPrefs::Save();

@@ -43,6 +43,8 @@ public:
     // Reads pending window events into engine::Input (windowed runs only).
     void PumpEvents();
     bool CloseRequested() const { return closeRequested_; }
+    // The window is minimized or hidden: nothing drawn would be seen.
+    bool WindowHidden() const;
     // True once per F12 press.
     bool TakeScreenshotRequest() { return std::exchange(screenshotRequested_, false); }
 

@@ -139,6 +139,14 @@ SdlGraphicsDevice::Letterbox SdlGraphicsDevice::Fit(int outputW, int outputH) {
     return box;
 }
 
+bool SdlGraphicsDevice::WantsFrame(uint64_t digest) {
+    if (offscreen_ || captureRequested_ || lastDigest_ != digest) {
+        lastDigest_ = digest;
+        return true;
+    }
+    return false;
+}
+
 void SdlGraphicsDevice::BeginFrame() {
     ++frame_;
     capturing_ = captureRequested_;
@@ -185,6 +193,7 @@ void SdlGraphicsDevice::EndFrame() {
         capturing_ = false;
     }
     SDL_RenderPresent(renderer_);
+    ++presented_;
     // Screenshots are rare: the screen-size target is made again for the next one.
     if (captured) captureTarget_.reset();
     SweepCaches();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -43,6 +44,14 @@ public:
                                                               std::string* error);
     ~SdlGraphicsDevice() override;
 
+    // In a window, a frame that would draw exactly what the window shows is skipped: a still
+    // screen is not drawn sixty times a second. Off-screen every frame is drawn.
+    bool WantsFrame(uint64_t digest) override;
+    // The window's pixels are no longer what was drawn (shown again, resized, uncovered): the
+    // next frame is drawn whatever its digest.
+    void Invalidate() { lastDigest_.reset(); }
+    // Frames drawn and shown so far.
+    uint64_t PresentedFrames() const { return presented_; }
     void BeginFrame() override;
     void EndFrame() override;
     void BeginTarget(const RenderTexturePtr& target, CameraClear clear, Color clearColor) override;
@@ -139,6 +148,8 @@ private:
     };
     std::unordered_map<std::string, SizeHistory> sizeHistory_;
     uint64_t frame_ = 0;
+    uint64_t presented_ = 0;
+    std::optional<uint64_t> lastDigest_;
     GraphicsStats stats_;
     std::vector<SDL_Vertex> vertexScratch_;
     std::vector<int> indexScratch_;
