@@ -18,6 +18,7 @@
 #include "app/DataFolderLock.h"
 #include "app/SdlDeviceServices.h"
 #include "app/StoreNotice.h"
+#include "app/WindowSettings.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -314,6 +315,7 @@ std::optional<int> Session::MakeBackend() {
     bo.windowHeight = settings_.windowHeight;
     bo.vsync = settings_.vsync;
     bo.fonts = {settings_.fontRegular, settings_.fontBold, settings_.fontCjk};
+    if (!o_.headless) bo.placement = WindowSettings::Load(dataDir_);
     std::string error;
     backend_ = engine::sdl::SdlBackend::Create(bo, &error);
     if (!backend_) return Fail(1, error + (o_.headless ? "" : " (try --headless)"));
@@ -458,6 +460,11 @@ int Session::PlayWindowed() {
 // the store's last commit.
 int Session::Shutdown(int exitCode) {
     shutDown_ = true;
+    // A data folder that keeps nothing keeps no window placement either.
+    if (auto placement = backend_ ? backend_->Placement() : std::nullopt;
+        placement && store_ && store_->GetCondition() != engine::PreferenceStore::Condition::NotKept) {
+        WindowSettings::Save(dataDir_, *placement);
+    }
     engine::World::Get().Reset();
     auto& renderSystem = engine::RenderSystem::Get();
     renderSystem.SetDevice(nullptr);

@@ -36,6 +36,19 @@ std::string KeyName(SDL_Keycode key) {
     return name;
 }
 
+// A window placed there would show at least its top strip on some display (a display may
+// have gone since the placement was kept).
+bool FitsADisplay(const WindowPlacement& p) {
+    if (p.width < 90 || p.height < 160 || p.width > 16384 || p.height > 16384) return false;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect d;
+        if (SDL_GetDisplayUsableBounds(i, &d) != 0 && SDL_GetDisplayBounds(i, &d) != 0) continue;
+        SDL_Rect top{p.x, p.y, p.width, 48}, overlap;
+        if (SDL_IntersectRect(&top, &d, &overlap) && overlap.w >= 64) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, std::string* error) {
@@ -63,20 +76,29 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
     TextMetrics::Use(std::make_shared<RasterizerMeasurer>(b->text_));
     if (!options.headless) {
         int w = std::max(90, options.windowWidth), h = std::max(160, options.windowHeight);
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
         SDL_DisplayMode mode;
         if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0 && h > mode.h * 9 / 10) {
             // Keep the first window on the screen; the reference still fits by letterboxing.
             h = mode.h * 9 / 10;
             w = h * 9 / 16;
         }
-        b->window_ =
-            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (const auto& p = options.placement; p && FitsADisplay(*p)) {
+            x = p->x;
+            y = p->y;
+            w = p->width;
+            h = p->height;
+        }
+        b->window_ = SDL_CreateWindow(options.title.c_str(), x, y, w, h,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!b->window_) {
             if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
             return nullptr;
         }
         SDL_SetWindowMinimumSize(b->window_, 90, 160);
+        b->RememberWindowedPlacement();
+        if (options.placement && options.placement->fullscreen)
+            SDL_SetWindowFullscreen(b->window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         auto device =
             SdlGraphicsDevice::CreateForWindow(b->window_, options.vsync, b->text_, error);
         if (!device) return nullptr;
@@ -107,6 +129,28 @@ Vector2 SdlBackend::ToReference(float x, float y) const {
     auto box = device_->CurrentLetterbox();
     float rx = ww > 0 ? float(box.outputW) / ww : 1, ry = wh > 0 ? float(box.outputH) / wh : 1;
     return {(x * rx - box.offsetX) / box.scale, (y * ry - box.offsetY) / box.scale};
+}
+
+void SdlBackend::RememberWindowedPlacement() {
+    if (!window_) return;
+    Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    // Window managers place a new window by its frame: keep the frame's corner, or the window
+    // would creep down by its title bar on every start.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        windowed_.x -= left;
+        windowed_.y -= top;
+    }
+}
+
+std::optional<WindowPlacement> SdlBackend::Placement() const {
+    if (!window_) return std::nullopt;
+    WindowPlacement p = windowed_;
+    p.fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+    return p;
 }
 
 bool SdlBackend::WindowHidden() const {
@@ -157,6 +201,10 @@ void SdlBackend::PumpEvents() {
                         break;
                     default:
                         break;
+                }
+                if (e.window.event == SDL_WINDOWEVENT_MOVED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    RememberWindowedPlacement();
                 }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     Input::Queue({T::FocusLost, 0, {}, {}});

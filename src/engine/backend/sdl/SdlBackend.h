@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/DrawList.h"
@@ -12,10 +13,20 @@
 
 namespace engine::sdl {
 
+// Where a window stands: its size and position in screen points when it is not fullscreen,
+// and whether it is fullscreen.
+struct WindowPlacement {
+    int x = 0, y = 0;
+    int width = 540, height = 960;
+    bool fullscreen = false;
+};
+
 struct BackendOptions {
     bool headless = false;
     int windowWidth = 540;  // a window's first size, in screen points
     int windowHeight = 960;
+    // Where the window stood last time; used when it still fits on a display.
+    std::optional<WindowPlacement> placement;
     bool vsync = true;
     std::string title = "Combo Climb";
     FontPaths fonts;  // empty entries: found through fontconfig
@@ -45,6 +56,8 @@ public:
     bool CloseRequested() const { return closeRequested_; }
     // The window is minimized or hidden: nothing drawn would be seen.
     bool WindowHidden() const;
+    // The window's placement now (its last windowed size and position while fullscreen).
+    std::optional<WindowPlacement> Placement() const;
     // True once per F12 press.
     bool TakeScreenshotRequest() { return std::exchange(screenshotRequested_, false); }
 
@@ -68,6 +81,8 @@ private:
     bool screenshotRequested_ = false;
     bool mouseDown_ = false;
     std::map<SDL_FingerID, int> fingers_;
+    void RememberWindowedPlacement();
+    WindowPlacement windowed_;  // the last size and position while neither fullscreen nor minimized
     struct ControllerCloser {
         void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
     };
