@@ -4,6 +4,7 @@
 
 #include "RunSceneFixture.h"
 #include "content/gameservices/GameServicesText.h"
+#include "data/DataManager.h"
 #include "data/HeightFormat.h"
 #include "engine/Camera.h"
 #include "online/GPGSMng.h"
@@ -255,4 +256,31 @@ TEST_F(RunScene, AFreshInstallGoingThroughTheLobbyHearsTheRun) {
         if (note.rfind("Mute ", 0) == 0) mutes.push_back(note);
     }
     EXPECT_EQ(mutes, std::vector<std::string>{"Mute 00"}) << "effects and music on";
+}
+
+// ---------------------------------------------------------------- collectibles
+
+// The shipped tables keep coins and macarons coming at every level: the falling-block draw
+// (which ends a block's turn when it hits) must not hit every block at any level.
+TEST_F(RunScene, CoinsAndMacaronsAppearAtTheHighestLevelToo) {
+    StartRiding();
+    const int maxLevel = DataManager::Instance()->GetGameDataInteger("LevelAdvanceMaxLevel");
+    ASSERT_GT(maxLevel, 0);
+    for (int level : {maxLevel / 2, maxLevel}) {
+        player()->TotalJump = 500;  // far above 50 m: falling blocks take part
+        size_t coins = 0, macarons = 0, falling = 0;
+        for (int i = 0; i < 20; ++i) {
+            manager()->CurrentLevel = level;
+            manager()->InitBlockChunk();  // spawns on every chunk at the current level
+            coins += manager()->CoinObjectArray.size();
+            macarons += manager()->MakarongObjectArray.size();
+            for (const auto& chunk : manager()->arrBlockChunk) {
+                for (const auto& child : chunk->Children())
+                    falling += child->GetComponent<FallingBlockObject>() != nullptr;
+            }
+        }
+        EXPECT_GT(coins, 20u) << "level " << level;
+        EXPECT_GT(macarons, 2u) << "level " << level;
+        EXPECT_GT(falling, 20u) << "level " << level << ": the difficulty stays";
+    }
 }
