@@ -1,7 +1,10 @@
 // Plays the first run of many seeds with each autoplay style and prints the heights reached,
 // the time survived and the time to the first fever: the numbers the tuning is judged by.
 //
-//   run_autoplay_heights [RUNS=100] [FIRST_SEED=1] [skilled|novice|beginner]
+// It also prints the coins and macarons picked up per 100 m of climb, band by band, so a
+// tuning that starves the collectibles at some height shows.
+//
+//   run_autoplay_heights [RUNS=100] [FIRST_SEED=1] [skilled|novice|beginner|random]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +24,12 @@ struct Result {
     float feverAt = -1;  // seconds to the first fever, -1 for none
     int lastChunk = -1;  // chunk template and block the character last stood on
     int lastBlock = -1;
+    float peak = 0;  // highest height of the run, also for a run cut off by the time limit
+    // Pickups by the 100 m band of the height at which they were made.
+    std::map<int, int> coinsByBand, macaronsByBand;
 };
+
+constexpr int kBandMetres = 100;
 
 // The chunk template index and block index of the block under the character, or false.
 bool BlockUnder(int& chunkIndex, int& blockIndex) {
@@ -50,6 +58,7 @@ Result PlayFirstRun(uint64_t seed, content::autoplay::AutoplayDriver::Style styl
     RunSession session(seed, style);
     Result r;
     int64_t started = -1;
+    int coins = 0, macarons = 0;
     const int64_t limit = 60 * 60 * 10;  // ten minutes of play
     while (session.Driver().Heights().empty() && session.Frame() < limit) {
         session.Step();
@@ -60,6 +69,13 @@ Result PlayFirstRun(uint64_t seed, content::autoplay::AutoplayDriver::Style styl
             r.feverAt = float(session.Frame() - started) / 60.0f;
         }
         if (p->GetState() == Player::State::STATE_GROUND) BlockUnder(r.lastChunk, r.lastBlock);
+        r.peak = std::max(r.peak, p->GetTotalJump());
+        int band = int(std::max(p->GetTotalJump(), 0.0f)) / kBandMetres;
+        if (p->GetCurrentCoin() > coins) r.coinsByBand[band] += p->GetCurrentCoin() - coins;
+        if (p->GetGainMakaron() > macarons)
+            r.macaronsByBand[band] += p->GetGainMakaron() - macarons;
+        coins = p->GetCurrentCoin();
+        macarons = p->GetGainMakaron();
     }
     r.height = session.Driver().Heights().empty() ? -1 : session.Driver().Heights().front();
     r.seconds = started < 0 ? 0 : float(session.Frame() - started) / 60.0f;
@@ -78,6 +94,8 @@ void Report(const char* name, content::autoplay::AutoplayDriver::Style style, in
     std::vector<float> heights, seconds, fevers;
     int survived20 = 0, reached30 = 0, in30to80 = 0, fevered60 = 0;
     std::map<std::pair<int, int>, int> earlyEnds;  // last block of the runs ending below 40 m
+    std::map<int, int> coins, macarons;
+    std::map<int, float> climbed;  // metres climbed within each band, over all runs
     for (int i = 0; i < runs; ++i) {
         Result r = PlayFirstRun(first + uint64_t(i), style);
         heights.push_back(r.height);
@@ -88,6 +106,10 @@ void Report(const char* name, content::autoplay::AutoplayDriver::Style style, in
         if (r.height >= 30 && r.height <= 80) ++in30to80;
         if (r.feverAt >= 0 && r.feverAt <= 60) ++fevered60;
         if (r.height < 40) ++earlyEnds[{r.lastChunk, r.lastBlock}];
+        for (auto [band, n] : r.coinsByBand) coins[band] += n;
+        for (auto [band, n] : r.macaronsByBand) macarons[band] += n;
+        for (int band = 0; float(band * kBandMetres) < r.peak; ++band)
+            climbed[band] += std::min(r.peak - float(band * kBandMetres), float(kBandMetres));
     }
     std::printf("%s: %d runs\n", name, runs);
     std::printf(
@@ -108,6 +130,14 @@ void Report(const char* name, content::autoplay::AutoplayDriver::Style style, in
             std::printf(" %d/%d x%d", where.first, where.second, count);
         std::printf("\n");
     }
+    std::printf("  per 100 m climbed (band: coins, macarons, metres climbed in it):");
+    for (auto [band, metres] : climbed) {
+        if (metres < 1) continue;
+        float per = float(kBandMetres) / metres;
+        std::printf(" %d-%d m: %.1f, %.2f (%.0f m)", band * kBandMetres, (band + 1) * kBandMetres,
+                    float(coins[band]) * per, float(macarons[band]) * per, metres);
+    }
+    std::printf("\n");
     std::printf("  heights:");
     for (float h : heights) std::printf(" %.0f", h);
     std::printf("\n");
@@ -128,5 +158,7 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "beginner")
         Report("beginner (no look-ahead, reacts 0-15 frames late)", Driver::Beginner(), runs,
                first);
+    if (only.empty() || only == "random")
+        Report("random (taps about once a second)", Driver::RandomTapping(), runs, first);
     return 0;
 }

@@ -207,6 +207,11 @@ void AutoplayDriver::PlayRun(int64_t frame) {
         if (state == State::STATE_ENTER) runRecorded_ = false;
     }
     if (!player->bPlayerStart || player->bPause) return;
+    if (style_.randomTapChance > 0) {
+        if (std::uniform_real_distribution<float>(0, 1)(rng_) < style_.randomTapChance)
+            TapAt(frame, false);
+        return;
+    }
     if (state != State::STATE_GROUND && state != State::STATE_ENTER) return;
     if (tapFrame_ >= 0 && frame >= tapFrame_) return TapAt(frame, tapEdge_);
     if (tapFrame_ < 0 && frame >= planFrame_) Plan(frame);

@@ -21,12 +21,15 @@ public:
         int timingNoise = 1;
         bool preferEdges = true;
         bool noiseOnEveryTap = false;
-        int lookAhead = 45;     // frames of walking considered before a jump
-        int reactionDelay = 0;  // up to this many frames between seeing a jump and tapping
+        int lookAhead = 45;         // frames of walking considered before a jump
+        int reactionDelay = 0;      // up to this many frames between seeing a jump and tapping
+        float randomTapChance = 0;  // > 0: no planning, a tap with this chance every frame
     };
     static Style Skilled() { return {}; }
     static Style Novice() { return {4, false, true, 45, 0}; }
     static Style Beginner() { return {0, false, false, 0, 15}; }
+    // Taps about once a second wherever the character is: a first-time player.
+    static Style RandomTapping() { return {0, false, false, 0, 0, 1.0f / 60.0f}; }
 
     explicit AutoplayDriver(uint32_t seed = 1, Style style = Skilled());
 
