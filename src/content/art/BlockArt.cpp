@@ -52,7 +52,7 @@ Color BlockBodyColor(int look) {
     return LookOf(std::clamp(look, 0, kIceLook)).body;
 }
 
-Image DrawBlock(int look, int w, int h) {
+Image DrawBlock(int look, int w, int h, float edgeZone) {
     Image img(w, h);
     if (w <= 0 || h <= 0) return img;
     if (look < 0 || look > kIceLook) look = 0;
@@ -225,6 +225,25 @@ Image DrawBlock(int look, int w, int h) {
         }
         default:
             break;
+    }
+    if (edgeZone > 0) {
+        // The edge-jump zones: the ends a shade lighter, the cap lighter still, and a dotted seam
+        // where the zone begins.
+        const Color seam = L.outline.WithAlpha(0.6f);
+        const float dot = std::max(0.9f, h * 0.035f);
+        const float capLow = std::max(capBottom, top + h * 0.22f);
+        for (float side : {-1.0f, 1.0f}) {
+            float inner = side < 0 ? edgeZone : float(w) - edgeZone;
+            float outer = side < 0 ? 0.0f : float(w);
+            Vec2 centre{(inner + outer) * 0.5f, cy};
+            float halfW = std::fabs(inner - outer) * 0.5f;
+            cv.Fill(clip(RoundRect(centre, {halfW, float(h)}, 0)), Color::Hex(0xFFFFFF, 0.16f));
+            cv.Fill(clip(RoundRect({centre.x, (top + capLow) * 0.5f},
+                                   {halfW, (capLow - top) * 0.5f}, 0)),
+                    Color::Hex(0xFFFFFF, 0.3f));
+            for (float y = top + dot * 1.5f; y < bottom - dot; y += dot * 3.2f)
+                cv.Fill(clip(Circle({inner, y}, dot * 0.5f)), seam);
+        }
     }
     // Soft shade along the bottom and a shine along the top for volume.
     cv.Fill(clip(RoundRect({cx, bottom}, {float(w), h * 0.1f}, 0)), Color::Hex(0x000000, 0.12f));

@@ -15,7 +15,9 @@ constexpr int kBlockLookCount = 7;
 // a dark outline and a cap on top; the pattern between the ends repeats every
 // BlockPatternPeriod(height) pixels counted from the centre, so the middle may be stretched by
 // whole periods. Out-of-range looks draw the meadow look.
-engine::Image DrawBlock(int look, int width, int height);
+// edgeZone > 0 marks that many pixels at each end, subtly, as where an edge jump starts: a
+// lighter cap and a dotted seam (so the mark does not rest on colour alone).
+engine::Image DrawBlock(int look, int width, int height, float edgeZone = 0);
 int BlockPatternPeriod(int height);
 // The body colour of a look (what the middle of the block shows).
 engine::Color BlockBodyColor(int look);

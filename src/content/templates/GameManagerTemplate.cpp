@@ -46,9 +46,11 @@ void MakeBlock(GameObject& chunk, const BlockSpec& spec, int index) {
         if (look == content::art::kIceLook) sprite->SetColor({1, 1, 1, 0.88f});
         int w = int(std::lround((spec.width + 0.08f) * kRunPixelsPerUnit));
         int h = int(std::lround((kBlockThickness + 0.12f) * kRunPixelsPerUnit));
-        sprite->SetTexture(
-            content::kit::CachedLazyTexture("block/" + std::to_string(look) + "/" + WidthKey(spec.width),
-                              [look, w, h] { return content::art::DrawBlock(look, w, h); }));
+        // The outer tenth of the foothold (where an edge jump starts), past the 0.04 overhang.
+        float zone = (0.04f + 0.1f * spec.width) * float(kRunPixelsPerUnit);
+        sprite->SetTexture(content::kit::CachedLazyTexture(
+            "block/" + std::to_string(look) + "/" + WidthKey(spec.width),
+            [look, w, h, zone] { return content::art::DrawBlock(look, w, h, zone); }));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "lobby/AnimListener.h"
 #include "run/Player.h"
 #include "ui/UILabel.h"
+#include "ui/UIPanel.h"
 #include "ui/UIStyle.h"
 
 namespace {
@@ -82,18 +83,23 @@ void MakeModel(GameObject& root, int type) {
 // The label an edge jump shows above the character (placed by UIAttachBone).
 void BuildEdgeJumpLabel(GameObject& root) {
     // A coral back and a white face, as the combo label.
+    // Over the run screen's effects (the combo label may sit where the character jumps), under
+    // its counters and popups.
+    root.AddComponent<ui::UIPanel>()->SetDepth(6);
     struct Layer {
         const char* name;
         float y, outline;
         Color colour;
+        int depth;
     };
-    for (Layer layer :
-         {Layer{"Label_back", -3, 7, Color::Hex(0xFF7A59)}, Layer{"Label", 0, 3, Color::White()}}) {
+    for (Layer layer : {Layer{"Label_back", -4, 8, Color::Hex(0xFF7A59), 0},
+                        Layer{"Label", 0, 4, Color::White(), 1}}) {
         auto* o = GameObject::Create(layer.name, &root);
         o->transform().SetLocalPosition({0, layer.y, 0});
         auto* label = o->AddComponent<ui::UILabel>();
         label->SetSize(10, 10);
-        label->SetFontSize(40);
+        label->SetFontSize(46);
+        label->SetDepth(layer.depth);
         label->SetBold(true);
         label->SetColor(layer.colour);
         label->SetText("EDGE!");
