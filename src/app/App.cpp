@@ -441,8 +441,8 @@ int Session::PlayWindowed() {
             if (shotDue) {
                 if (!SaveCapture(*device, o_.screenshot)) exitCode = 1;
                 screenshotTaken_ = true;
-            } else {
-                SaveCapture(*device, F12Path(dataDir_));
+            } else if (SaveCapture(*device, F12Path(dataDir_)) && game_.toast) {
+                game_.toast("Toast_ScreenshotSaved");
             }
         }
         if (hidden) {
@@ -491,9 +491,9 @@ int Session::Shutdown(int exitCode) {
 int Run(int argc, const char* const* argv, const Game& game) {
     Session session(game);
     if (auto exit = session.ParseFlags(argc, argv)) return *exit;
-    for (auto step : {&Session::ReadSettings, &Session::OpenDataFolder,
-                      &Session::InstallOnlineSettings, &Session::OpenPreferences,
-                      &Session::PrepareStart, &Session::MakeBackend}) {
+    for (auto step :
+         {&Session::ReadSettings, &Session::OpenDataFolder, &Session::InstallOnlineSettings,
+          &Session::OpenPreferences, &Session::PrepareStart, &Session::MakeBackend}) {
         if (auto exit = (session.*step)()) return *exit;
     }
     return session.Shutdown(session.Play());

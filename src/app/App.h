@@ -17,6 +17,9 @@ struct Game {
     std::function<void(const std::string& title, const std::string& body,
                        std::function<void()> onClosed)>
         notice;
+    // Shows a short message that fades by itself, given as a localisation term (the app says
+    // "Screenshot saved" after F12 with it).
+    std::function<void(const std::string& term)> toast;
 };
 
 // Runs the game as the comboclimb executable does and returns the process's exit code:

@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "content/autoplay/AutoplayDriver.h"
 #include "content/kit/Notice.h"
+#include "content/kit/Toast.h"
 #include "online/GPGSMng.h"
 
 int main(int argc, char** argv) {
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
                      std::function<void()> onClosed) {
         content::kit::Notice::Show(title, body, std::move(onClosed));
     };
+    game.toast = [](const std::string& term) { content::kit::Toast::ShowTerm(term); };
     return app::Run(argc, argv, game);
 }

@@ -29,8 +29,11 @@ Color ButtonColor(ButtonStyle style) {
 
 namespace {
 
+// Dark text on the light bodies (plain grey, gold), white on the others.
 Color CaptionColor(ButtonStyle style) {
-    return style == ButtonStyle::Plain ? look::kText : look::kTextLight;
+    if (style == ButtonStyle::Plain) return look::kText;
+    if (style == ButtonStyle::Gold) return look::kOutline;
+    return look::kTextLight;
 }
 
 Color Mix(Color c, Color to, float amount) {
@@ -83,7 +86,7 @@ GameObject* Button(std::string_view name, GameObject* parent, float x, float y, 
     if (!caption.text.empty() || !caption.term.empty()) {
         ui::UILabel* l = Label("Label", o, textX, 2, caption.text, caption.size,
                                CaptionColor(style), {.bold = true});
-        if (style != ButtonStyle::Plain)
+        if (style != ButtonStyle::Plain && style != ButtonStyle::Gold)
             l->SetEffect(ui::LabelEffect::Shadow, look::kCaptionShadow, {0, -3});
         // Long translations shrink rather than leave the button.
         l->SetOverflow(ui::Overflow::ShrinkContent);

@@ -8,6 +8,7 @@
 #include "content/art/UiArt.h"
 #include "content/kit/Kit.h"
 #include "content/runscreen/SaucerPrompt.h"
+#include "content/runscreen/ShareButton.h"
 #include "data/ELobyCharacterType.h"
 #include "run/Player.h"
 #include "run/ReadyGo.h"
@@ -389,12 +390,15 @@ void BuildRetry(UIManager& s, GameObject* root) {
         {"Btn_Lobby", Icon::Home, "Lobby", "Run_Lobby", "GotoLobby"},
         {"Btn_LeaderBoard", Icon::Leaderboard, "Ranking", "Run_Ranking", "OnShowLeaderBoard"},
         {"Btn_Achievement", Icon::Trophy, "Goals", "Run_Goals", "OnShowAchievement"},
-        {"Btn_Share", Icon::Share, "Share", "Run_Share", "DoCaptureScreenPermission"},
+        {"Btn_Share", Icon::Share, "Share", "Run_Share", nullptr},
     };
     for (int i = 0; i < 4; ++i) {
         const Small& b = smalls[i];
         IconButton(b.name, panel, -222.0f + 148.0f * float(i), -325, 96, b.icon,
-                   ButtonStyle::Secondary, {.text = b.caption, .term = b.key}, Call(&s, b.handler));
+                   ButtonStyle::Secondary, {.text = b.caption, .term = b.key},
+                   b.handler ? Call(&s, b.handler) : Click([ref = Ref<UIManager>(&s)] {
+                       if (UIManager* screen = ref.Get()) Share(*screen);
+                   }));
     }
 
     // Rises from below with an ease-out.
