@@ -254,67 +254,58 @@ void SqliteStorage::ReturnReader(std::unique_ptr<Connection> c) {
     readersFree_.notify_one();
 }
 
+// Runs `read` on a reader connection from the pool, which gets it back however `read` ends.
+template <class Read>
+auto SqliteStorage::WithReader(Read read) {
+    struct Lease {
+        SqliteStorage& self;
+        std::unique_ptr<Connection> c;
+        ~Lease() { self.ReturnReader(std::move(c)); }
+    } lease{*this, TakeReader()};
+    return read(*lease.c);
+}
+
 std::optional<StoredRecord> SqliteStorage::Load(const std::string& account) {
-    auto c = TakeReader();
-    std::optional<StoredRecord> out;
-    try {
-        Statement& s = *c->load;
+    return WithReader([&](Connection& c) {
+        std::optional<StoredRecord> out;
+        Statement& s = *c.load;
         ResetOnExit r{s};
         s.Bind(1, account);
         if (s.Step()) out = StoredRecord{s.Int(0), s.Int(1), s.Text(2)};
-    } catch (...) {
-        ReturnReader(std::move(c));
-        throw;
-    }
-    ReturnReader(std::move(c));
-    return out;
+        return out;
+    });
 }
 
 std::vector<StoredRecord> SqliteStorage::History(const std::string& account) {
-    auto c = TakeReader();
-    std::vector<StoredRecord> out;
-    try {
-        Statement& s = *c->history;
+    return WithReader([&](Connection& c) {
+        std::vector<StoredRecord> out;
+        Statement& s = *c.history;
         ResetOnExit r{s};
         s.Bind(1, account);
         while (s.Step()) out.push_back(StoredRecord{s.Int(0), s.Int(1), s.Text(2)});
-    } catch (...) {
-        ReturnReader(std::move(c));
-        throw;
-    }
-    ReturnReader(std::move(c));
-    return out;
+        return out;
+    });
 }
 
 std::vector<LogEntry> SqliteStorage::ListLog(int64_t limit) {
-    auto c = TakeReader();
-    std::vector<LogEntry> out;
-    try {
-        Statement& s = *c->logList;
+    return WithReader([&](Connection& c) {
+        std::vector<LogEntry> out;
+        Statement& s = *c.logList;
         ResetOnExit r{s};
         s.Bind(1, limit);
         while (s.Step())
             out.push_back(LogEntry{s.Int(0), s.Int(1), s.Text(2), s.Text(3), s.Text(4)});
-    } catch (...) {
-        ReturnReader(std::move(c));
-        throw;
-    }
-    ReturnReader(std::move(c));
-    return out;
+        return out;
+    });
 }
 
 bool SqliteStorage::Healthy() {
     try {
-        auto c = TakeReader();
-        bool ok = false;
-        try {
-            Statement& s = *c->ping;
+        return WithReader([](Connection& c) {
+            Statement& s = *c.ping;
             ResetOnExit r{s};
-            ok = s.Step() && s.Int(0) == 1;
-        } catch (const StorageError&) {
-        }
-        ReturnReader(std::move(c));
-        return ok;
+            return s.Step() && s.Int(0) == 1;
+        });
     } catch (const StorageError&) {
         return false;
     }

@@ -45,6 +45,8 @@ private:
     std::unique_ptr<Connection> Open(bool writer);
     std::unique_ptr<Connection> TakeReader();
     void ReturnReader(std::unique_ptr<Connection> c);
+    template <class Read>
+    auto WithReader(Read read);
     // Runs the job's work on the writer connection inside the next group transaction and
     // then calls its done; Submit also waits for it.
     void Enqueue(std::shared_ptr<Job> job);
