@@ -6,11 +6,10 @@
 
 int main(int argc, char** argv) {
     app::Game game;
-    // Until the login scene exists, the game services come up and sign in silently at start-up,
-    // so the leaderboard, achievements and cloud saves work from any start scene.
+    // The login scene brings the game services up and signs in; a run started elsewhere (with
+    // --scene) still has them, silently signed in as a returning player would be.
     game.startup = [] {
         GPGSMng::GetInstance().InitializeGPGS();
-        GPGSMng::GetInstance().DoAutoLoginGPGS();
     };
     game.autoplay = [](long long frame) { content::autoplay::SharedDriver().Tick(frame); };
     game.notice = [](const std::string& title, const std::string& body,

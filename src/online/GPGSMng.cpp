@@ -108,10 +108,7 @@ void GPGSMng::DoAutoLoginGPGS() {
         engine::Log("GPGS...LoginGPGS userId : " + userID);
         return;
     }
-    engine::Ref<GPGSMng> self(this);
-    p->Authenticate([self](bool result) {
-        if (GPGSMng* m = self.Get()) m->LoginCallBackGPGS(result);
-    });
+    RequestSignIn();
 }
 
 void GPGSMng::DoBtnLoginGPGS() {
@@ -123,13 +120,19 @@ void GPGSMng::DoBtnLoginGPGS() {
         engine::Log("GPGS...LoginGPGS authenticated");
         return;
     }
+    RequestSignIn();
+}
+
+void GPGSMng::RequestSignIn() {
+    signingIn_ = true;
     engine::Ref<GPGSMng> self(this);
-    p->Authenticate([self](bool result) {
+    Platform()->Authenticate([self](bool result) {
         if (GPGSMng* m = self.Get()) m->LoginCallBackGPGS(result);
     });
 }
 
 void GPGSMng::LoginCallBackGPGS(bool result) {
+    signingIn_ = false;
     IGameServices* p = Platform();
     std::string id = p ? p->UserId() : std::string();
     engine::Log(std::string("GPGS...Login is ") + TrueFalse(result));

@@ -29,6 +29,8 @@ public:
     ~GPGSMng() override;
 
     bool bLogin() const { return bLogin_; }
+    // True from a sign-in request until its answer (the login screen shows it).
+    bool IsSigningIn() const { return signingIn_; }
     // The account id; "test" until a sign-in succeeds ("test" is never sent to the server).
     const std::string& UserID() const { return userID; }
     static constexpr const char* kPlaceholderUserID = "test";
@@ -62,5 +64,7 @@ public:
 
 private:
     static platform::gameservices::IGameServices* Platform();
+    void RequestSignIn();
     bool bLogin_ = false;
+    bool signingIn_ = false;
 };

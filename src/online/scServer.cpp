@@ -14,6 +14,7 @@ namespace http = platform::http;
 struct scServer::InnerRequest::Exchange {
     std::atomic<bool> isFinished{false};
     std::optional<std::string> result_str;
+    long status = 0;
 };
 
 namespace {
@@ -64,6 +65,7 @@ scServer::InnerRequest::InnerRequest(Json request)
         std::string error = job.setupError;
         if (error.empty()) {
             http::HttpResponse response = http::HttpClient::Post(job.request);
+            exchange->status = response.status;
             if (response.ok) {
                 exchange->result_str = std::move(response.body);
             } else {
@@ -94,6 +96,10 @@ scServer::InnerRequest::~InnerRequest() {
 
 bool scServer::InnerRequest::isFinished() const {
     return exchange_->isFinished.load(std::memory_order_acquire);
+}
+
+long scServer::InnerRequest::StatusCode() const {
+    return isFinished() ? exchange_->status : 0;
 }
 
 std::optional<std::string> scServer::InnerRequest::ResultRaw() const {

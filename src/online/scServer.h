@@ -51,6 +51,10 @@ public:
         // The answer parsed as a JSON object, anew on each read; none when there is no answer
         // or it is not an object.
         std::optional<Json> Result() const;
+        // The HTTP status of the answer once the exchange has ended; 0 when no answer came.
+        // A refused request (4xx, 5xx) has a status but no answer text, so callers can tell
+        // "unreachable" from "refused".
+        long StatusCode() const;
 
     private:
         struct Exchange;
@@ -69,6 +73,7 @@ public:
         const Vesk::CoroutineClassPtr& Wait() const { return req_->Wait(); }
         std::optional<std::string> ResultRaw() const { return req_->ResultRaw(); }
         std::optional<Json> Result() const { return req_->Result(); }
+        long StatusCode() const { return req_->StatusCode(); }
 
     private:
         std::unique_ptr<InnerRequest> req_;

@@ -78,6 +78,11 @@ OnlineSettings OnlineSettings::FromToml(const toml::table& online,
     ReadSeconds(online, "identity_token_lifetime_seconds", s.identityTokenLifetimeSeconds, 60,
                 7 * 24 * 3600, problems);
     ReadPath(online, "gameservices_folder", s.gameServicesFolder, baseDir, problems);
+    ReadText(online, "gameservices_account", s.gameServicesAccount, problems, "online");
+    if (!s.gameServicesAccount.empty() && !IsValidAccountId(s.gameServicesAccount)) {
+        Problem(problems, "online.gameservices_account must be 1 to 64 of A-Z a-z 0-9 . _ -");
+        s.gameServicesAccount.clear();
+    }
     if (const toml::node* node = online.get("gameservices")) {
         if (const toml::table* ids = node->as_table()) {
             const char* where = "online.gameservices";
@@ -122,10 +127,24 @@ void OnlineSettings::ApplyEnvironment() {
     if (auto v = env("COMBOCLIMB_PROTECTION_PASSWORD")) protectionPassword = v;
     if (auto v = env("COMBOCLIMB_IDENTITY_KEY_FILE")) identityKeyFile = v;
     if (auto v = env("COMBOCLIMB_GAMESERVICES_DIR")) gameServicesFolder = v;
+    if (auto v = env("COMBOCLIMB_GAMESERVICES_ACCOUNT")) gameServicesAccount = v;
+}
+
+bool OnlineSettings::IsValidAccountId(std::string_view id) {
+    if (id.empty() || id.size() > 64) return false;
+    for (char c : id) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '.' || c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
 }
 
 std::vector<std::string> OnlineSettings::Validate() const {
     std::vector<std::string> out;
+    if (!gameServicesAccount.empty() && !IsValidAccountId(gameServicesAccount)) {
+        out.push_back("the game-services account must be 1 to 64 of A-Z a-z 0-9 . _ -");
+    }
     if (saveServerUrl.rfind("https://", 0) != 0 && saveServerUrl.rfind("http://", 0) != 0) {
         out.push_back("online.save_server_url must be an https:// address");
     }

@@ -37,9 +37,14 @@ struct OnlineSettings {
     int identityTokenLifetimeSeconds = 3600;
     // Where the local game services keep their account, scores and achievements.
     std::filesystem::path gameServicesFolder;
+    // The account the local game services sign in as; empty: the folder's own account. Two
+    // data folders with the same account act as two devices of one player.
+    std::string gameServicesAccount;
     GameServicesIds ids;
 
     static constexpr size_t kProtectionPasswordLength = 25;
+    // An account id: 1 to 64 of A-Z a-z 0-9 . _ - (it travels in tokens and requests).
+    static bool IsValidAccountId(std::string_view id);
 
     // Reads the [online] table (and its [online.gameservices] sub-table). Relative paths are
     // taken relative to baseDir (the settings file's folder). Wrong types or values keep the
@@ -51,7 +56,8 @@ struct OnlineSettings {
     static OnlineSettings FromFile(const std::filesystem::path& file,
                                    std::vector<std::string>* problems = nullptr);
     // COMBOCLIMB_SAVE_SERVER_URL, COMBOCLIMB_CA_FILE, COMBOCLIMB_PROTECTION_PASSWORD,
-    // COMBOCLIMB_IDENTITY_KEY_FILE, COMBOCLIMB_GAMESERVICES_DIR override what is set.
+    // COMBOCLIMB_IDENTITY_KEY_FILE, COMBOCLIMB_GAMESERVICES_DIR, COMBOCLIMB_GAMESERVICES_ACCOUNT
+    // override what is set.
     void ApplyEnvironment();
     // Messages for values the online code cannot work with (empty when all is well).
     std::vector<std::string> Validate() const;

@@ -93,6 +93,7 @@ std::shared_ptr<LocalGameServices> LocalGameServices::CreateDefault() {
     Options o;
     o.folder = s.gameServicesFolder;
     o.identityKeyFile = s.identityKeyFile;
+    o.account = s.gameServicesAccount;
     o.tokenLifetimeSeconds = s.identityTokenLifetimeSeconds;
     return std::make_shared<LocalGameServices>(std::move(o));
 }
@@ -128,7 +129,9 @@ void LocalGameServices::Open() {
 }
 
 void LocalGameServices::LoadAccount() {
-    if (auto id = GetMeta("account_id"); id && !id->empty()) {
+    if (!options_.account.empty()) {
+        accountId_ = options_.account;
+    } else if (auto id = GetMeta("account_id"); id && !id->empty()) {
         accountId_ = *id;
     } else {
         accountId_ = "local-" + Hex(crypto::RandomBytes(12));

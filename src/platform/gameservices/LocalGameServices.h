@@ -43,6 +43,8 @@ public:
         // Folder of "gameservices.db"; empty keeps everything in memory for this process.
         std::filesystem::path folder;
         std::filesystem::path identityKeyFile;
+        // Sign in as this account instead of the folder's own (empty: the folder's).
+        std::string account;
         std::int64_t tokenLifetimeSeconds = 3600;
         // Unix seconds; the system clock unless a test replaces it.
         std::function<std::int64_t()> clock;

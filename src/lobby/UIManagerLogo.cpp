@@ -1,0 +1,13 @@
+#include "lobby/UIManagerLogo.h"
+
+#include "engine/Time.h"
+#include "engine/World.h"
+
+void UIManagerLogo::Start() {
+    WaitTimeToGo = 0;
+}
+
+void UIManagerLogo::Update() {
+    WaitTimeToGo += engine::Time::DeltaTime();
+    if (WaitTime <= WaitTimeToGo) engine::World::Get().LoadScene("Login");
+}
