@@ -32,6 +32,16 @@ std::string RsaKey::PublicPem() const {
     return pem;
 }
 
+std::string RsaKey::PrivatePem() const {
+    BIO* bio = BIO_new(BIO_s_mem());
+    PEM_write_bio_PrivateKey(bio, impl_->key, nullptr, nullptr, 0, nullptr, nullptr);
+    char* data = nullptr;
+    long n = BIO_get_mem_data(bio, &data);
+    std::string pem(data, static_cast<size_t>(n));
+    BIO_free(bio);
+    return pem;
+}
+
 std::string RsaKey::SignRs256(const std::string& input) const {
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     size_t len = 0;

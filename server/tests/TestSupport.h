@@ -15,6 +15,9 @@ public:
     RsaKey& operator=(const RsaKey&) = delete;
 
     std::string PublicPem() const;
+    // The private key as PEM (PKCS#8): for a client that issues its own tokens, like the
+    // game's local game services.
+    std::string PrivatePem() const;
     std::string SignRs256(const std::string& input) const;
 
 private:
