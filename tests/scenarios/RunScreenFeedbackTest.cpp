@@ -45,6 +45,12 @@ TEST_F(RunScreenFeedback, TheSaucerPromptAsksForTheTapExactlyWhenATapWouldJump) 
     Load();
     Step(kCountdownFrames);
     Press("StartButton");
+    Step();
+    EXPECT_NE(Prompt(), Phase::Hidden);
+    ui()->PauseGame();
+    Step();
+    EXPECT_EQ(Prompt(), Phase::Hidden) << "the pause panel has the screen";
+    ui()->PauseGame();
     for (int i = 0; i < 400 && Prompt() != Phase::Tap; ++i) Step();
     ASSERT_EQ(Prompt(), Phase::Tap);
     Tap();

@@ -17,9 +17,9 @@ namespace content::kit {
 using engine::GameObject;
 
 namespace {
-constexpr float kY = -520;
+constexpr float kY = -575;  // under the start button, above the bottom edge
 constexpr float kMaxWidth = 640;
-constexpr float kHeight = 84;
+constexpr float kHeight = 72;
 }  // namespace
 
 Toast* Toast::Instance() {
@@ -35,7 +35,7 @@ Toast* Toast::Instance() {
     ui::UISprite* pill = Pill("Pill", content, 0, 0, kMaxWidth, kHeight, look::kToast);
     pill->SetShadow({0, -4}, 12, look::kPanelShadow);
     ui::UILabel* label =
-        Label("Label", content, 0, 1, "", look::kBodySize, look::kTextLight, {.bold = true});
+        Label("Label", content, 0, 1, "", look::kSmallSize + 2, look::kTextLight, {.bold = true});
     label->SetDepth(1);
     label->SetOverflow(ui::Overflow::ResizeHeight);
     label->SetSize(kMaxWidth - 56, 40);

@@ -52,12 +52,13 @@ SaucerPrompt* SaucerPrompt::Build(GameObject* uiRoot) {
 
 bool SaucerPrompt::Riding() {
     Player* p = Player::InstanceIfExists();
-    return p && p->bPlayerStart && p->GetState() == Player::State::STATE_ENTER;
+    // Paused, the pause panel has the screen: the prompt waits for the run to go on.
+    return p && p->bPlayerStart && !p->bPause && p->GetState() == Player::State::STATE_ENTER;
 }
 
 bool SaucerPrompt::TapWillJump() {
     Player* p = Player::InstanceIfExists();
-    if (!p || !Riding() || p->bPause) return false;
+    if (!p || !Riding()) return false;
     GameObject* saucer = p->UFOObject.Get();
     auto* ufo = saucer ? saucer->GetComponent<::UFOObject>() : nullptr;
     float right = p->transform().Position().x + p->stPlayerLocalBounds.Extents().x;

@@ -8,7 +8,8 @@ namespace content::runscreen {
 // The prompt under a rider of the flying saucer ("Tutorial_Tap"). The saucer comes in from
 // beyond the right wall, and a tap only jumps off it once the character is inside the wall:
 // until then the prompt says to wait, from then on it asks for the tap; it goes once the
-// character has left the saucer. Nothing of the ride itself changes.
+// character has left the saucer (and while the run is paused). Nothing of the ride itself
+// changes.
 class SaucerPrompt : public engine::Behaviour {
 public:
     static constexpr const char* kObjectName = "Tutorial_Tap";
