@@ -2,6 +2,7 @@
 #include "content/autoplay/AutoplayDriver.h"
 #include "content/kit/Notice.h"
 #include "content/kit/Toast.h"
+#include "lobby/LanguageChoice.h"
 #include "online/GPGSMng.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
     // --scene) still has them, silently signed in as a returning player would be.
     game.startup = [] {
         GPGSMng::GetInstance().InitializeGPGS();
+        GPGSMng::GetInstance().DoAutoLoginGPGS();
+        LanguageChoice::ApplyAtStart();
     };
     game.autoplay = [](long long frame) { content::autoplay::SharedDriver().Tick(frame); };
     game.notice = [](const std::string& title, const std::string& body,

@@ -2,13 +2,14 @@
 
 #include "data/Util.h"
 #include "engine/World.h"
+#include "lobby/UIManagerLobby.h"
 #include "run/Player.h"
 
 namespace {
-// The lobby controller's object (UIManagerLobby's, once the lobby controller is in this folder);
-// none outside the lobby. The gacha hooks call that controller by name from here.
+// The lobby controller's object; none outside the lobby.
 engine::GameObject* LobbyObject() {
-    return nullptr;
+    UIManagerLobby* lobby = UIManagerLobby::Instance();
+    return lobby ? &lobby->gameObject() : nullptr;
 }
 }  // namespace
 
@@ -25,10 +26,14 @@ void AnimListener::FinishLand() {
 }
 
 void AnimListener::DoGacha() {
+    if (UIManagerLobby* lobby = UIManagerLobby::Instance()) lobby->DoGacha();
     if (Util::FindChild(LobbyObject(), "Ingame_Ghatcha")) gameObject().SetActive(false);
 }
 
 void AnimListener::FinishGacha() {
+    if (engine::World::Get().ActiveSceneName() == "Loby") {
+        if (UIManagerLobby* lobby = UIManagerLobby::Instance()) lobby->FinishGacha();
+    }
     gameObject().SetActive(false);
 }
 

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "data/Util.h"
+#include "runtime/Util.h"
 #include "engine/GameObject.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SingleInstance.h"
@@ -26,16 +27,6 @@ void RewardManager::Awake() {
     engine::SingleInstance<RewardManager>::Publish(this);
 }
 
-std::string RewardManager::FormatLocalDateTime(engine::SystemTime local) {
-    // The local time is already shifted onto the time point, so it is formatted as UTC.
-    std::time_t t = std::chrono::system_clock::to_time_t(local);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
-    return text;
-}
-
 void RewardManager::SuccessReward() {
     switch (RewardType) {
         case eRewardType::Reward_BounusBox:
@@ -44,7 +35,7 @@ void RewardManager::SuccessReward() {
                     gacha->SetActive(true);
                 Util::SetPrefsValueInt(BounusBoxActiveKey, 0);
                 Util::SetPrefsValueString(BounusBoxActiveTimeKey,
-                                          FormatLocalDateTime(engine::Clock::LocalNow()));
+                                          Vesk::Util::DatetimeToTimestamp(engine::Clock::LocalNow()));
             }
             break;
         case eRewardType::Reward_Attendence:

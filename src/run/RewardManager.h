@@ -25,9 +25,6 @@ public:
     // Key names of the lobby's bonus box (the lobby's BounusBoxActiveKey / ...TimeKey).
     static constexpr const char* BounusBoxActiveKey = "BounusBoxActive";
     static constexpr const char* BounusBoxActiveTimeKey = "BounusBoxRegenTime";
-    // The local date-time text written into the bonus box's timer; the lobby reads it back with
-    // the same format.
-    static std::string FormatLocalDateTime(engine::SystemTime local);
 
     void SuccessReward();
 

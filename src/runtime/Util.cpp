@@ -208,8 +208,12 @@ engine::SystemTime Util::MinDateTime() {
 }
 
 engine::SystemTime Util::DateTimeFromTimestamp(std::string_view text) {
+    return TryDateTimeFromTimestamp(text).value_or(MinDateTime());
+}
+
+std::optional<engine::SystemTime> Util::TryDateTimeFromTimestamp(std::string_view text) {
     using namespace std::chrono;
-    if (text.empty()) return MinDateTime();
+    if (text.empty()) return std::nullopt;
     std::string s = DateTimeToEnglish(std::string(text));
     // Date "y-m-d" (also "/" or ". "), then an optional time "H:mm[:ss]" with AM/PM before or
     // after it.
@@ -221,13 +225,18 @@ engine::SystemTime Util::DateTimeFromTimestamp(std::string_view text) {
     }
     int y = 0, mo = 0, d = 0, hh = 0, mi = 0, ss = 0;
     int n = std::sscanf(s.c_str(), " %d - %d - %d %d:%d:%d", &y, &mo, &d, &hh, &mi, &ss);
-    if (n != 3 && n < 5) return MinDateTime();
+    if (n != 3 && n < 5) return std::nullopt;
     if (pm && hh < 12) hh += 12;
     if (am && hh == 12) hh = 0;
     year_month_day ymd{year{y}, month{unsigned(mo)}, day{unsigned(d)}};
     if (!ymd.ok() || hh > 23 || mi > 59 || ss > 59 || hh < 0 || mi < 0 || ss < 0)
-        return MinDateTime();
-    return sys_days{ymd} + hours{hh} + minutes{mi} + seconds{ss};
+        return std::nullopt;
+    // Outside the clock's range the sum would overflow; such a text is not a time we wrote.
+    sys_days date{ymd};
+    if (date <= floor<days>(engine::SystemTime::min()) ||
+        date >= floor<days>(engine::SystemTime::max()))
+        return std::nullopt;
+    return date + hours{hh} + minutes{mi} + seconds{ss};
 }
 
 bool Util::IsDaySame(engine::SystemTime now, engine::SystemTime last) {

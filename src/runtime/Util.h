@@ -228,7 +228,11 @@ public:
     // ---- text, time, colour
     static std::string TimeSpanToReadableText(std::chrono::seconds span);
     static std::string DatetimeToTimestamp(engine::SystemTime time);
+    // The game's one date-time text: DatetimeToTimestamp writes it, DateTimeFromTimestamp reads
+    // it back (the earliest time when it cannot be read); TryDateTimeFromTimestamp says "cannot"
+    // instead, for timers that restart rather than run from the earliest time.
     static engine::SystemTime DateTimeFromTimestamp(std::string_view text);
+    static std::optional<engine::SystemTime> TryDateTimeFromTimestamp(std::string_view text);
     static std::string DateTimeToEnglish(std::string text);
     static bool IsDaySame(engine::SystemTime now, engine::SystemTime last);
     static engine::SystemTime MinDateTime();

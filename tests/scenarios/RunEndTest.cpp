@@ -244,6 +244,8 @@ TEST_F(RunScene, AnEdgeJumpShowsItsLabelAboveTheCharacterUntilTheTop) {
 TEST_F(RunScene, AFreshInstallGoingThroughTheLobbyHearsTheRun) {
     RunSound::ClearHistory();
     Load("Loby");
+    Press("Btn_Attendance_Get");  // a fresh install's first lobby offers the day's gift
+    Press("Btn_Reward_OK");
     Press("Btn_Start");
     Step();
     ASSERT_EQ(engine::World::Get().ActiveSceneName(), "SampleScene");

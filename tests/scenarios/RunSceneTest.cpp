@@ -310,8 +310,10 @@ TEST_F(RunScene, TheWayToTheLobbySavesAndTheLobbyStartsANewRun) {
     EXPECT_EQ(Player::InstanceIfExists(), nullptr);
 
     Step(5);
-    engine::Input::Queue({engine::InputEvent::Type::PressNamed, 0, {}, "Btn_Next"});
-    Step(3);
+    // The first lobby of the day offers its gift first; then three steps right reach the Dog.
+    Press("Btn_Attendance_Get");
+    Press("Btn_Reward_OK");
+    for (int i = 0; i < 3; ++i) Press("Btn_ScrollRight");
     Press("Btn_Start");
     Step();
     EXPECT_EQ(engine::World::Get().ActiveSceneName(), "SampleScene");

@@ -1,0 +1,173 @@
+// The lobby scene "Loby": the screen between runs. The main screen is built here; its popups
+// and panels in LobyPopups.cpp, the character list in LobyRoster.cpp, and other screens add
+// their parts through LobbyParts.h.
+#include <string>
+
+#include "content/ContentRegistry.h"
+#include "content/art/BackgroundArt.h"
+#include "content/art/ItemArt.h"
+#include "content/art/LobbyArt.h"
+#include "content/art/UiArt.h"
+#include "content/lobby/LobbyParts.h"
+#include "content/lobby/LobyRoster.h"
+#include "content/lobby/LobyScreens.h"
+#include "content/kit/Kit.h"
+#include "engine/Camera.h"
+#include "engine/World.h"
+#include "run/RewardManager.h"
+#include "lobby/UIManagerLobby.h"
+#include "online/device/scPermission.h"
+#include "ui/UILocalize.h"
+#include "ui/UIPanel.h"
+#include "ui/UIRoot.h"
+#include "ui/UIStyle.h"
+
+namespace content::lobby {
+
+using namespace content::kit;
+using content::art::Icon;
+using engine::Color;
+using engine::GameObject;
+
+namespace {
+
+// Layout rows (reference pixels, origin at the screen centre, y up).
+constexpr float kTopBarY = 580;
+constexpr float kTitleY = 478;
+constexpr float kPresentBoxY = 350;
+constexpr float kListY = 30;
+constexpr float kInfoY = -232;
+constexpr float kActionY = -352;
+constexpr float kIconRowY = -482;
+constexpr float kCloudY = -592;
+
+void BuildTopBar(LobbyBuild& b, UIManagerLobby* lobby) {
+    GameObject* bar = Node("TopBar", b.uiRoot, 0, kTopBarY);
+    Pill("Coin_Pill", bar, -200, 0, 250, 72);
+    IconPicture("Icon_Coin", bar, -292, 2, 70, Icon::Coin)->SetDepth(2);
+    ui::UILabel* coins = Hero("Label_TotalCoin", bar, -180, 0, "0", 40, Color::White(), 4);
+    coins->SetDepth(2);
+    lobby->TotalCoin = engine::Ref<ui::UILabel>(coins);
+
+    IconButton("Btn_Option", bar, 298, 0, 84, Icon::Settings, ButtonStyle::Secondary, {},
+               Call(lobby, "ShowOption"));
+    b.achievementSlot = Node("AchievementSlot", bar, 196, 0);
+}
+
+void BuildTitle(LobbyBuild& b) {
+    Localize(Hero("Title", b.uiRoot, 0, kTitleY, "Combo Climb", 66, Color::White(), 6), "Loby_Title");
+}
+
+void BuildCenterInfo(LobbyBuild& b, UIManagerLobby* lobby) {
+    GameObject* info = Node("CenterInfo", b.uiRoot, 0, kInfoY);
+    Rounded("Plate", info, 0, 0, 470, 96, look::kPanel, 48, true);
+    ui::UILabel* name = Label("Label_Center_Name", info, 0, 16, "", 38, look::kText, {.bold = true});
+    name->SetDepth(2);
+    name->gameObject().AddComponent<ui::UILocalize>();
+    ui::UILabel* levels =
+        Label("Label_Center_Levels", info, 0, -24, "", 24, look::kMuted, {.bold = true});
+    levels->SetDepth(2);
+    // Arrows either side of the list for a mouse or a quick tap, over the list's own panel.
+    GameObject* arrows = Node("ListArrows", b.uiRoot, 0, kListY);
+    arrows->AddComponent<ui::UIPanel>()->SetDepth(2);
+    IconButton("Btn_ScrollLeft", arrows, -318, 0, 64, Icon::ArrowLeft, ButtonStyle::Plain, {},
+               Call(lobby, "ScrollLeft"));
+    IconButton("Btn_ScrollRight", arrows, 318, 0, 64, Icon::ArrowRight, ButtonStyle::Plain, {},
+               Call(lobby, "ScrollRight"));
+}
+
+void BuildActions(LobbyBuild& b, UIManagerLobby* lobby) {
+    GameObject* row = Node("Actions", b.uiRoot, 0, kActionY);
+    Button("Btn_Upgrade", row, -196, 0, 260, 112, ButtonStyle::Secondary,
+           {.text = "UPGRADE", .term = "Loby_Upgrade"}, Call(lobby, "OpenLobbyUpgradeForCenter"));
+    Button("Btn_Start", row, 134, 0, 360, 128, ButtonStyle::Primary,
+           {.text = "PLAY", .term = "Loby_Play", .size = 56}, Call(lobby, "GoToJump"));
+}
+
+// A round control with a picture and a caption under it.
+GameObject* PictureButton(const char* name, GameObject* parent, float x, const char* texture,
+                          std::function<engine::Image()> draw, const char* term,
+                          Click click, ButtonStyle style = ButtonStyle::Plain) {
+    GameObject* button = IconButton(name, parent, x, 0, 104, Icon::Star, style, {}, std::move(click));
+    if (auto* icon = button->transform().Find("Icon")) {
+        if (auto* t = icon->gameObject().GetComponent<ui::UITexture>())
+            t->SetMainTexture(CachedTexture(texture, draw));
+        icon->gameObject().GetComponent<ui::UIWidget>()->SetSize(78, 78);
+    }
+    ui::UILabel* caption =
+        Term("Caption", button, 0, -74, term, look::kSmallSize, Color::White(), {.bold = true});
+    caption->SetEffect(ui::LabelEffect::Outline, look::kOutline, {3, 3});
+    return button;
+}
+
+void BuildIconRow(LobbyBuild& b, UIManagerLobby* lobby) {
+    GameObject* row = Node("IconRow", b.uiRoot, 0, kIconRowY);
+    PictureButton("Btn_Housing", row, -255, "lobby/house_icon",
+                  [] { return content::art::DrawHouseIcon(128); }, "Loby_Housing",
+                  Call(lobby, "GoToHousing"));
+    PictureButton("Btn_LeaderBoard", row, -85, "ui/icon/Leaderboard",
+                  [] { return content::art::DrawIcon(Icon::Leaderboard, 96); }, "Loby_Ranking",
+                  Call(lobby, "OnShowLeaderBoard"));
+    PictureButton("Btn_GSAchievement", row, 85, "ui/icon/Trophy",
+                  [] { return content::art::DrawIcon(Icon::Trophy, 96); }, "Loby_Trophies",
+                  Call(lobby, "OnShowAchievement"));
+
+    // The bonus box: a gift that refills on the wall clock; its ring empties as it refills.
+    GameObject* bonus = PictureButton("AD_Btn_Ob", row, 255, "lobby/gift",
+                                      [] { return content::art::DrawGift(128); }, "Loby_Bonus",
+                                      Call(lobby, "ShowRewardLobyMain"), ButtonStyle::Gold);
+    ui::UILabel* timer = Label("Label_Regen_Time", bonus, 0, 0, "", 26, Color::White(), {.bold = true});
+    timer->SetEffect(ui::LabelEffect::Outline, look::kOutline, {3, 3});
+    timer->SetDepth(6);
+    ui::UISprite* ring = Rounded("Btn_Setup_Loading", &timer->gameObject(), 0, 0, 104, 104,
+                                 Color::Hex(0x2A2D45, 0.55f), 52, false);
+    ring->SetShape(ui::SpriteShape::Circle);
+    ring->SetFillDirection(ui::FillDirection::Radial360);
+    ring->SetFillAmount(1);
+    ring->SetDepth(5);
+}
+
+void BuildLoby() {
+    auto* camObject = GameObject::Create("Main Camera");
+    camObject->SetTag("MainCamera");
+    camObject->transform().SetPosition({0, 0, -10});
+    auto* camera = camObject->AddComponent<engine::Camera>();
+    camera->SetOrthographicSize(6.4f);
+    camera->SetCullingMask(~((1u << ui::kUILayer) | (1u << kPreviewLayer)));
+    camera->SetBackgroundColor(content::art::SkyBottomColor(0));
+    GameObject::Create("Permission")->AddComponent<scPermission>();
+    BuildPreviewScenes();
+
+    ui::UIRoot* uiRoot = ui::UIRoot::Create("UI Root");
+    GameObject* root = &uiRoot->gameObject();
+    Picture("Background", root, 0, 0, ui::UIRoot::kWidth, ui::UIRoot::kHeight, "loby/background",
+            [] { return content::art::DrawBackground(0, 360, 640); })
+        ->SetDepth(-10);
+    auto* lobby = root->AddComponent<UIManagerLobby>();
+    root->AddComponent<RewardManager>();
+
+    LobbyBuild b;
+    b.controller = lobby;
+    b.uiRoot = root;
+    BuildTopBar(b, lobby);
+    BuildTitle(b);
+    b.presentBoxSlot = Node("PresentBoxSlot", root, 0, kPresentBoxY);
+    lobby->ChracterScroll = engine::Ref<GameObject>(BuildCharacterScroll(root, kListY));
+    BuildCenterInfo(b, lobby);
+    BuildActions(b, lobby);
+    BuildIconRow(b, lobby);
+    b.cloudSlot = Node("CloudSlot", root, 0, kCloudY);
+    b.popupLayer = Node("Popups", root, 0, 0);
+    BuildPopups(b);
+    b.canvas = Node("Canvas", root, 0, 0);
+    BuildPanels(b);
+    BuildLobbyParts(b);
+    BuildToast(b);
+    UseUILayer(root);
+}
+
+const content::SceneRegistration kScene("Loby", &BuildLoby);
+
+}  // namespace
+
+}  // namespace content::lobby

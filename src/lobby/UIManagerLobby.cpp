@@ -1,0 +1,420 @@
+#include "lobby/UIManagerLobby.h"
+
+#include <chrono>
+#include <utility>
+
+#include "data/DataManager.h"
+#include "data/Util.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/World.h"
+#include "engine/animation/Animator.h"
+#include "lobby/LanguageChoice.h"
+#include "lobby/ListCharacter.h"
+#include "lobby/LobbyText.h"
+#include "online/GPGSMng.h"
+#include "run/RewardManager.h"
+#include "runtime/Util.h"
+#include "runtime/scSound.h"
+#include "ui/UICenterOnChild.h"
+#include "ui/UISprite.h"
+#include "ui/UIToggle.h"
+
+namespace {
+
+engine::Ref<UIManagerLobby>& InstanceRef() {
+    static engine::Ref<UIManagerLobby> instance;
+    return instance;
+}
+
+void Show(engine::GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+// Shows an object and replays one state of its animator from the start.
+void ShowAndPlay(engine::GameObject* o, std::string_view state) {
+    if (!o) return;
+    o->SetActive(true);
+    if (auto* animator = o->GetComponent<engine::Animator>()) {
+        animator->Rebind();
+        animator->Play(state);
+    }
+}
+
+constexpr std::pair<std::string_view, std::string_view> kLanguageToggles[] = {
+    {"Korean", "Button_Korean"},
+    {"English", "Button_English"},
+    {"Japan", "Button_Japan"},
+    {"China", "Button_China"},
+};
+
+}  // namespace
+
+UIManagerLobby* UIManagerLobby::Instance() {
+    return InstanceRef().Get();
+}
+
+UIManagerLobby::UIManagerLobby() = default;
+
+UIManagerLobby::~UIManagerLobby() {
+    if (InstanceRef().Id() == GetInstanceID()) InstanceRef().Reset();
+}
+
+engine::GameObject* UIManagerLobby::Find(std::string_view name) const {
+    return Util::FindChild(&const_cast<UIManagerLobby*>(this)->gameObject(), name);
+}
+
+engine::GameObject* UIManagerLobby::FindOnCanvas(std::string_view name) const {
+    return Util::FindChild(Find("Canvas"), name);
+}
+
+void UIManagerLobby::Awake() {
+    InstanceRef() = engine::Ref<UIManagerLobby>(this);
+    Util::SetPrefsValueInt(ListCharacter::OwnedKey(ELobyCharacterType::Cat_01), 1);
+    MakeListCharacter();
+}
+
+void UIManagerLobby::Start() {
+    if (engine::GameObject* scroll = ChracterScroll.Get()) {
+        if (auto* grid = scroll->transform().Find("Grid")) {
+            if (auto* centre = grid->gameObject().GetComponent<ui::UICenterOnChild>()) {
+                engine::Ref<UIManagerLobby> self(this);
+                centre->SetOnCenter(this, [self](engine::GameObject* centered) {
+                    if (auto* l = self.Get()) l->CenterChanged(centered);
+                });
+            }
+        }
+    }
+    InitPresentBoxes();
+    ProcessPresentBox();
+    DiscardMacaronsWhenNoBoxClosed();
+    for (int i = 0; i < kCharacterCount; ++i) {
+        auto type = ELobyCharacterType(i);
+        if (!DataManager::IsNotForSaleCharacter(type))
+            Util::SetPrefsValueInt(ListCharacter::OwnedKey(type), 1);
+    }
+    UpdateUI();
+    if (GetAttendanceCheck() && AttendenceCheck) {
+        AttendenceCheck->SetActive(true);
+        lobby_text::SetText(Util::FindChild(AttendenceCheck.Get(), "Label_Continue"),
+                            lobby_text::Format("Loby_N_Coins", std::to_string(iAttendancePresentCoin)));
+    }
+    ApplySound(true);
+    StartVibeLengthFetch();
+}
+
+void UIManagerLobby::DiscardMacaronsWhenNoBoxClosed() {
+    if (PresentBoxArray.empty()) return;
+    for (size_t i = 0; i < PresentBoxArray.size(); ++i) {
+        if (Util::GetPrefsValueIntArray("PresentBoxState", int(i)) == 0) return;
+    }
+    Util::SetPrefsValueInt("NumOfMakarong", 0);
+}
+
+void UIManagerLobby::ApplySound(bool restartMusic) {
+    bool on = Util::GetPrefsValueBool("SoundOnOff", true);
+    if (engine::GameObject* sw = Find("Btn_Sound")) {
+        Show(Util::FindChild(sw, "Icon_On"), on);
+        Show(Util::FindChild(sw, "Icon_Off"), !on);
+        lobby_text::SetTerm(Util::FindChild(sw, "Label_Sound"), on ? "Loby_Sound_On" : "Loby_Sound_Off");
+    }
+    Vesk::scSound* sound = Vesk::scSound::Instance();
+    if (!sound) return;
+    sound->SetMuteEffect(!on);
+    sound->SetMuteBGM(!on);
+    if (restartMusic) {
+        sound->StopBGM();
+        sound->PlayBGM(sound->R.BGMLoby);
+    }
+}
+
+void UIManagerLobby::ToggleSound() {
+    Util::SetPrefsValueBool("SoundOnOff", !Util::GetPrefsValueBool("SoundOnOff", true));
+    ApplySound(true);
+}
+
+void UIManagerLobby::Update() {
+    if (!bSortedLastPlayer) {
+        bSortedLastPlayer = true;
+        if (Center) CenterOn(Center.Get(), true);
+    }
+    UpdateMainLobyBonusBox();
+    UpdatePopupOpenBox();
+    Show(Find("INAchieve"), HasAchievementReward());
+}
+
+void UIManagerLobby::UpdateUI() {
+    if (!engine::PlayerPrefs::HasKey("Coin")) Util::SetPrefsValueInt("Coin", 0);
+    int coin = Util::GetPrefsValueInt("Coin");
+    if (ui::UILabel* label = TotalCoin.Get()) label->SetText(std::to_string(coin));
+    UpdatePresentBox();
+    if (engine::GameObject* scroll = ChracterScroll.Get()) {
+        if (auto* grid = scroll->transform().Find("Grid")) {
+            for (const auto& child : grid->gameObject().Children()) {
+                if (auto* entry = child->GetComponent<ListCharacter>()) entry->UpdateUI();
+            }
+        }
+    }
+}
+
+void UIManagerLobby::ShowRewardCoin(int RewardCoinValue) {
+    if (engine::GameObject* popup = RewardCoin.Get()) {
+        ShowAndPlay(popup, "Unpurchased character");
+        lobby_text::SetText(Util::FindChild(popup, "Reward coins"),
+                            lobby_text::Format("Loby_N_Coin", std::to_string(RewardCoinValue)));
+    }
+    Util::AddPrefsValueInt("Coin", RewardCoinValue);
+    UpdateUI();
+}
+
+bool UIManagerLobby::GetAttendanceCheck() {
+    using namespace std::chrono;
+    long long seconds = duration_cast<std::chrono::seconds>(
+                            engine::Clock::UtcNow().time_since_epoch())
+                            .count();
+    int today = int(seconds / 86400);
+    if (engine::PlayerPrefs::HasKey("AttendanceCheck") &&
+        today - Util::GetPrefsValueInt("AttendanceCheck") <= 0)
+        return false;
+    Util::SetPrefsValueInt("AttendanceCheck", today);
+    return true;
+}
+
+void UIManagerLobby::AttendanceCheckClose() {
+    Show(AttendenceCheck.Get(), false);
+    ShowRewardCoin(iAttendancePresentCoin);
+}
+
+void UIManagerLobby::ShowRewardAttendenceCheck() {
+    if (auto* reward = RewardManager::Instance()) reward->RewardType = eRewardType::Reward_Attendence;
+    ShowRewardAd();
+}
+
+void UIManagerLobby::ShowRewardLobyMain() {
+    if (Util::GetPrefsValueInt(BounusBoxActiveKey) != 1) return;
+    if (auto* reward = RewardManager::Instance()) reward->RewardType = eRewardType::Reward_BounusBox;
+    ShowRewardAd();
+}
+
+void UIManagerLobby::ShowRewardAd() {
+    RewardManager* rewards = RewardManager::Instance();
+    if (!rewards) return;
+    // The shared grant (bonus box, the count of taken rewards), then the lobby's own part.
+    rewards->SuccessReward();
+    switch (rewards->RewardType) {
+        case eRewardType::Reward_Attendence:
+            Show(GetAttendenceCheck(), false);
+            ShowRewardCoin(2 * iAttendancePresentCoin);
+            break;
+        case eRewardType::Reward_ReductionBoxWait:
+            ReductionOwnerBoxWait();
+            break;
+        default:
+            break;
+    }
+    if (int(rewards->RewardType) >= 0 && int(rewards->RewardType) <= 2) UpdateUI();
+}
+
+std::optional<long long> BonusBoxRemaining(std::string_view storedStart,
+                                           engine::SystemTime localNow, int regenSeconds) {
+    std::optional<engine::SystemTime> start = Vesk::Util::TryDateTimeFromTimestamp(storedStart);
+    if (!start) return std::nullopt;
+    auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(localNow - *start).count();
+    return regenSeconds - elapsed;
+}
+
+std::string BonusBoxTimerText(long long remaining) {
+    long long hours = (remaining / 3600) % 24, minutes = (remaining / 60) % 60,
+              seconds = remaining % 60;
+    return std::to_string(hours) + ":" + std::to_string(minutes) + ":" + std::to_string(seconds);
+}
+
+void UIManagerLobby::UpdateMainLobyBonusBox() {
+    engine::SystemTime now = engine::Clock::LocalNow();
+    if (!engine::PlayerPrefs::HasKey(BounusBoxActiveTimeKey))
+        Util::SetPrefsValueString(BounusBoxActiveTimeKey, Vesk::Util::DatetimeToTimestamp(now));
+    if (!engine::PlayerPrefs::HasKey(BounusBoxActiveKey)) Util::SetPrefsValueInt(BounusBoxActiveKey, 0);
+
+    engine::GameObject* button = Find("AD_Btn_Ob");
+    engine::GameObject* label = Util::FindChild(button, "Label_Regen_Time");
+    engine::GameObject* loading = Util::FindChild(label, "Btn_Setup_Loading");
+    if (!button || !label || !loading) return;
+    if (Util::GetPrefsValueInt(BounusBoxActiveKey) == 1) {
+        Show(label, false);
+        Show(loading, false);
+        return;
+    }
+    Show(label, true);
+    Show(loading, true);
+    std::string stored = Util::GetPrefsValueString(BounusBoxActiveTimeKey).value_or("");
+    std::optional<long long> remaining = BonusBoxRemaining(stored, now, iBonusPresentBoxRegenTime);
+    if (!remaining) {
+        // A start time that cannot be read back (an older format, a damaged store) restarts
+        // the wait rather than leaving the box waiting for ever.
+        engine::LogWarning("Bonus box: unreadable start time, timer restarted");
+        Util::SetPrefsValueString(BounusBoxActiveTimeKey, Vesk::Util::DatetimeToTimestamp(now));
+        remaining = iBonusPresentBoxRegenTime;
+    }
+    if (*remaining < 0) {
+        Util::SetPrefsValueInt(BounusBoxActiveKey, 1);
+        return;
+    }
+    lobby_text::SetText(label, BonusBoxTimerText(*remaining));
+    if (auto* fill = loading->GetComponent<ui::UISprite>())
+        fill->SetFillAmount(iBonusPresentBoxRegenTime > 0
+                                ? float(*remaining) / float(iBonusPresentBoxRegenTime)
+                                : 0.0f);
+}
+
+void UIManagerLobby::GoToJump() {
+    ListCharacter* entry = CenteredEntry();
+    if (!entry) return;
+    ELobyCharacterType type = entry->LobyCharacterType();
+    // Only a real, owned character is handed to the run.
+    bool valid = int(type) >= 0 && int(type) < kCharacterCount;
+    if (valid && entry->HasCharacter()) {
+        Util::SetPrefsValueInt("InGameCharacterType", int(type));
+        engine::World::Get().LoadScene("SampleScene");
+        return;
+    }
+    if (auto* t = gameObject().transform().Find("Not_Unpurchased character"))
+        ShowAndPlay(&t->gameObject(), "Unpurchased character");
+}
+
+void UIManagerLobby::GoToHousing() {
+    engine::World::Get().LoadScene("housing");
+}
+
+void UIManagerLobby::ShowOption() {
+    Show(Find("Lobby_Option"), true);
+    ApplySound(false);
+}
+
+void UIManagerLobby::CloseOption() {
+    Show(Find("Lobby_Option"), false);
+}
+
+void UIManagerLobby::ShowTouchBlocker(bool on) {
+    Show(Find("IMG_TOUCH"), on);
+}
+
+void UIManagerLobby::ShowLanguageOption() {
+    if (engine::GameObject* panel = FindOnCanvas("Lobby_Language")) {
+        panel->SetActive(true);
+        const std::string& current = ui::Localization::Language();
+        for (auto [language, name] : kLanguageToggles) {
+            auto* o = Util::FindChild(panel, name);
+            auto* toggle = o ? o->GetComponent<ui::UIToggle>() : nullptr;
+            if (toggle) toggle->Set(language == current, false);
+        }
+    }
+    ShowTouchBlocker(true);
+}
+
+void UIManagerLobby::CloseLanguageOption() {
+    Show(FindOnCanvas("Lobby_Language"), false);
+    ShowTouchBlocker(false);
+}
+
+void UIManagerLobby::OnLanguageToggle() {
+    ui::UIToggle* toggle = ui::UIToggle::Current();
+    if (!toggle || !toggle->Value()) return;
+    for (auto [language, name] : kLanguageToggles) {
+        if (toggle->gameObject().Name() == name) LanguageChoice::Choose(language);
+    }
+}
+
+void UIManagerLobby::ShowAchievement() {
+    Show(FindOnCanvas("Lobby_Achievement"), true);
+    ShowTouchBlocker(true);
+}
+
+void UIManagerLobby::CloseAchievement() {
+    Show(FindOnCanvas("Lobby_Achievement"), false);
+}
+
+void UIManagerLobby::OnShowLeaderBoard() {
+    engine::Log("OnShowLeaderBoard");
+    GPGSMng::GetInstance().OnShowLeaderBoard();
+}
+
+void UIManagerLobby::OnShowAchievement() {
+    engine::Log("OnShowAchievement");
+    GPGSMng::GetInstance().OnShowAchievement();
+}
+
+bool UIManagerLobby::CloseTopPopup() {
+    // Front to back: the popups over the panels, then the panels.
+    for (std::string_view name : {"Not_Unpurchased character", "Reward_Coin_Popup",
+                                  "GetCharacter_Popup", "Lobby_Upgrade", "Lobby_Language",
+                                  "Lobby_Option", "Lobby_Achievement"}) {
+        engine::GameObject* o = Find(name);
+        if (!o || !o->ActiveInHierarchy()) continue;
+        if (name == "Lobby_Language") {
+            CloseLanguageOption();
+        } else if (name == "Lobby_Achievement") {
+            CloseAchievement();
+            ShowTouchBlocker(false);
+        } else if (name == "GetCharacter_Popup") {
+            CloseGetCharacterPopUp();
+        } else {
+            o->SetActive(false);
+        }
+        return true;
+    }
+    if (engine::GameObject* a = AttendenceCheck.Get(); a && a->ActiveInHierarchy()) {
+        AttendanceCheckClose();
+        return true;
+    }
+    return false;
+}
+
+bool UIManagerLobby::HandleEvent(std::string_view name) {
+    using Handler = void (UIManagerLobby::*)();
+    static constexpr std::pair<std::string_view, Handler> kHandlers[] = {
+        {"UpdateUI", &UIManagerLobby::UpdateUI},
+        {"AttendanceCheckClose", &UIManagerLobby::AttendanceCheckClose},
+        {"ShowRewardAttendenceCheck", &UIManagerLobby::ShowRewardAttendenceCheck},
+        {"ShowRewardLobyMain", &UIManagerLobby::ShowRewardLobyMain},
+        {"GoToJump", &UIManagerLobby::GoToJump},
+        {"GoToHousing", &UIManagerLobby::GoToHousing},
+        {"ShowOption", &UIManagerLobby::ShowOption},
+        {"CloseOption", &UIManagerLobby::CloseOption},
+        {"ShowLanguageOption", &UIManagerLobby::ShowLanguageOption},
+        {"CloseLanguageOption", &UIManagerLobby::CloseLanguageOption},
+        {"OnLanguageToggle", &UIManagerLobby::OnLanguageToggle},
+        {"ShowAchievement", &UIManagerLobby::ShowAchievement},
+        {"CloseAchievement", &UIManagerLobby::CloseAchievement},
+        {"OnShowLeaderBoard", &UIManagerLobby::OnShowLeaderBoard},
+        {"OnShowAchievement", &UIManagerLobby::OnShowAchievement},
+        {"ToggleSound", &UIManagerLobby::ToggleSound},
+        {"CloseGetCharacterPopUp", &UIManagerLobby::CloseGetCharacterPopUp},
+        {"OpenLobbyUpgradeForCenter", &UIManagerLobby::OpenLobbyUpgradeForCenter},
+        {"CloseLobbyUpgrade", &UIManagerLobby::CloseLobbyUpgrade},
+        {"JumpUpgrade", &UIManagerLobby::JumpUpgrade},
+        {"SpeedUpgrade", &UIManagerLobby::SpeedUpgrade},
+        {"TestSaveGame", &UIManagerLobby::TestSaveGame},
+        {"DoSaveData", &UIManagerLobby::DoSaveData},
+        {"TestLoadGame", &UIManagerLobby::TestLoadGame},
+        {"DoLoadData", &UIManagerLobby::DoLoadData},
+        {"ShowSaveLoadDataSuccess", &UIManagerLobby::ShowSaveLoadDataSuccess},
+        {"DoGacha", &UIManagerLobby::DoGacha},
+        {"FinishGacha", &UIManagerLobby::FinishGacha},
+    };
+    for (auto [handlerName, handler] : kHandlers) {
+        if (handlerName == name) {
+            (this->*handler)();
+            return true;
+        }
+    }
+    if (name == "ScrollLeft") {
+        ScrollBy(-1);
+        return true;
+    }
+    if (name == "ScrollRight") {
+        ScrollBy(1);
+        return true;
+    }
+    if (name == "ClosePopup") return CloseTopPopup();
+    return false;
+}

@@ -1,0 +1,161 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/ELobyCharacterType.h"
+#include "engine/Behaviour.h"
+#include "engine/Clock.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "ui/UILabel.h"
+
+class ListCharacter;
+
+// The controller of the lobby scene "Loby", on the lobby's root UI object: builds the
+// character list, restores the present boxes, grants the daily attendance reward, runs the
+// bonus box's timer, keeps the coin total on screen and routes the lobby's controls. It also
+// hosts the popups the other lobby screens share (reward coins, got character, box speed-up,
+// gacha view).
+//
+// Its operations are spread over a few files by topic so each screen keeps its own:
+// UIManagerLobby.cpp (start, frame, popups, options), UIManagerLobbyRoster.cpp (list and
+// got-character), UIManagerLobbyUpgrade.cpp, UIManagerLobbyPresentBox.cpp (boxes and gacha),
+// UIManagerLobbyAchievement.cpp and UIManagerLobbyCloud.cpp (cloud save and load).
+class UIManagerLobby : public engine::Behaviour {
+public:
+    enum class UpgradeCategory { Jump = 0, Speed = 1, Max = 2 };
+
+    // The current lobby controller; null once its scene is gone.
+    static UIManagerLobby* Instance();
+
+    UIManagerLobby();
+    ~UIManagerLobby() override;
+
+    // ---- set on the scene
+    engine::Ref<engine::GameObject> ChracterScroll;  // its child "Grid" holds the list
+    engine::Ref<engine::GameObject> LobbyUpgrade;
+    engine::Ref<engine::GameObject> RewardCoin;  // animator + child label "Reward coins"
+    engine::Ref<engine::GameObject> AttendenceCheck;  // child label "Label_Continue"
+    engine::Ref<ui::UILabel> TotalCoin;
+    engine::Ref<engine::GameObject> GetCharacterPopUp;
+    int iAttendancePresentCoin = 100;
+    int iBonusPresentBoxRegenTime = 600;      // seconds
+    int iPresentBoxOpenWaitingTime = 3600;    // seconds
+    std::vector<engine::Ref<engine::GameObject>> PresentBoxArray;  // box number 0..3
+
+    // ---- state
+    engine::Ref<engine::GameObject> CurrentCenter;
+    engine::Ref<engine::GameObject> Center;
+    bool bSortedLastPlayer = false;
+    std::string BounusBoxActiveTimeKey = "BounusBoxRegenTime";
+    std::string BounusBoxActiveKey = "BounusBoxActive";
+    ELobyCharacterType CharacterWillUpgrade = ELobyCharacterType::Cat_01;
+    bool BlockListCharacterUpdateRenderScene = false;
+    bool bShownOpenBoxPopup = false;
+    engine::Ref<engine::GameObject> OpenBoxPopupOwnerPresentBox;
+    bool bLockOpenBox = false;
+
+    // ---- engine hooks
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    bool HandleEvent(std::string_view name) override;
+
+    // ---- screen
+    void UpdateUI();
+    void ShowRewardCoin(int RewardCoinValue);
+    bool GetAttendanceCheck();
+    void AttendanceCheckClose();
+    void ShowRewardAttendenceCheck();
+    void ShowRewardLobyMain();
+    void ShowRewardAd();
+    void UpdateMainLobyBonusBox();
+    void GoToJump();
+    void GoToHousing();
+    void ShowOption();
+    void CloseOption();
+    void ShowLanguageOption();
+    void CloseLanguageOption();
+    void ShowAchievement();
+    void CloseAchievement();
+    void OnShowLeaderBoard();
+    void OnShowAchievement();
+    engine::GameObject* GetAttendenceCheck() const { return AttendenceCheck.Get(); }
+    engine::GameObject* Get_GetCharacterPopUp() const { return GetCharacterPopUp.Get(); }
+    // The sound switch of the option panel: flips "SoundOnOff" and applies it at once.
+    void ToggleSound();
+    void ApplySound(bool restartMusic);
+    // The language toggles: the language of the toggle now on becomes current and is kept.
+    void OnLanguageToggle();
+    // Closes any popup the back action should close first; false when none was open.
+    bool CloseTopPopup();
+
+    // ---- roster (UIManagerLobbyRoster.cpp)
+    void MakeListCharacter();
+    void CenterChanged(engine::GameObject* centered);
+    // Centres the list on an entry (springing, or at once).
+    void CenterOn(engine::GameObject* entry, bool instant);
+    void ShowGetCharacter(ELobyCharacterType type);
+    void CloseGetCharacterPopUp();
+    // The centred entry's character (none when nothing is centred).
+    ListCharacter* CenteredEntry() const;
+    // The list entry of a character.
+    engine::GameObject* EntryOf(ELobyCharacterType type) const;
+    void ScrollBy(int entries);
+    // The name, levels and start button under the list follow the centred character.
+    void RefreshCenterInfo();
+
+    // ---- upgrades (UIManagerLobbyUpgrade.cpp)
+    void OpenLobbyUpgrade(ELobyCharacterType lobyCharacterType);
+    void OpenLobbyUpgradeForCenter();
+    void CloseLobbyUpgrade();
+    void JumpUpgrade();
+    void SpeedUpgrade();
+    void ShowSuccessUpgradeEffect(UpgradeCategory Category);
+    void ShowFailUpgradeEffect();
+    static constexpr int kUpgradePrice = 50;
+
+    // ---- present boxes and gacha (UIManagerLobbyPresentBox.cpp)
+    void InitPresentBoxes();
+    void ProcessPresentBox();
+    void UpdatePresentBox();
+    void UpdatePopupOpenBox();
+    void DoGacha();
+    void FinishGacha();
+    // The box speed-up grant: the owner box's wait one hour shorter.
+    void ReductionOwnerBoxWait();
+
+    // ---- achievements (UIManagerLobbyAchievement.cpp)
+    bool HasAchievementReward();
+
+    // ---- cloud (UIManagerLobbyCloud.cpp)
+    void TestSaveGame();
+    void DoSaveData();
+    void TestLoadGame();
+    void DoLoadData();
+    void NetWorkBlock(bool block);
+    void SetNetWorkWaitingUI(bool show);
+    void ShowSaveLoadDataSuccess();
+    // Start step 9: the vibration length fetch (clicks wait for it).
+    void StartVibeLengthFetch();
+
+    // Descendant by name under the controller's object, inactive ones included.
+    engine::GameObject* Find(std::string_view name) const;
+    // "Canvas" -> name.
+    engine::GameObject* FindOnCanvas(std::string_view name) const;
+
+private:
+    void DiscardMacaronsWhenNoBoxClosed();
+    void ShowTouchBlocker(bool on);
+    void Upgrade(EPlayerState stat, std::string_view path, UpgradeCategory category);
+    void RefreshUpgradeLabels();
+};
+
+// Seconds of the bonus box's regeneration that are left, from the stored start text; no value
+// when the text cannot be read back (the caller restarts the timer).
+std::optional<long long> BonusBoxRemaining(std::string_view storedStart, engine::SystemTime localNow,
+                                           int regenSeconds);
+// The timer label: hours (0-23), minutes and seconds without padding ("0:5:7").
+std::string BonusBoxTimerText(long long remainingSeconds);

@@ -1,0 +1,207 @@
+#include <chrono>
+
+#include "LobbySceneFixture.h"
+#include "engine/animation/Animator.h"
+#include "lobby/LanguageChoice.h"
+#include "runtime/Util.h"
+#include "runtime/scSound.h"
+#include "ui/UISprite.h"
+#include "ui/UIToggle.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+int DayNumber(engine::SystemTime utc) {
+    return int(std::chrono::duration_cast<std::chrono::seconds>(utc.time_since_epoch()).count() /
+               86400);
+}
+
+}  // namespace
+
+TEST_F(LobbyScene, FreshDeviceOwnsTheFirstCatGetsTheAttendanceGiftAndHearsItsMusic) {
+    Load();
+    EXPECT_EQ(store().GetInt("HasCat_01"), 1);
+    EXPECT_TRUE(store().HasKey("Coin"));
+    EXPECT_EQ(store().GetInt("Coin"), 0);
+    EXPECT_EQ(store().GetInt("SoundOnOff"), 1);
+    ASSERT_TRUE(Shown("Lobby_Attendance"));
+    EXPECT_EQ(LabelText("Label_Continue"), "100 Coins");
+    EXPECT_EQ(store().GetInt("AttendanceCheck"), DayNumber(Noon()));
+    auto* sound = Vesk::scSound::Instance();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_FALSE(sound->MuteBGM());
+    EXPECT_FALSE(sound->MuteEffect());
+    // Every character for sale is owned; the two others are not.
+    EXPECT_EQ(store().GetInt("HasDog"), 1);
+    EXPECT_EQ(store().GetInt("HasPig_02"), 0);
+    EXPECT_EQ(store().GetInt("HasCat_03"), 0);
+    // The bonus box starts regenerating with a full timer.
+    EXPECT_EQ(store().GetInt("BounusBoxActive"), 0);
+    EXPECT_EQ(LabelText("Label_Regen_Time"), "0:10:0");
+
+    Press("Btn_Attendance_Get");
+    EXPECT_FALSE(Shown("Lobby_Attendance"));
+    EXPECT_TRUE(Shown("Reward_Coin_Popup"));
+    EXPECT_EQ(LabelText("Reward coins"), "100 coin");
+    EXPECT_EQ(store().GetInt("Coin"), 100);
+    EXPECT_EQ(LabelText("Label_TotalCoin"), "100");
+}
+
+TEST_F(LobbyScene, DoublingTheAttendanceGiftPaysTwiceOnceAndCountsOneReward) {
+    Load();
+    Press("Btn_Attendance_Double");
+    EXPECT_FALSE(Shown("Lobby_Attendance"));
+    EXPECT_EQ(LabelText("Reward coins"), "200 coin");
+    EXPECT_EQ(store().GetInt("Coin"), 200);
+    EXPECT_EQ(store().GetInt("NumRewardVideo"), 1);
+}
+
+TEST_F(LobbyScene, AttendanceIsOfferedOncePerUtcDay) {
+    struct Case {
+        std::chrono::seconds sinceLastVisit;
+        bool offered;
+    };
+    // Noon() is 09:05:01 UTC: 14 h 54 min 58 s later is still that day, a second more is not.
+    const Case cases[] = {{0s, false}, {14h + 54min + 58s, false}, {14h + 54min + 59s, true},
+                          {-48h, false}};
+    for (const Case& c : cases) {
+        store().SetInt("AttendanceCheck", DayNumber(Noon()));
+        clock->Set(Noon() + c.sinceLastVisit);
+        Load();
+        EXPECT_EQ(Shown("Lobby_Attendance"), c.offered) << c.sinceLastVisit.count();
+        engine::World::Get().Reset();
+    }
+}
+
+TEST_F(LobbyScene, SoundSwitchedOffMutesMusicAndEffectsAndTheOptionSwitchAppliesAtOnce) {
+    store().SetInt("SoundOnOff", 0);
+    Load();
+    auto* sound = Vesk::scSound::Instance();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(sound->MuteBGM());
+    EXPECT_TRUE(sound->MuteEffect());
+    Press("Btn_Attendance_Get");
+    Press("Btn_Reward_OK");
+    Press("Btn_Option");
+    ASSERT_TRUE(Shown("Lobby_Option"));
+    Press("Btn_Sound");
+    EXPECT_EQ(store().GetInt("SoundOnOff"), 1);
+    EXPECT_FALSE(sound->MuteBGM());
+    EXPECT_FALSE(sound->MuteEffect());
+}
+
+TEST_F(LobbyScene, BonusTimerShowsZeroInItsLastSecondAndTheBoxIsReadyOneSecondLater) {
+    engine::SystemTime localNow = Noon() + 9h;
+    store().SetString("BounusBoxRegenTime", Vesk::Util::DatetimeToTimestamp(localNow - 600s));
+    store().SetInt("BounusBoxActive", 0);
+    store().SetInt("AttendanceCheck", DayNumber(Noon()));
+    Load();
+    EXPECT_EQ(LabelText("Label_Regen_Time"), "0:0:0");
+    EXPECT_TRUE(Shown("Label_Regen_Time"));
+    clock->Advance(1s);
+    Step();
+    EXPECT_EQ(store().GetInt("BounusBoxActive"), 1);
+    Step();
+    EXPECT_FALSE(Shown("Label_Regen_Time"));
+
+    Press("AD_Btn_Ob");
+    EXPECT_EQ(store().GetInt("BounusBoxActive"), 0);
+    EXPECT_EQ(store().GetInt("NumRewardVideo"), 1);
+    EXPECT_EQ(store().GetString("BounusBoxRegenTime"), Vesk::Util::DatetimeToTimestamp(localNow + 1s));
+    Press("AD_Btn_Ob");  // regenerating: nothing more
+    EXPECT_EQ(store().GetInt("NumRewardVideo"), 1);
+}
+
+TEST_F(LobbyScene, AnUnreadableBonusStartTimeRestartsTheTimer) {
+    for (const char* stored : {"garbage", "", "0001-01-01 00:00:00", "99999-01-01 00:00:00"}) {
+        store().SetString("BounusBoxRegenTime", stored);
+        store().SetInt("BounusBoxActive", 0);
+        Load();
+        EXPECT_EQ(LabelText("Label_Regen_Time"), "0:10:0") << stored;
+        EXPECT_EQ(store().GetString("BounusBoxRegenTime"),
+                  Vesk::Util::DatetimeToTimestamp(Noon() + 9h))
+            << stored;
+        EXPECT_EQ(store().GetInt("BounusBoxActive"), 0) << stored;
+        engine::World::Get().Reset();
+    }
+}
+
+TEST_F(LobbyScene, StartRunHandsOnlyAnOwnedCharacterToTheRun) {
+    store().SetInt("AttendanceCheck", DayNumber(Noon()));
+    Load();
+    CentreOn(ELobyCharacterType::Pig_02);
+    Press("Btn_Start");
+    EXPECT_TRUE(Shown("Not_Unpurchased character"));
+    EXPECT_EQ(engine::World::Get().ActiveSceneName(), "Loby");
+    EXPECT_FALSE(store().HasKey("InGameCharacterType"));
+
+    CentreOn(ELobyCharacterType::Frog);
+    Press("Btn_Start");
+    EXPECT_EQ(store().GetInt("InGameCharacterType"), int(ELobyCharacterType::Frog));
+    EXPECT_EQ(engine::World::Get().ActiveSceneName(), "SampleScene");
+}
+
+TEST_F(LobbyScene, LanguagePanelShowsTheCurrentLanguageAndKeepsTheChoice) {
+    store().SetInt("AttendanceCheck", DayNumber(Noon()));
+    ui::Localization::SetLanguage("Klingon");
+    Load();
+    Press("Btn_Option");
+    Press("Btn_Language");
+    EXPECT_TRUE(Shown("Lobby_Language"));
+    EXPECT_TRUE(Shown("IMG_TOUCH"));
+    for (const char* name : {"Button_Korean", "Button_English", "Button_Japan", "Button_China"})
+        EXPECT_FALSE(Find(name)->GetComponent<ui::UIToggle>()->Value()) << name;
+
+    Press("Button_Japan");
+    EXPECT_EQ(ui::Localization::Language(), "Japan");
+    EXPECT_EQ(store().GetString(LanguageChoice::kKey), "Japan");
+    EXPECT_EQ(LabelText("Label_Center_Name"), "グレーネコ");
+    Press("Btn_Language_Close");
+    EXPECT_FALSE(Shown("Lobby_Language"));
+    EXPECT_FALSE(Shown("IMG_TOUCH"));
+
+    // Next start: the kept choice wins over the system's locale.
+    ui::Localization::SetLanguage("English");
+    LanguageChoice::ApplyAtStart();
+    EXPECT_EQ(ui::Localization::Language(), "Japan");
+}
+
+TEST(LanguageChoiceTest, FirstStartFollowsTheSystemLocaleWhenItIsOneOfTheFour) {
+    EXPECT_EQ(LanguageChoice::FromLocale("ko_KR.UTF-8"), "Korean");
+    EXPECT_EQ(LanguageChoice::FromLocale("ja_JP"), "Japan");
+    EXPECT_EQ(LanguageChoice::FromLocale("zh-TW"), "China");
+    EXPECT_EQ(LanguageChoice::FromLocale("en_GB.UTF-8"), "English");
+    EXPECT_EQ(LanguageChoice::FromLocale("de_DE.UTF-8"), "");
+    EXPECT_EQ(LanguageChoice::FromLocale("C"), "");
+    EXPECT_EQ(LanguageChoice::FromLocale(""), "");
+}
+
+TEST_F(LobbyScene, UpgradeCostsFiftyCoinsAndFortyNineAreNotEnough) {
+    store().SetInt("AttendanceCheck", DayNumber(Noon()));
+    store().SetInt("Coin", 49);
+    Load();
+    Press("Btn_Upgrade");
+    ASSERT_TRUE(Shown("Lobby_Upgrade"));
+    EXPECT_EQ(LabelText("Label_JumP_Lv"), "LV0");
+    EXPECT_EQ(LabelText("Label_Speed_Lv"), "LV0");
+    Press("Btn_Jump_Upgrade");
+    auto* animator = lobby()->LobbyUpgrade->GetComponent<engine::Animator>();
+    EXPECT_TRUE(animator->IsInState("not enough coins"));
+    EXPECT_EQ(store().GetInt("Coin"), 49);
+    EXPECT_EQ(store().GetInt("JumpUpSpeed_Cat_01"), 0);
+
+    store().SetInt("Coin", 50);
+    Press("Btn_Jump_Upgrade");
+    EXPECT_TRUE(animator->IsInState("Jump_Lv_UP"));
+    EXPECT_EQ(store().GetInt("Coin"), 0);
+    EXPECT_EQ(store().GetInt("JumpUpSpeed_Cat_01"), 1);
+    EXPECT_EQ(LabelText("Label_JumP_Lv"), "LV1");
+    EXPECT_EQ(LabelText("Label_TotalCoin"), "0");
+
+    store().SetInt("Coin", 120);
+    Press("Btn_Speed_Upgrade");
+    EXPECT_TRUE(animator->IsInState("Fest_Lv_UP"));
+    EXPECT_EQ(store().GetInt("MoveSpeed_Cat_01"), 1);
+    EXPECT_EQ(store().GetInt("Coin"), 70);
+}
