@@ -314,6 +314,7 @@ std::optional<int> Session::MakeBackend() {
     bo.windowWidth = settings_.windowWidth;
     bo.windowHeight = settings_.windowHeight;
     bo.vsync = settings_.vsync;
+    bo.renderer = settings_.renderer;
     bo.fonts = {settings_.fontRegular, settings_.fontBold, settings_.fontCjk};
     if (!o_.headless) bo.placement = WindowSettings::Load(dataDir_);
     std::string error;

@@ -66,6 +66,12 @@ void AppSettings::ReadToml(const toml::table& root, const std::filesystem::path&
             problems.push_back("[app] log_level must be debug, info, warning or error");
     }
     s.clear();
+    text("renderer", s);
+    if (s == "auto" || s == "software" || s == "gpu")
+        renderer = s;
+    else if (!s.empty())
+        problems.push_back("[app] renderer must be auto, software or gpu");
+    s.clear();
     text("data_dir", s);
     if (!s.empty()) dataDir = Resolve(s, baseDir);
     s.clear();

@@ -26,6 +26,7 @@ struct AppSettings {
     std::optional<uint64_t> seed;        // none: fixed in headless runs, from the clock in a window
     std::string fontRegular, fontBold, fontCjk;  // empty: found through fontconfig
     engine::LogLevel logLevel = engine::LogLevel::Warning;  // lowest level shown on the console
+    std::string renderer = "auto";                          // "auto", "software" or "gpu"
 
     // Reads [app]; relative paths are taken relative to baseDir. Wrong types keep the default
     // and add a message to problems.

@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cctype>
 
 #include "engine/Input.h"
@@ -36,6 +37,17 @@ std::string KeyName(SDL_Keycode key) {
     return name;
 }
 
+// A GPU the kernel knows of (Linux's DRM devices). Without one, OpenGL is a software
+// rasteriser, and SDL's own software renderer draws this game with less of everything.
+bool HasGpu() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+}
+
 // A window placed there would show at least its top strip on some display (a display may
 // have gone since the placement was kept).
 bool FitsADisplay(const WindowPlacement& p) {
@@ -53,7 +65,11 @@ bool FitsADisplay(const WindowPlacement& p) {
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, std::string* error) {
     std::unique_ptr<SdlBackend> b(new SdlBackend(options));
+    bool software = options.renderer == "software" || (options.renderer == "auto" && !HasGpu());
     if (!options.headless) {
+        // Software drawing goes straight to the window: SDL would otherwise present its
+        // surface through an OpenGL texture, loading the whole OpenGL stack for one copy.
+        if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // Touches are fingers and the mouse is finger 0; neither pretends to be the other.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -100,7 +116,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
         if (options.placement && options.placement->fullscreen)
             SDL_SetWindowFullscreen(b->window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         auto device =
-            SdlGraphicsDevice::CreateForWindow(b->window_, options.vsync, b->text_, error);
+            SdlGraphicsDevice::CreateForWindow(b->window_, options.vsync, b->text_, error, software);
         if (!device) return nullptr;
         b->device_ = std::move(device);
     }

@@ -28,6 +28,9 @@ struct BackendOptions {
     // Where the window stood last time; used when it still fits on a display.
     std::optional<WindowPlacement> placement;
     bool vsync = true;
+    // "auto": the GPU's renderer when the machine has a GPU, else SDL's software renderer
+    // (a software OpenGL stand-in costs twice the CPU and some 90 MB more); "software"; "gpu".
+    std::string renderer = "auto";
     std::string title = "Combo Climb";
     FontPaths fonts;  // empty entries: found through fontconfig
 };

@@ -17,6 +17,10 @@ constexpr uint64_t kTextKeepFrames = 300;
 // Beyond this many cached text texels (4 bytes each, and the driver keeps its own copy), the
 // blocks drawn longest ago go first: score pops and timers make a new block every few frames.
 constexpr size_t kTextTexelBudget = size_t(1) << 20;
+// Device copies of pictures (with the software renderer they are plain memory beside the
+// picture's own pixels): the least recently drawn go first beyond this; a picture drawn again
+// is uploaded again. Render textures are never dropped: their pixels live only here.
+constexpr size_t kTextureByteBudget = size_t(24) << 20;
 const SDL_Color kBarColor{16, 16, 24, 255};
 
 // Render textures hold premultiplied colour; images hold straight colour.
@@ -43,10 +47,11 @@ void AppendKey(std::string& key, uint32_t v) {
 }  // namespace
 
 std::unique_ptr<SdlGraphicsDevice> SdlGraphicsDevice::CreateForWindow(
-    SDL_Window* window, bool vsync, std::shared_ptr<TextRasterizer> text, std::string* error) {
+    SDL_Window* window, bool vsync, std::shared_ptr<TextRasterizer> text, std::string* error,
+    bool software) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
                    (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+    SDL_Renderer* r = software ? nullptr : SDL_CreateRenderer(window, -1, flags);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!r) {
         if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
@@ -261,6 +266,7 @@ SDL_Texture* SdlGraphicsDevice::TargetFor(const RenderTexture& rt,
     if (!e.texture || stale || e.width != rt.Width() || e.height != rt.Height()) {
         e = CachedTexture{};
         e.source = owner;
+        e.target = true;
         e.width = rt.Width();
         e.height = rt.Height();
         if (rt.Width() <= 0 || rt.Height() <= 0) return nullptr;
@@ -370,6 +376,7 @@ SDL_Texture* SdlGraphicsDevice::Resolve(const std::shared_ptr<const Texture>& te
         return StraightCopy(textures_[texture.get()]);
     }
     CachedTexture& e = textures_[texture.get()];
+    e.lastUsed = frame_;
     bool stale = e.source.expired() || e.source.lock() != texture;
     const Image& img = texture->GetImage();
     if (img.Empty()) return nullptr;
@@ -626,9 +633,39 @@ void SdlGraphicsDevice::Draw(const DrawList& list) {
     }
 }
 
+size_t SdlGraphicsDevice::CachedTexture::Bytes() const {
+    if (!texture || target) return 0;
+    size_t bytes = size_t(width) * size_t(height) * 4;
+    // Each halved copy is a quarter of the one before: a third more in all, at most.
+    return bytes + bytes * smaller.size() / 3;
+}
+
+size_t SdlGraphicsDevice::CachedTextureBytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, e] : textures_) bytes += e.Bytes();
+    return bytes;
+}
+
 void SdlGraphicsDevice::SweepCaches() {
+    size_t textureBytes = 0;
     for (auto it = textures_.begin(); it != textures_.end();) {
-        it = it->second.source.expired() ? textures_.erase(it) : std::next(it);
+        if (it->second.source.expired()) {
+            it = textures_.erase(it);
+        } else {
+            textureBytes += it->second.Bytes();
+            ++it;
+        }
+    }
+    while (textureBytes > kTextureByteBudget) {
+        auto oldest = textures_.end();
+        for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+            if (it->second.Bytes() > 0 && it->second.lastUsed < frame_ &&
+                (oldest == textures_.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        }
+        if (oldest == textures_.end()) break;  // everything left was drawn this frame
+        textureBytes -= oldest->second.Bytes();
+        textures_.erase(oldest);
     }
     if (frame_ % 60 == 0) {
         for (auto it = sizeHistory_.begin(); it != sizeHistory_.end();) {

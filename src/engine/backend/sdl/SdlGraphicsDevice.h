@@ -37,9 +37,11 @@ struct GraphicsStats {
 class SdlGraphicsDevice final : public IGraphicsDevice {
 public:
     // Owns the renderer (and, off-screen, its surface).
+    // software: SDL's own software renderer straight away, no GPU renderer tried.
     static std::unique_ptr<SdlGraphicsDevice> CreateForWindow(SDL_Window* window, bool vsync,
                                                               std::shared_ptr<TextRasterizer> text,
-                                                              std::string* error);
+                                                              std::string* error,
+                                                              bool software = false);
     static std::unique_ptr<SdlGraphicsDevice> CreateOffscreen(std::shared_ptr<TextRasterizer> text,
                                                               std::string* error);
     ~SdlGraphicsDevice() override;
@@ -78,6 +80,8 @@ public:
     bool VSynced() const;
     const GraphicsStats& Stats() const { return stats_; }
     size_t CachedTextBlocks() const { return textCache_.size(); }
+    // Bytes held by device copies of pictures (not render textures), bounded by an LRU budget.
+    size_t CachedTextureBytes() const;
 
 private:
     SdlGraphicsDevice() = default;
@@ -91,8 +95,11 @@ private:
         // draw from, refreshed after the texture was drawn into.
         SdlTexturePtr straight;
         bool drawnInto = false;
+        bool target = false;  // a render texture's: its pixels exist only here
         uint64_t version = 0;
         int width = 0, height = 0;
+        uint64_t lastUsed = 0;  // frame of the last draw from it
+        size_t Bytes() const;   // the picture and its halved copies
     };
     struct CachedText {
         SdlTexturePtr texture;
