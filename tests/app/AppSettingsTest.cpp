@@ -45,9 +45,13 @@ window_height = 5
 vsync = 1
 seed = -4
 data_dir = 3
+log_level = "loud"
+renderer = "vulkan"
 )",
                   problems);
-    EXPECT_EQ(problems.size(), 5u) << testing::PrintToString(problems);
+    EXPECT_EQ(problems.size(), 7u) << testing::PrintToString(problems);
+    EXPECT_EQ(s.logLevel, engine::LogLevel::Warning);
+    EXPECT_EQ(s.renderer, "auto");
     EXPECT_EQ(s.windowWidth, 540);
     EXPECT_EQ(s.windowHeight, 960);
     EXPECT_TRUE(s.vsync);
@@ -57,6 +61,14 @@ data_dir = 3
     problems.clear();
     Read("[online]\nsave_server_url = \"x\"\n", problems);
     EXPECT_TRUE(problems.empty());
+}
+
+TEST(AppSettingsTest, LogLevelAndRendererAreRead) {
+    std::vector<std::string> problems;
+    auto s = Read("[app]\nlog_level = \"Debug\"\nrenderer = \"software\"\n", problems);
+    EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
+    EXPECT_EQ(s.logLevel, engine::LogLevel::Debug);
+    EXPECT_EQ(s.renderer, "software");
 }
 
 TEST(AppSettingsTest, EnvironmentOverridesTheFile) {

@@ -13,19 +13,13 @@ protected:
         engine::Input::Queue({engine::InputEvent::Type::KeyUp, 0, {}, name});
         Step();
     }
-    // The rider put down on a wide block, walking.
+    // The rider put down in the middle of a wide block, walking.
     void StandOnABlock() {
         engine::GameObject* block = SomeBlock();
         ASSERT_NE(block, nullptr);
-        engine::Bounds b;
-        MGameManager::TryGetFootHoldBounds(block, b);
-        Player* p = player();
-        p->transform().SetPosition({b.center.x, b.Max().y + 0.3f, -2});
-        p->fLastBottomPosition = b.Max().y + 0.3f;
-        p->ePlayerState = State::STATE_FALL;
-        p->fFallVelocity = -1;
-        for (int i = 0; i < 30 && p->GetState() != State::STATE_GROUND; ++i) Step();
-        ASSERT_EQ(p->GetState(), State::STATE_GROUND);
+        StandOn(block, 0.5f);
+        Step();
+        ASSERT_EQ(player()->GetState(), State::STATE_GROUND);
     }
 };
 
@@ -43,6 +37,7 @@ TEST_F(DesktopControls, JumpKeysJumpAndSpaceReversesTheWalk) {
         EXPECT_EQ(player()->GetState(), State::STATE_JUMPING);
         engine::World::Get().Reset();
         engine::Input::Reset();
+        engine::Random::InitState(1234);  // the same column each time
     }
     StartRiding();
     StandOnABlock();
