@@ -9,23 +9,57 @@ std::mt19937_64& Random::Engine() {
     return engine;
 }
 
-int Random::Range(int min, int max) {
-    if (max <= min) return min;
-    uint64_t span = uint64_t(int64_t(max) - int64_t(min));
-    return int(int64_t(min) + int64_t(Engine()() % span));
+std::mt19937_64& EffectRandom::Engine() {
+    static std::mt19937_64 engine(0xEFFEC7C0FFEEull);
+    return engine;
 }
 
-float Random::Range(float min, float max) {
+void Random::InitState(uint64_t seed) {
+    Engine().seed(seed);
+    EffectRandom::Engine().seed(seed ^ 0xEFFEC7ull);
+}
+
+namespace {
+
+int DrawInt(std::mt19937_64& engine, int min, int max) {
+    if (max <= min) return min;
+    uint64_t span = uint64_t(int64_t(max) - int64_t(min));
+    return int(int64_t(min) + int64_t(engine() % span));
+}
+
+float DrawFloat(std::mt19937_64& engine, float min, float max) {
     // 24 random bits over [0, 2^24] inclusive, so both ends can come up.
-    uint64_t bits = Engine()() % ((1ull << 24) + 1);
+    uint64_t bits = engine() % ((1ull << 24) + 1);
     float t = float(bits) / float(1u << 24);
     return min + (max - min) * t;
 }
 
-Vector2 Random::InsideUnitCircle() {
-    float angle = Range(0.0f, 2.0f * Mathf::PI);
-    float radius = std::sqrt(Value());
+Vector2 DrawInsideUnitCircle(std::mt19937_64& engine) {
+    float angle = DrawFloat(engine, 0.0f, 2.0f * Mathf::PI);
+    float radius = std::sqrt(DrawFloat(engine, 0.0f, 1.0f));
     return {std::cos(angle) * radius, std::sin(angle) * radius};
+}
+
+}  // namespace
+
+int Random::Range(int min, int max) {
+    return DrawInt(Engine(), min, max);
+}
+float Random::Range(float min, float max) {
+    return DrawFloat(Engine(), min, max);
+}
+Vector2 Random::InsideUnitCircle() {
+    return DrawInsideUnitCircle(Engine());
+}
+
+int EffectRandom::Range(int min, int max) {
+    return DrawInt(Engine(), min, max);
+}
+float EffectRandom::Range(float min, float max) {
+    return DrawFloat(Engine(), min, max);
+}
+Vector2 EffectRandom::InsideUnitCircle() {
+    return DrawInsideUnitCircle(Engine());
 }
 
 }  // namespace engine

@@ -10,7 +10,8 @@ namespace engine {
 // same seed and input script replays exactly.
 class Random {
 public:
-    static void InitState(uint64_t seed) { Engine().seed(seed); }
+    // Seeds the gameplay source and, from the same seed, the effect source.
+    static void InitState(uint64_t seed);
     // Integer in [min, max); min when max <= min.
     static int Range(int min, int max);
     // Float in [min, max] (both ends included).
@@ -20,6 +21,21 @@ public:
     static Vector2 InsideUnitCircle();
 
 private:
+    friend class EffectRandom;
+    static std::mt19937_64& Engine();
+};
+
+// Draws made only for looks (particles, sparkles): a source of their own, so switching the
+// effects off or on never changes a gameplay draw of a seeded run.
+class EffectRandom {
+public:
+    static int Range(int min, int max);
+    static float Range(float min, float max);
+    static float Value() { return Range(0.0f, 1.0f); }
+    static Vector2 InsideUnitCircle();
+
+private:
+    friend class Random;
     static std::mt19937_64& Engine();
 };
 

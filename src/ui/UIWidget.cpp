@@ -39,11 +39,14 @@ constexpr size_t kMaxMergedVertices = 2048;
 }  // namespace
 
 void UIDrawContext::EmitMesh(const UIMesh& mesh,
-                             const std::shared_ptr<const engine::Texture>& texture) {
+                             const std::shared_ptr<const engine::Texture>& texture, bool additive) {
     if (mesh.Empty() || alpha <= 0) return;
     auto& commands = list.Commands();
     engine::DrawCommand* target = nullptr;
-    if (mergeable && *mergeable != SIZE_MAX && *mergeable + 1 == commands.size()) {
+    if (additive) {
+        target = &list.AddTriangles(texture, {}, {});
+        target->additive = true;
+    } else if (mergeable && *mergeable != SIZE_MAX && *mergeable + 1 == commands.size()) {
         engine::DrawCommand& last = commands.back();
         // Merged commands stay small enough for the allocator's pools: one huge vertex array
         // per frame would be mapped and unmapped by the system every frame.

@@ -39,7 +39,9 @@ struct UIDrawContext {
 
     // Transforms a local mesh into the list, multiplying vertex alpha by `alpha`. Consecutive
     // meshes with the same texture share one command.
-    void EmitMesh(const UIMesh& mesh, const std::shared_ptr<const engine::Texture>& texture);
+    // An additive mesh (light added to what lies below) gets a command of its own.
+    void EmitMesh(const UIMesh& mesh, const std::shared_ptr<const engine::Texture>& texture,
+                  bool additive = false);
     // The mesh feather that gives about one target pixel of soft edge.
     float Feather() const { return pixelScale > 1e-4f ? 1.0f / pixelScale : 1.0f; }
 };

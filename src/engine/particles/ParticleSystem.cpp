@@ -11,12 +11,14 @@
 
 namespace engine {
 
-float MinMaxFloat::Draw() const {
-    return min == max ? min : Random::Range(min, max);
+float MinMaxFloat::Draw(bool effectRandom) const {
+    if (min == max) return min;
+    return effectRandom ? EffectRandom::Range(min, max) : Random::Range(min, max);
 }
 
-Color MinMaxColor::Draw() const {
-    return min == max ? min : Color::Lerp(min, max, Random::Value());
+Color MinMaxColor::Draw(bool effectRandom) const {
+    if (min == max) return min;
+    return Color::Lerp(min, max, effectRandom ? EffectRandom::Value() : Random::Value());
 }
 
 std::vector<ParticleSystem*> ParticleSystem::Targets(bool withChildren) {
@@ -70,37 +72,40 @@ void ParticleSystem::Spawn(int count) {
     const Transform& t = transform();
     Vector3 origin = t.Position();
     Quaternion rotation = t.Rotation();
+    const bool fx = settings_.effectRandom;
+    auto range = [fx](float lo, float hi) {
+        return fx ? EffectRandom::Range(lo, hi) : Random::Range(lo, hi);
+    };
     for (int i = 0; i < count && int(particles_.size()) < settings_.maxParticles; ++i) {
         Particle p;
         // Draw order is fixed so a seeded run repeats exactly.
-        p.lifetime = std::max(settings_.startLifetime.Draw(), 0.0f);
-        float speed = settings_.startSpeed.Draw();
-        p.startSize = std::max(settings_.startSize.Draw(), 0.0f);
-        p.rotation = settings_.startRotation.Draw();
-        p.angularVelocity = settings_.angularVelocity.Draw();
-        p.startColor = settings_.startColor.Draw();
+        p.lifetime = std::max(settings_.startLifetime.Draw(fx), 0.0f);
+        float speed = settings_.startSpeed.Draw(fx);
+        p.startSize = std::max(settings_.startSize.Draw(fx), 0.0f);
+        p.rotation = settings_.startRotation.Draw(fx);
+        p.angularVelocity = settings_.angularVelocity.Draw(fx);
+        p.startColor = settings_.startColor.Draw(fx);
         Vector3 offset;
         Vector3 dir = Vector3::Up();
         switch (settings_.shape) {
             case ParticleShape::Point:
                 break;
             case ParticleShape::Circle: {
-                Vector2 c = Random::InsideUnitCircle();
+                Vector2 c = fx ? EffectRandom::InsideUnitCircle() : Random::InsideUnitCircle();
                 offset = Vector3(c.x, c.y, 0) * settings_.radius;
                 float m = c.Magnitude();
                 if (m > 1e-4f) {
                     dir = Vector3(c.x / m, c.y / m, 0);
                 } else {
-                    float a = Random::Range(0.0f, 360.0f) * Mathf::Deg2Rad;
+                    float a = range(0.0f, 360.0f) * Mathf::Deg2Rad;
                     dir = Vector3(std::cos(a), std::sin(a), 0);
                 }
                 break;
             }
             case ParticleShape::Cone: {
-                float a = Random::Range(-settings_.coneAngle, settings_.coneAngle) * Mathf::Deg2Rad;
+                float a = range(-settings_.coneAngle, settings_.coneAngle) * Mathf::Deg2Rad;
                 dir = Vector3(-std::sin(a), std::cos(a), 0);
-                if (settings_.radius > 0)
-                    offset.x = Random::Range(-settings_.radius, settings_.radius);
+                if (settings_.radius > 0) offset.x = range(-settings_.radius, settings_.radius);
                 break;
             }
         }
@@ -190,13 +195,30 @@ void ParticleSystem::Render(RenderContext& context) {
     vertices.reserve(particles_.size() * 4);
     indices.reserve(particles_.size() * 6);
     const Vector3 right = context.camera.transform().Right();
-    for (const auto& p : particles_) {
+    // Through a perspective camera: far to near, none in front of the near plane.
+    const bool perspective = !context.camera.Orthographic();
+    const Vector3 eye = context.camera.transform().Position();
+    const Vector3 forward = context.camera.transform().Forward();
+    const float nearPlane = context.camera.NearClipPlane();
+    order_.clear();
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        float depth = perspective ? Vector3::Dot(particles_[i].position - eye, forward) : 0;
+        if (perspective && depth < nearPlane) continue;
+        order_.push_back({depth, uint32_t(i)});
+    }
+    if (perspective) {
+        std::stable_sort(
+            order_.begin(), order_.end(),
+            [](const DepthIndex& a, const DepthIndex& b) { return a.depth > b.depth; });
+    }
+    for (const DepthIndex& di : order_) {
+        const Particle& p = particles_[di.index];
         float life = Mathf::Clamp01(p.Life01());
         float size = p.startSize * Mathf::LerpUnclamped(settings_.sizeOverLifetimeStart,
                                                         settings_.sizeOverLifetimeEnd, life);
         if (size <= 0) continue;
-        Color color = p.startColor * Color::Lerp(settings_.colorOverLifetimeStart,
-                                                 settings_.colorOverLifetimeEnd, life);
+        const Color color = p.startColor * Color::Lerp(settings_.colorOverLifetimeStart,
+                                                       settings_.colorOverLifetimeEnd, life);
         Vector2 c = context.worldToTarget(p.position);
         // Half size in pixels through the camera's own mapping, so perspective cameras shrink
         // distant particles.

@@ -15,7 +15,7 @@ struct MinMaxFloat {
     MinMaxFloat() = default;
     MinMaxFloat(float both) : min(both), max(both) {}
     MinMaxFloat(float lo, float hi) : min(lo), max(hi) {}
-    float Draw() const;
+    float Draw(bool effectRandom = false) const;
 };
 
 // A colour between two colours, by one uniform draw.
@@ -24,7 +24,7 @@ struct MinMaxColor {
     MinMaxColor() = default;
     MinMaxColor(Color both) : min(both), max(both) {}
     MinMaxColor(Color lo, Color hi) : min(lo), max(hi) {}
-    Color Draw() const;
+    Color Draw(bool effectRandom = false) const;
 };
 
 struct ParticleBurst {
@@ -67,6 +67,9 @@ struct ParticleSettings {
     float sizeOverLifetimeEnd = 1;
     TexturePtr texture;  // null: solid quads
     bool additive = false;
+    // Draws from engine::EffectRandom instead of the gameplay source: for effects that may be
+    // switched off without changing a seeded run.
+    bool effectRandom = false;
 };
 
 struct Particle {
@@ -83,8 +86,11 @@ struct Particle {
 };
 
 // A small particle system simulated in world space: moving the system leaves its particles
-// behind. It steps in Update with frame time; all draws use engine::Random, so a seeded run
-// repeats exactly. Renders its particles as camera-facing quads, oldest first.
+// behind. It steps in Update with frame time; all draws use engine::Random (or
+// engine::EffectRandom), so a seeded run repeats exactly. Renders its particles as
+// camera-facing quads: oldest first through an orthographic camera; through a perspective one
+// (an effect stage) far to near, leaving out those nearer than the near plane, each shrinking
+// with its distance.
 class ParticleSystem : public Renderer {
 public:
     static constexpr float kGravity = 9.81f;
@@ -128,6 +134,11 @@ private:
 
     ParticleSettings settings_;
     std::vector<Particle> particles_;
+    struct DepthIndex {
+        float depth;
+        uint32_t index;
+    };
+    std::vector<DepthIndex> order_;  // draw order scratch
     bool playing_ = false;
     bool firstStep_ = true;
     float time_ = 0;

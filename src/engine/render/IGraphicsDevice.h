@@ -32,6 +32,19 @@ public:
     // readBack: copy the target's pixels into its RenderTexture's image (captures, tests).
     // Without it a render texture keeps its pixels on the device, where later draws use them.
     virtual void EndTarget(bool readBack) = 0;
+
+    // Post-processing of the current target (between BeginTarget and EndTarget): copies a
+    // rectangle of it out as stored and back in. A device that cannot answers false and the
+    // camera's post-processes are skipped.
+    virtual bool ReadTargetPixels(const PixelRect& rect, Image& out) {
+        (void)rect;
+        (void)out;
+        return false;
+    }
+    virtual void WriteTargetPixels(const PixelRect& rect, const Image& pixels) {
+        (void)rect;
+        (void)pixels;
+    }
 };
 
 }  // namespace engine

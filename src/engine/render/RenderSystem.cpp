@@ -5,10 +5,35 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "engine/render/PostProcess.h"
 
 namespace engine {
 
 namespace {
+
+// The target pixels a list covers (text, whose extent only the backend knows, covers all).
+PixelRect CoveredRect(const DrawList& list, Vector2 size) {
+    const PixelRect all{0, 0, int(size.x), int(size.y)};
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const DrawCommand& c : list.Commands()) {
+        if (c.text) return all;
+        for (const Vertex& v : c.vertices) {
+            x0 = std::min(x0, v.position.x);
+            y0 = std::min(y0, v.position.y);
+            x1 = std::max(x1, v.position.x);
+            y1 = std::max(y1, v.position.y);
+        }
+    }
+    if (x1 < x0) return {};
+    // One pixel of margin for the rasteriser's rounding and soft edges.
+    PixelRect r{int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, int(std::ceil(x1)) + 1,
+                int(std::ceil(y1)) + 1};
+    r.x0 = std::max(r.x0, 0);
+    r.y0 = std::max(r.y0, 0);
+    r.x1 = std::min(r.x1, all.x1);
+    r.y1 = std::min(r.y1, all.y1);
+    return r.Empty() ? PixelRect{} : r;
+}
 
 void Walk(const GameObject& object, std::vector<Camera*>& cameras,
           std::vector<Renderer*>& renderers) {
@@ -119,6 +144,26 @@ void RenderSystem::FillPass(CameraPass& pass, Camera& camera,
         item.renderer->Render(ctx);
         if (pass.list.Commands().size() != before) ++pass.renderers;
     }
+    const bool clearsToTransparent = pass.clear == CameraClear::Nothing ||
+                                     pass.clear == CameraClear::DepthOnly || pass.clearColor.a <= 0;
+    pass.drawnRect = pass.target && clearsToTransparent
+                         ? CoveredRect(pass.list, pass.targetSize)
+                         : PixelRect{0, 0, int(pass.targetSize.x), int(pass.targetSize.y)};
+    if (pass.target) {
+        // A camera that does not clear keeps what was there before.
+        if (pass.clear == CameraClear::Nothing || pass.clear == CameraClear::DepthOnly) {
+            const PixelRect& old = pass.target->ContentRect();
+            PixelRect& r = pass.drawnRect;
+            if (!old.Empty()) {
+                r = r.Empty() ? old
+                              : PixelRect{std::min(r.x0, old.x0), std::min(r.y0, old.y0),
+                                          std::max(r.x1, old.x1), std::max(r.y1, old.y1)};
+            }
+        }
+        // Known as soon as the pass is built: cameras built after this one (a UI showing the
+        // texture) crop to this frame's part.
+        pass.target->SetDrawnRect(pass.drawnRect);
+    }
 }
 
 CameraPass RenderSystem::BuildPass(Camera& camera) const {
@@ -138,7 +183,30 @@ std::vector<CameraPass> RenderSystem::BuildFrame() const {
 void RenderSystem::Submit(const CameraPass& pass, bool readBack) {
     device_->BeginTarget(pass.target, pass.clear, pass.clearColor);
     device_->Draw(pass.list);
+    RunPostProcesses(pass);
     device_->EndTarget(readBack && pass.target != nullptr);
+    if (pass.target) pass.target->SetContentRect(pass.drawnRect);
+}
+
+void RenderSystem::RunPostProcesses(const CameraPass& pass) {
+    Camera* camera = pass.camera.Get();
+    if (!camera || pass.drawnRect.Empty()) return;
+    std::vector<PostProcess*> steps;
+    for (const auto& c : camera->gameObject().Components()) {
+        auto* step = dynamic_cast<PostProcess*>(c.get());
+        if (step && step->Enabled()) steps.push_back(step);
+    }
+    if (steps.empty()) return;
+    Image image;
+    if (!device_->ReadTargetPixels(pass.drawnRect, image)) return;
+    Image result;
+    for (PostProcess* step : steps) {
+        step->OnRenderImage(image, result);
+        if (result.Width() == image.Width() && result.Height() == image.Height())
+            std::swap(image, result);
+        ++stats_.postProcesses;
+    }
+    device_->WriteTargetPixels(pass.drawnRect, image);
 }
 
 namespace {

@@ -21,12 +21,16 @@ struct CameraPass {
     Vector2 targetSize;
     DrawList list;
     int renderers = 0;  // renderers that drew into the list
+    // Target pixels the pass changes: what the list covers when the camera clears to
+    // transparent (or does not clear), else the whole target.
+    PixelRect drawnRect;
 };
 
 struct RenderStats {
     int cameras = 0;
     int renderers = 0;
     int commands = 0;
+    int postProcesses = 0;  // post-process steps run
 };
 
 // Turns the scene into draw lists and hands them to the graphics device. Runs only when a frame
@@ -36,7 +40,8 @@ struct RenderStats {
 // ones, each group by ascending depth (ties in hierarchy order). For each camera, the enabled
 // renderers on active objects whose layer bit is in the culling mask and whose distance along
 // the view lies within the clip planes, by sorting order, then far to near, then hierarchy
-// order.
+// order. After a camera has drawn, the post-processes on its object (engine::PostProcess) run
+// on its image.
 class RenderSystem {
 public:
     static RenderSystem& Get();
@@ -72,6 +77,7 @@ private:
     Collected Collect() const;
     void FillPass(CameraPass& pass, Camera& camera, const std::vector<Renderer*>& renderers) const;
     void Submit(const CameraPass& pass, bool readBack);
+    void RunPostProcesses(const CameraPass& pass);
 
     std::shared_ptr<IGraphicsDevice> device_;
     DeviceProvider provider_;

@@ -98,10 +98,14 @@ void SdlGraphicsDevice::DetectPremultiplied() {
     premultipliedMode_ = SDL_ComposeCustomBlendMode(
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    premultipliedAddMode_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE,
+                                                       SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+                                                       SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
     SdlTexturePtr probe(
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1));
     premultiplied_ = probe && SDL_SetTextureBlendMode(probe.get(), intoTargetMode_) == 0 &&
                      SDL_SetTextureBlendMode(probe.get(), premultipliedMode_) == 0 &&
+                     SDL_SetTextureBlendMode(probe.get(), premultipliedAddMode_) == 0 &&
                      SDL_SetRenderDrawBlendMode(renderer_, intoTargetMode_) == 0;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -232,7 +236,16 @@ void SdlGraphicsDevice::BeginTarget(const RenderTexturePtr& target, CameraClear 
         SDL_Color c = ToSdl(clearColor);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        if (scale_ == 1 && offsetX_ == 0 && offsetY_ == 0) {
+        if (target && c.a == 0 &&
+            target->ContentRect() != PixelRect{0, 0, target->Width(), target->Height()}) {
+            // Transparent outside what the last pass drew: clearing that part is enough.
+            const PixelRect& d = target->ContentRect();
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            if (!d.Empty()) {
+                SDL_Rect r{d.x0, d.y0, d.Width(), d.Height()};
+                SDL_RenderFillRect(renderer_, &r);
+            }
+        } else if (scale_ == 1 && offsetX_ == 0 && offsetY_ == 0) {
             SDL_RenderSetClipRect(renderer_, nullptr);
             SDL_RenderClear(renderer_);
         } else {
@@ -283,25 +296,87 @@ SDL_Texture* SdlGraphicsDevice::TargetFor(const RenderTexture& rt,
     return e.texture.get();
 }
 
-SDL_Texture* SdlGraphicsDevice::StraightCopy(CachedTexture& e) {
-    if (e.straight && !e.drawnInto) return e.straight.get();
-    Image pixels(e.width, e.height);
+SDL_Texture* SdlGraphicsDevice::StraightCopy(CachedTexture& e, const RenderTexture& rt,
+                                             bool additive) {
+    if (e.straight && !e.drawnInto && e.straightAdditive == additive) return e.straight.get();
+    // Only the part drawn into holds anything; it is all that is shown (ui::UITexture).
+    const PixelRect d = rt.DrawnRect();
+    e.drawnInto = false;
+    e.straightAdditive = additive;
+    if (d.Empty()) return e.straight ? e.straight.get() : e.texture.get();
+    Image pixels(d.Width(), d.Height());
+    SDL_Rect rect{d.x0, d.y0, d.Width(), d.Height()};
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, e.texture.get());
-    bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.Data(),
-                                     e.width * 4) == 0;
+    bool read = SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_RGBA32, pixels.Data(),
+                                     d.Width() * 4) == 0;
     SDL_SetRenderTarget(renderer_, previous);
     if (!read) return e.texture.get();
-    Unpremultiply(pixels);
+    if (additive) {
+        // Added as stored: with alpha = the brightest channel and the colour divided by it,
+        // the renderer's "colour times alpha" adds back exactly the stored colour, also where
+        // only additive light was drawn (alpha 0).
+        auto* p = reinterpret_cast<uint8_t*>(pixels.Data());
+        for (size_t i = 0, n = size_t(d.Width()) * d.Height(); i < n; ++i, p += 4) {
+            const int m = std::max({p[0], p[1], p[2]});
+            p[3] = uint8_t(m);
+            if (m == 0 || m == 255) continue;
+            for (int k = 0; k < 3; ++k) p[k] = uint8_t(std::min(255, (p[k] * 255 + m / 2) / m));
+        }
+    } else {
+        Unpremultiply(pixels);
+    }
     if (!e.straight) {
         e.straight.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
                                            SDL_TEXTUREACCESS_STATIC, e.width, e.height));
         if (!e.straight) return e.texture.get();
         SDL_SetTextureBlendMode(e.straight.get(), SDL_BLENDMODE_BLEND);
     }
-    SDL_UpdateTexture(e.straight.get(), nullptr, pixels.Data(), e.width * 4);
-    e.drawnInto = false;
+    SDL_UpdateTexture(e.straight.get(), &rect, pixels.Data(), d.Width() * 4);
     return e.straight.get();
+}
+
+bool SdlGraphicsDevice::ReadTargetPixels(const PixelRect& r, Image& out) {
+    if (r.Empty()) return false;
+    out = Image(r.Width(), r.Height());
+    SDL_Rect rect{int(std::lround(r.x0 * scale_ + offsetX_)),
+                  int(std::lround(r.y0 * scale_ + offsetY_)), 0, 0};
+    if (scale_ != 1) {
+        // A letterboxed window: the step works on the reference-size picture of the screen.
+        return false;
+    }
+    rect.w = r.Width();
+    rect.h = r.Height();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_RGBA32, out.Data(), r.Width() * 4) !=
+        0) {
+        out = Image();
+        return false;
+    }
+    return true;
+}
+
+void SdlGraphicsDevice::WriteTargetPixels(const PixelRect& r, const Image& pixels) {
+    if (r.Empty() || pixels.Width() != r.Width() || pixels.Height() != r.Height()) return;
+    const SDL_Rect rect{r.x0 + int(offsetX_), r.y0 + int(offsetY_), r.Width(), r.Height()};
+    if (currentTarget_) {
+        // ReadTargetPixels flushed the queued draws, so nothing pending lands over this.
+        SDL_UpdateTexture(TargetFor(*currentTarget_, currentTarget_), &rect, pixels.Data(),
+                          r.Width() * 4);
+        return;
+    }
+    if (!postScratch_ || postScratchW_ < r.Width() || postScratchH_ < r.Height()) {
+        postScratch_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STATIC, r.Width(), r.Height()));
+        postScratchW_ = postScratch_ ? r.Width() : 0;
+        postScratchH_ = postScratch_ ? r.Height() : 0;
+        if (!postScratch_) return;
+    }
+    const SDL_Rect src{0, 0, r.Width(), r.Height()};
+    SDL_UpdateTexture(postScratch_.get(), &src, pixels.Data(), r.Width() * 4);
+    SDL_SetTextureBlendMode(postScratch_.get(), SDL_BLENDMODE_NONE);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, postScratch_.get(), &src, &rect);
 }
 
 namespace {
@@ -367,13 +442,15 @@ int SdlGraphicsDevice::PickLevel(const DrawCommand& c, const Texture& texture) c
     return level;
 }
 
-SDL_Texture* SdlGraphicsDevice::Resolve(const std::shared_ptr<const Texture>& texture, int level) {
+SDL_Texture* SdlGraphicsDevice::Resolve(const std::shared_ptr<const Texture>& texture, int level,
+                                        bool additive) {
     if (!texture) return nullptr;
     if (texture->IsRenderTexture()) {
         if (texture == currentTarget_) return nullptr;  // cannot sample the target being drawn
-        SDL_Texture* target = TargetFor(static_cast<const RenderTexture&>(*texture), texture);
+        const auto& rt = static_cast<const RenderTexture&>(*texture);
+        SDL_Texture* target = TargetFor(rt, texture);
         if (!target || premultiplied_) return target;
-        return StraightCopy(textures_[texture.get()]);
+        return StraightCopy(textures_[texture.get()], rt, additive);
     }
     CachedTexture& e = textures_[texture.get()];
     e.lastUsed = frame_;
@@ -445,19 +522,21 @@ void SdlGraphicsDevice::DrawTriangles(const DrawCommand& c, SDL_Texture* texture
                                       bool additive, bool premultipliedSource) {
     if (c.vertices.empty()) return;
     const bool premultiply = premultipliedSource && premultiplied_ && !additive;
+    const bool addStored = premultipliedSource && premultiplied_ && additive;
     vertexScratch_.clear();
     vertexScratch_.reserve(c.vertices.size());
     for (const Vertex& v : c.vertices) {
         Vector2 p = ToDevice(v.position);
         Color col = v.color;
-        if (premultiply) {
+        if (premultiply || addStored) {
             float a = col.a * alphaScale;
             col = {col.r * a, col.g * a, col.b * a, col.a};
         }
         vertexScratch_.push_back({{p.x, p.y}, ToSdl(col, alphaScale), {v.uv.x, v.uv.y}});
     }
     indexScratch_.assign(c.indices.begin(), c.indices.end());
-    SDL_BlendMode mode = additive                           ? SDL_BLENDMODE_ADD
+    SDL_BlendMode mode = addStored                          ? premultipliedAddMode_
+                         : additive                         ? SDL_BLENDMODE_ADD
                          : premultiply                      ? premultipliedMode_
                          : currentTarget_ && premultiplied_ ? intoTargetMode_
                                                             : SDL_BLENDMODE_BLEND;
@@ -612,7 +691,8 @@ void SdlGraphicsDevice::Draw(const DrawList& list) {
             continue;
         }
         // Textures first: making one may switch render targets, which resets the clip.
-        SDL_Texture* tex = c.texture ? Resolve(c.texture, PickLevel(c, *c.texture)) : nullptr;
+        SDL_Texture* tex =
+            c.texture ? Resolve(c.texture, PickLevel(c, *c.texture), c.additive) : nullptr;
         if (c.texture && !tex) continue;  // unusable texture: draw nothing rather than a solid box
         SDL_Texture* blend = c.blendTexture && c.blendAmount > 0
                                  ? Resolve(c.blendTexture, PickLevel(c, *c.blendTexture))

@@ -59,6 +59,8 @@ public:
     void BeginTarget(const RenderTexturePtr& target, CameraClear clear, Color clearColor) override;
     void Draw(const DrawList& list) override;
     void EndTarget(bool readBack) override;
+    bool ReadTargetPixels(const PixelRect& rect, Image& out) override;
+    void WriteTargetPixels(const PixelRect& rect, const Image& pixels) override;
 
     // The next frame's screen is kept as an image (TakeCapture after the frame).
     void CaptureNextFrame() { captureRequested_ = true; }
@@ -96,6 +98,7 @@ private:
         SdlTexturePtr straight;
         bool drawnInto = false;
         bool target = false;  // a render texture's: its pixels exist only here
+        bool straightAdditive = false;  // the copy is made for adding (alpha = brightest channel)
         uint64_t version = 0;
         int width = 0, height = 0;
         uint64_t lastUsed = 0;  // frame of the last draw from it
@@ -107,7 +110,9 @@ private:
         uint64_t lastUsed = 0;
     };
 
-    SDL_Texture* Resolve(const std::shared_ptr<const Texture>& texture, int level = 0);
+    // additive: how a render texture is about to be drawn (its copy depends on it).
+    SDL_Texture* Resolve(const std::shared_ptr<const Texture>& texture, int level = 0,
+                         bool additive = false);
     // The level whose texels come closest to the device pixels the command covers.
     int PickLevel(const DrawCommand& c, const Texture& texture) const;
     SDL_Texture* TargetFor(const RenderTexture& rt, const std::shared_ptr<const Texture>& owner);
@@ -115,7 +120,7 @@ private:
     void DrawTriangles(const DrawCommand& c, SDL_Texture* texture, float alphaScale, bool additive,
                        bool premultipliedSource = false);
     void DetectPremultiplied();
-    SDL_Texture* StraightCopy(CachedTexture& entry);
+    SDL_Texture* StraightCopy(CachedTexture& entry, const RenderTexture& rt, bool additive);
     void DrawText(const DrawCommand& c);
     void ApplyClip(const DrawCommand& c);
     Vector2 ToDevice(Vector2 p) const { return {p.x * scale_ + offsetX_, p.y * scale_ + offsetY_}; }
@@ -133,6 +138,9 @@ private:
     bool premultiplied_ = false;
     SDL_BlendMode intoTargetMode_ = SDL_BLENDMODE_BLEND;
     SDL_BlendMode premultipliedMode_ = SDL_BLENDMODE_BLEND;
+    SDL_BlendMode premultipliedAddMode_ = SDL_BLENDMODE_ADD;  // colour added as stored
+    SdlTexturePtr postScratch_;  // screen post-processing: the processed rectangle
+    int postScratchW_ = 0, postScratchH_ = 0;
     std::shared_ptr<TextRasterizer> text_;
 
     // Current target's mapping from target pixels to device pixels.
