@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "engine/GameObject.h"
-
 void UIGammaCorrection::OnRenderImage(const engine::Image& source, engine::Image& destination) {
     if (!gammaCorrectionMat) {
         // Made at run time only: it belongs to no scene and is never saved.
@@ -26,11 +24,4 @@ void UIGammaCorrection::OnRenderImage(const engine::Image& source, engine::Image
         const uint32_t r = curve[v & 0xFF], g = curve[(v >> 8) & 0xFF], b = curve[(v >> 16) & 0xFF];
         p[i] = (v & 0xFF000000u) | (b << 16) | (g << 8) | r;
     }
-}
-
-bool UIGammaCorrection::ApplyToCamera(const engine::Camera& camera, engine::Image& image) {
-    auto* pass = camera.GetComponent<UIGammaCorrection>();
-    if (!pass || !pass->IsActiveAndEnabled()) return false;
-    pass->OnRenderImage(image, image);
-    return true;
 }

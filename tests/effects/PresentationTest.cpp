@@ -10,6 +10,7 @@
 #include "engine/Camera.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/render/RenderSystem.h"
 #include "ui/UICamera.h"
 #include "ui/UIRoot.h"
 #include "ui/UISprite.h"
@@ -115,20 +116,58 @@ TEST_F(PresentationTest, VeskInitializerMakesTheScheduler) {
     EXPECT_NE(Vesk::scCoroutine::ExistingInstance(), nullptr);
 }
 
-TEST_F(PresentationTest, GammaPassBrightensMidTones) {
+// A device whose targets are plain images: what a post-process reads and writes is visible.
+class ImageDevice : public engine::IGraphicsDevice {
+public:
+    engine::Image target;
+    int writes = 0;
+    void BeginTarget(const engine::RenderTexturePtr& t, engine::CameraClear,
+                     engine::Color clearColor) override {
+        target = t ? engine::Image(t->Width(), t->Height(), clearColor)
+                   : engine::Image(int(engine::Camera::kReferenceWidth),
+                                   int(engine::Camera::kReferenceHeight), clearColor);
+    }
+    void Draw(const engine::DrawList&) override {}
+    void EndTarget(bool) override {}
+    bool ReadTargetPixels(const engine::PixelRect& r, engine::Image& out) override {
+        out = engine::Image(r.Width(), r.Height());
+        for (int y = 0; y < r.Height(); ++y)
+            for (int x = 0; x < r.Width(); ++x)
+                out.Data()[y * r.Width() + x] =
+                    target.Data()[(r.y0 + y) * target.Width() + r.x0 + x];
+        return true;
+    }
+    void WriteTargetPixels(const engine::PixelRect& r, const engine::Image& pixels) override {
+        ++writes;
+        for (int y = 0; y < r.Height(); ++y)
+            for (int x = 0; x < r.Width(); ++x)
+                target.Data()[(r.y0 + y) * target.Width() + r.x0 + x] =
+                    pixels.Data()[y * r.Width() + x];
+    }
+};
+
+TEST_F(PresentationTest, GammaPassRunsOnTheCamerasFinishedImage) {
+    auto device = std::make_shared<ImageDevice>();
+    engine::RenderSystem::Get().SetDevice(device);
     GameObject* camObject = GameObject::Create("cam");
     auto* cam = camObject->AddComponent<engine::Camera>();
+    cam->SetBackgroundColor(engine::Color{0.5f, 0, 1, 1});
     auto* gamma = camObject->AddComponent<UIGammaCorrection>();
-    engine::Image image(2, 1, engine::Color{0.5f, 0, 1, 0.5f});
-    ASSERT_TRUE(UIGammaCorrection::ApplyToCamera(*cam, image));
+    ASSERT_TRUE(engine::RenderSystem::Get().RenderFrame());
+    EXPECT_EQ(device->writes, 1);
+    EXPECT_EQ(engine::RenderSystem::Get().LastStats().postProcesses, 1);
     ASSERT_TRUE(gamma->gammaCorrectionMat);
-    engine::Color c = image.GetPixel(1, 0);
+    engine::Color c = device->target.GetPixel(360, 640);
     EXPECT_NEAR(c.r, std::pow(0.5f, 1 / 2.2f), 0.01f);
     EXPECT_EQ(c.g, 0.0f);
     EXPECT_EQ(c.b, 1.0f);
-    EXPECT_NEAR(c.a, 0.5f, 0.01f) << "alpha untouched";
+    EXPECT_NEAR(c.a, 1.0f, 0.01f) << "alpha untouched";
+
     gamma->SetEnabled(false);
-    EXPECT_FALSE(UIGammaCorrection::ApplyToCamera(*cam, image));
+    ASSERT_TRUE(engine::RenderSystem::Get().RenderFrame());
+    EXPECT_EQ(device->writes, 1) << "a switched-off pass is not run";
+    EXPECT_NEAR(device->target.GetPixel(360, 640).r, 0.5f, 0.01f);
+    engine::RenderSystem::Get().SetDevice(nullptr);
 }
 
 }  // namespace
