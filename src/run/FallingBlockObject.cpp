@@ -1,6 +1,7 @@
 #include "run/FallingBlockObject.h"
 
 #include "data/DataManager.h"
+#include "effects/GameFx.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -10,7 +11,10 @@
 void FallingBlockObject::SetIsFalling(bool value) {
     if (value == isFalling) return;
     isFalling = value;
-    if (value) StartCoroutine(Shake());
+    if (value) {
+        StartCoroutine(Shake());
+        GameFx::BlockDrop();
+    }
 }
 
 engine::Coroutine FallingBlockObject::Shake() {

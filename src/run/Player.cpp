@@ -5,6 +5,7 @@
 
 #include "data/DataManager.h"
 #include "data/Util.h"
+#include "effects/GameFx.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -334,6 +335,9 @@ void Player::TryJump() {
         fJumpVelocity = GetEdgeJumpUpSpeed();
         m->InitFireBallMoveSpeed();
         AddCombo();
+        if (ePlayerState != State::STATE_FEVER) {
+            if (auto* ui = UIManager::Instance()) GameFx::EdgeJump(ui->ComboEffectUI.Get());
+        }
         Vibrate(DataManager::Instance()->VibeLength);
     } else {
         RunSound::PlayNearAtOnce("EffectJump");
@@ -614,6 +618,7 @@ void Player::AddCombo() {
         if (FeverTails) FeverTails->SetActive(true);
         m->ResetFireBall();
         if (ui) ui->ShowFeverEffect(true);
+        if (ui) GameFx::FeverStart(ui->FeverStartEffect.Get());
         RunSound::PlayNearAtOnce("EffectStartFever");
         if (ui) ui->SetFeverGaugeEffect(true);
     }

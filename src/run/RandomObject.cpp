@@ -1,6 +1,7 @@
 #include "run/RandomObject.h"
 
 #include "data/Util.h"
+#include "effects/GameFx.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -51,6 +52,7 @@ void CoinObject::DoIntersectReaction() {
     if (!gameObject().ActiveSelf()) return;
     gameObject().SetActive(false);
     if (auto* player = Player::InstanceIfExists()) player->Increase1Coin();
+    GameFx::Picked(GameFx::Pickup::Coin, transform().Position());
     RunSound::PlayNearAtOnce("EffectEatCoin");
     RestartScreenAnimation("My_Coin", "My_Macaron");
 }
@@ -59,6 +61,7 @@ void MacaronObject::DoIntersectReaction() {
     if (!gameObject().ActiveSelf()) return;
     gameObject().SetActive(false);
     if (auto* player = Player::InstanceIfExists()) player->AddGainMakaron();
+    GameFx::Picked(GameFx::Pickup::Macaron, transform().Position());
     RunSound::PlayNearAtOnce("EffectEatMakaron");
     RestartScreenAnimation("My_Macaron", "My_Macaron");
 }

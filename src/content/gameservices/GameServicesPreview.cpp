@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/ContentRegistry.h"
+#include "content/effects/EffectLayers.h"
 #include "content/gameservices/GameServicesScreen.h"
 #include "content/kit/Kit.h"
 #include "engine/Camera.h"
@@ -58,6 +59,7 @@ public:
 void BuildBackdrop(bool achievements) {
     namespace kit = content::kit;
     ui::UIRoot* uiRoot = ui::UIRoot::Create("UI Root");
+    content::effects::AddUIRoot(*uiRoot);
     engine::Camera* cam = uiRoot->Camera()->GetCamera();
     cam->SetClearFlags(engine::CameraClear::SolidColor);
     cam->SetBackgroundColor(engine::Color::Hex(0xE8F6FF));

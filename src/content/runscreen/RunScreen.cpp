@@ -6,6 +6,7 @@
 #include "content/art/CharacterArt.h"
 #include "content/art/ItemArt.h"
 #include "content/art/UiArt.h"
+#include "content/effects/EffectLayers.h"
 #include "content/kit/Kit.h"
 #include "content/runscreen/SaucerPrompt.h"
 #include "content/runscreen/ShareButton.h"
@@ -507,6 +508,8 @@ GameObject* BuildRunScreen(UIManager*& screen) {
     BuildFeverEffects(*s, effects);
     BuildCombo(*s, effects);
     BuildBestBanner(*s, effects);
+    content::effects::AddUIRoot(*uiRoot);
+    content::effects::AddEffectPanels(*uiRoot, *effects);
 
     BuildStartPrompt(root);
     BuildTutorial(*s, root);

@@ -12,6 +12,7 @@
 #include "run/Player.h"
 #include "run/TestGameStarter.h"
 #include "run/UIManager.h"
+#include "runtime/scCameraShaker.h"
 #include "ui/UIPanel.h"
 
 namespace {
@@ -19,9 +20,13 @@ namespace {
 using engine::GameObject;
 
 GameObject* BuildRunCamera() {
-    auto* object = GameObject::Create("Main Camera");
+    // The camera rests at local zero of its rig: a shake moves it and puts it back there.
+    auto* rig = GameObject::Create("CameraRig");
+    rig->transform().SetPosition({0, content::run::kRunCameraCenterY, -10});
+    auto* object = GameObject::Create("Main Camera", rig);
     object->SetTag("MainCamera");
-    object->transform().SetPosition({0, content::run::kRunCameraCenterY, -10});
+    auto* shaker = rig->AddComponent<Vesk::scCameraShaker>();
+    shaker->target_pivot.emplace_back(&object->transform());
     auto* camera = object->AddComponent<engine::Camera>();
     camera->SetOrthographic(true);
     camera->SetOrthographicSize(content::run::kRunCameraOrthoSize);

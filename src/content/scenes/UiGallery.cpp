@@ -9,6 +9,7 @@
 
 #include "content/ContentRegistry.h"
 #include "content/art/CharacterArt.h"
+#include "content/effects/EffectLayers.h"
 #include "content/kit/Kit.h"
 #include "engine/Camera.h"
 #include "engine/World.h"
@@ -138,6 +139,7 @@ UIToggle* MakeCheck(GameObject* parent, float x, float y, const char* key, bool 
 void Build() {
     UIRoot* uiRoot = UIRoot::Create("UI Root");
     GameObject* root = &uiRoot->gameObject();
+    content::effects::AddUIRoot(*uiRoot);
     // The gallery has no scene camera: the UI camera clears the screen itself.
     Camera* cam = uiRoot->Camera()->GetCamera();
     cam->SetClearFlags(CameraClear::SolidColor);

@@ -1,0 +1,182 @@
+// The game's effects. Stage side ("Effects/..."): particle systems seen by an out-of-camera
+// stage's perspective camera, sized for depth 10 (an effect following a UI object of scale 1),
+// where one world unit is about 110 screen pixels. UI side ("UIPrefab/Fx_..."): the objects the
+// game puts on its UI; each shows a stage effect or emits 2D sparkles, then goes back to the
+// pool. Warm whites and golds, short and soft: a reward, not a flash.
+#include "content/ContentRegistry.h"
+#include "content/art/ItemArt.h"
+#include "content/run/RunArt.h"
+#include "effects/GameFx.h"
+#include "effects/scFxAutoReturn.h"
+#include "effects/scFxFromGlintOutCam.h"
+#include "effects/scOutCameraController.h"
+#include "effects/scParticleGenerator.h"
+#include "engine/particles/ParticleSystem.h"
+#include "runtime/scResetAllTweensWhenRecycled.h"
+#include "runtime/scVelocity.h"
+#include "ui/TweenAlpha.h"
+#include "ui/TweenScale.h"
+#include "ui/UITexture.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::ParticleSettings;
+
+engine::TexturePtr Sparkle() {
+    return content::run::CachedTexture(
+        "fx/sparkle", [] { return content::art::DrawSparkleEffect(64, Color::White()); });
+}
+engine::TexturePtr Glow() {
+    return content::run::CachedTexture("fx/glow",
+                                       [] { return content::art::DrawGlow(64, Color::White()); });
+}
+
+// A one-shot burst: everything at time 0, then the particles fade out.
+ParticleSettings& OneShot(engine::ParticleSystem& p, int count, float duration) {
+    ParticleSettings& s = p.Settings();
+    s.looping = false;
+    s.duration = duration;
+    s.rateOverTime = 0;
+    s.bursts = {{0, count}};
+    s.additive = true;
+    s.effectRandom = true;
+    s.useUnscaledTime = true;  // effects play on through a pause's frozen time scale
+    return s;
+}
+
+// A soft round flash behind the sparkles.
+void Flash(GameObject& root, float size, Color color, float lifetime) {
+    auto* p = GameObject::Create("Flash", &root)->AddComponent<engine::ParticleSystem>();
+    ParticleSettings& s = OneShot(*p, 1, lifetime);
+    s.shape = engine::ParticleShape::Point;
+    s.startSpeed = 0;
+    s.startLifetime = lifetime;
+    s.startSize = size;
+    s.startColor = color;
+    s.sizeOverLifetimeStart = 0.6f;
+    s.sizeOverLifetimeEnd = 1.25f;
+    s.colorOverLifetimeEnd = Color(1, 1, 1, 0);
+    s.texture = Glow();
+}
+
+struct Sparks {
+    int count;
+    engine::MinMaxFloat speed, lifetime, size;
+    engine::MinMaxColor color;
+    float gravity = 0;
+};
+
+void SparkRing(GameObject& root, const Sparks& k) {
+    auto* p = root.AddComponent<engine::ParticleSystem>();
+    ParticleSettings& s = OneShot(*p, k.count, k.lifetime.max);
+    s.shape = engine::ParticleShape::Circle;
+    s.radius = 0.15f;
+    s.startSpeed = k.speed;
+    s.startLifetime = k.lifetime;
+    s.startSize = k.size;
+    s.startColor = k.color;
+    s.startRotation = {0, 90};
+    s.angularVelocity = {-160, 160};
+    s.gravityModifier = k.gravity;
+    s.sizeOverLifetimeStart = 1;
+    s.sizeOverLifetimeEnd = 0.25f;
+    s.colorOverLifetimeEnd = Color(1, 1, 1, 0);
+    s.texture = Sparkle();
+}
+
+void BuildEdgeGlint(GameObject& root) {
+    SparkRing(root, {12,
+                     {1.2f, 2.4f},
+                     {0.3f, 0.5f},
+                     {0.3f, 0.55f},
+                     {Color::Hex(0xFFF6D0), Color::Hex(0xFFD66B)}});
+    Flash(root, 2.2f, Color::Hex(0xFFE9A8, 0.55f), 0.3f);
+    root.AddComponent<scFxAutoReturn>();
+}
+
+void BuildFeverBurst(GameObject& root) {
+    SparkRing(root, {34,
+                     {2.2f, 4.6f},
+                     {0.5f, 0.9f},
+                     {0.4f, 0.8f},
+                     {Color::Hex(0xFFF2B0), Color::Hex(0xFF9F7A)},
+                     0.05f});
+    Flash(root, 4.6f, Color::Hex(0xFFD27A, 0.6f), 0.45f);
+    root.AddComponent<scFxAutoReturn>();
+}
+
+// A UI object showing a stage effect through the front panel's additive layer.
+void StageEffect(GameObject& root, std::string_view stageTemplate) {
+    root.AddComponent<scOutCameraController>();
+    root.AddComponent<scFxFromGlintOutCam_Additive>()->InitOnlyFirstTime(stageTemplate);
+}
+
+// One 2D sparkle of a pickup: flies out, shrinks and fades.
+void Spark2D(GameObject& root, Color color, float size) {
+    auto* t = root.AddComponent<ui::UITexture>();
+    t->SetMainTexture(Sparkle());
+    t->SetSize(size, size);
+    t->SetColor(color);
+    t->SetDepth(40);
+    auto* fade = root.AddComponent<ui::TweenAlpha>();
+    fade->SetFrom(1);
+    fade->SetTo(0);
+    fade->SetDuration(0.45f);
+    fade->SetMethod(ui::UITweener::Method::EaseIn);
+    fade->SetIgnoreTimeScale(true);
+    auto* shrink = root.AddComponent<ui::TweenScale>();
+    shrink->SetFrom({1, 1, 1});
+    shrink->SetTo({0.3f, 0.3f, 1});
+    shrink->SetDuration(0.45f);
+    shrink->SetIgnoreTimeScale(true);
+    root.AddComponent<Vesk::scVelocity>();
+    root.AddComponent<Vesk::scResetAllTweensWhenRecycled>();
+    root.AddComponent<scFxAutoReturn>()->Lifetime = 0.48f;
+}
+
+// A single burst of 2D sparkles around the pickup, then back to the pool.
+void PickupSparkles(GameObject& root, const char* spark) {
+    auto* g = root.AddComponent<scParticleGenerator>();
+    g->GeneratingPrefab = spark;
+    g->MinNumberOfParticlesOneTime = 7;
+    g->MaxNumberOfParticlesOneTime = 7;
+    g->ParticleGenerateMaxCount = 7;
+    g->GenerateMinRadius = 6;
+    g->GenerateMaxRadius = 20;
+    g->MinVelo = {150, 0};
+    g->MaxVelo = {230, 0};
+    g->MinAccel = {0, -260};
+    g->MaxAccel = {0, -160};
+    g->ParticleMovesOnlyOuter = true;
+}
+
+const content::TemplateRegistration kEdgeGlint("Effects/EdgeGlint", &BuildEdgeGlint);
+const content::TemplateRegistration kFeverBurst("Effects/FeverBurst", &BuildFeverBurst);
+const content::TemplateRegistration kUiEdgeGlint(std::string(GameFx::kEdgeGlint),
+                                                 [](GameObject& root) {
+                                                     StageEffect(root, "Effects/EdgeGlint");
+                                                 });
+const content::TemplateRegistration kUiFeverBurst(std::string(GameFx::kFeverBurst),
+                                                  [](GameObject& root) {
+                                                      StageEffect(root, "Effects/FeverBurst");
+                                                  });
+const content::TemplateRegistration kCoinSpark("UIPrefab/Fx_Spark_Coin", [](GameObject& root) {
+    Spark2D(root, Color::Hex(0xFFE27A), 30);
+});
+const content::TemplateRegistration kMacaronSpark("UIPrefab/Fx_Spark_Macaron",
+                                                  [](GameObject& root) {
+                                                      Spark2D(root, Color::Hex(0xFFB8E0), 30);
+                                                  });
+const content::TemplateRegistration kCoinSparkle(std::string(GameFx::kCoinSparkle),
+                                                 [](GameObject& root) {
+                                                     PickupSparkles(root, "UIPrefab/Fx_Spark_Coin");
+                                                 });
+const content::TemplateRegistration kMacaronSparkle(std::string(GameFx::kMacaronSparkle),
+                                                    [](GameObject& root) {
+                                                        PickupSparkles(root,
+                                                                       "UIPrefab/Fx_Spark_Macaron");
+                                                    });
+
+}  // namespace
