@@ -34,29 +34,32 @@ engine::TexturePtr Glow() {
 }
 
 // A one-shot burst: everything at time 0, then the particles fade out.
-ParticleSettings& OneShot(engine::ParticleSystem& p, int count, float duration) {
+ParticleSettings& OneShot(engine::ParticleSystem& p, int count, float duration, bool additive) {
     ParticleSettings& s = p.Settings();
     s.looping = false;
     s.duration = duration;
     s.rateOverTime = 0;
     s.bursts = {{0, count}};
-    s.additive = true;
+    s.additive = additive;
     s.effectRandom = true;
     s.useUnscaledTime = true;  // effects play on through a pause's frozen time scale
     return s;
 }
 
 // A soft round flash behind the sparkles.
-void Flash(GameObject& root, float size, Color color, float lifetime) {
-    auto* p = GameObject::Create("Flash", &root)->AddComponent<engine::ParticleSystem>();
-    ParticleSettings& s = OneShot(*p, 1, lifetime);
+void Flash(GameObject& root, engine::Vector3 at, float size, Color color, float lifetime,
+           bool additive) {
+    GameObject* o = GameObject::Create("Flash", &root);
+    o->transform().SetLocalPosition(at);
+    auto* p = o->AddComponent<engine::ParticleSystem>();
+    ParticleSettings& s = OneShot(*p, 1, lifetime, additive);
     s.shape = engine::ParticleShape::Point;
     s.startSpeed = 0;
     s.startLifetime = lifetime;
     s.startSize = size;
     s.startColor = color;
-    s.sizeOverLifetimeStart = 0.6f;
-    s.sizeOverLifetimeEnd = 1.25f;
+    s.sizeOverLifetimeStart = 0.5f;
+    s.sizeOverLifetimeEnd = 1.3f;
     s.colorOverLifetimeEnd = Color(1, 1, 1, 0);
     s.texture = Glow();
 }
@@ -65,14 +68,18 @@ struct Sparks {
     int count;
     engine::MinMaxFloat speed, lifetime, size;
     engine::MinMaxColor color;
+    float radius = 0.15f;
     float gravity = 0;
+    bool additive = false;
 };
 
-void SparkRing(GameObject& root, const Sparks& k) {
-    auto* p = root.AddComponent<engine::ParticleSystem>();
-    ParticleSettings& s = OneShot(*p, k.count, k.lifetime.max);
+void SparkRing(GameObject& root, engine::Vector3 at, const Sparks& k) {
+    GameObject* o = GameObject::Create("Sparks", &root);
+    o->transform().SetLocalPosition(at);
+    auto* p = o->AddComponent<engine::ParticleSystem>();
+    ParticleSettings& s = OneShot(*p, k.count, k.lifetime.max, k.additive);
     s.shape = engine::ParticleShape::Circle;
-    s.radius = 0.15f;
+    s.radius = k.radius;
     s.startSpeed = k.speed;
     s.startLifetime = k.lifetime;
     s.startSize = k.size;
@@ -81,36 +88,46 @@ void SparkRing(GameObject& root, const Sparks& k) {
     s.angularVelocity = {-160, 160};
     s.gravityModifier = k.gravity;
     s.sizeOverLifetimeStart = 1;
-    s.sizeOverLifetimeEnd = 0.25f;
+    s.sizeOverLifetimeEnd = 0.2f;
     s.colorOverLifetimeEnd = Color(1, 1, 1, 0);
     s.texture = Sparkle();
 }
 
+// Golden sparkles bursting from both ends of the combo label (about 1.7 units from its
+// centre at depth 10), framing the number rather than covering it.
 void BuildEdgeGlint(GameObject& root) {
-    SparkRing(root, {12,
-                     {1.2f, 2.4f},
-                     {0.3f, 0.5f},
-                     {0.3f, 0.55f},
-                     {Color::Hex(0xFFF6D0), Color::Hex(0xFFD66B)}});
-    Flash(root, 2.2f, Color::Hex(0xFFE9A8, 0.55f), 0.3f);
+    const Sparks sparks{7,
+                        {0.8f, 1.8f},
+                        {0.3f, 0.5f},
+                        {0.22f, 0.42f},
+                        {Color::Hex(0xFFE37A), Color::Hex(0xFFB23F)}};
+    for (float side : {-1.0f, 1.0f}) {
+        SparkRing(root, {side * 1.75f, 0.1f, 0}, sparks);
+        Flash(root, {side * 1.75f, 0.1f, 0}, 0.9f, Color::Hex(0xFFD66B, 0.5f), 0.25f, false);
+    }
     root.AddComponent<scFxAutoReturn>();
 }
 
+// Light bursting out of the fever shout: added to the screen, warm, about half a second.
 void BuildFeverBurst(GameObject& root) {
-    SparkRing(root, {34,
-                     {2.2f, 4.6f},
-                     {0.5f, 0.9f},
-                     {0.4f, 0.8f},
-                     {Color::Hex(0xFFF2B0), Color::Hex(0xFF9F7A)},
-                     0.05f});
-    Flash(root, 4.6f, Color::Hex(0xFFD27A, 0.6f), 0.45f);
+    SparkRing(root, {0, 0, 0},
+              {30,
+               {2.6f, 4.8f},
+               {0.5f, 0.85f},
+               {0.35f, 0.7f},
+               {Color::Hex(0xFFF0A0), Color::Hex(0xFF8F6B)},
+               0.6f,
+               0.05f,
+               true});
+    Flash(root, {0, 0, 0}, 3.6f, Color::Hex(0xFFB347, 0.45f), 0.4f, true);
     root.AddComponent<scFxAutoReturn>();
 }
 
-// A UI object showing a stage effect through the front panel's additive layer.
+// A UI object showing a stage effect through a layer of the front panel.
+template <class Fx>
 void StageEffect(GameObject& root, std::string_view stageTemplate) {
     root.AddComponent<scOutCameraController>();
-    root.AddComponent<scFxFromGlintOutCam_Additive>()->InitOnlyFirstTime(stageTemplate);
+    root.AddComponent<Fx>()->InitOnlyFirstTime(stageTemplate);
 }
 
 // One 2D sparkle of a pickup: flies out, shrinks and fades.
@@ -156,18 +173,22 @@ const content::TemplateRegistration kEdgeGlint("Effects/EdgeGlint", &BuildEdgeGl
 const content::TemplateRegistration kFeverBurst("Effects/FeverBurst", &BuildFeverBurst);
 const content::TemplateRegistration kUiEdgeGlint(std::string(GameFx::kEdgeGlint),
                                                  [](GameObject& root) {
-                                                     StageEffect(root, "Effects/EdgeGlint");
+                                                     // Gold reads on every sky as paint; added
+                                                     // light would whiten on the pale themes.
+                                                     StageEffect<scFxFromGlintOutCam_Normal>(
+                                                         root, "Effects/EdgeGlint");
                                                  });
 const content::TemplateRegistration kUiFeverBurst(std::string(GameFx::kFeverBurst),
                                                   [](GameObject& root) {
-                                                      StageEffect(root, "Effects/FeverBurst");
+                                                      StageEffect<scFxFromGlintOutCam_Additive>(
+                                                          root, "Effects/FeverBurst");
                                                   });
 const content::TemplateRegistration kCoinSpark("UIPrefab/Fx_Spark_Coin", [](GameObject& root) {
-    Spark2D(root, Color::Hex(0xFFE27A), 30);
+    Spark2D(root, Color::Hex(0xFFC93C), 36);
 });
 const content::TemplateRegistration kMacaronSpark("UIPrefab/Fx_Spark_Macaron",
                                                   [](GameObject& root) {
-                                                      Spark2D(root, Color::Hex(0xFFB8E0), 30);
+                                                      Spark2D(root, Color::Hex(0xFF8FC7), 36);
                                                   });
 const content::TemplateRegistration kCoinSparkle(std::string(GameFx::kCoinSparkle),
                                                  [](GameObject& root) {

@@ -358,13 +358,9 @@ bool SdlGraphicsDevice::ReadTargetPixels(const PixelRect& r, Image& out) {
 
 void SdlGraphicsDevice::WriteTargetPixels(const PixelRect& r, const Image& pixels) {
     if (r.Empty() || pixels.Width() != r.Width() || pixels.Height() != r.Height()) return;
+    // Copied in as a picture over the rectangle, replacing what is there (the same on every
+    // renderer, target or screen).
     const SDL_Rect rect{r.x0 + int(offsetX_), r.y0 + int(offsetY_), r.Width(), r.Height()};
-    if (currentTarget_) {
-        // ReadTargetPixels flushed the queued draws, so nothing pending lands over this.
-        SDL_UpdateTexture(TargetFor(*currentTarget_, currentTarget_), &rect, pixels.Data(),
-                          r.Width() * 4);
-        return;
-    }
     if (!postScratch_ || postScratchW_ < r.Width() || postScratchH_ < r.Height()) {
         postScratch_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
                                              SDL_TEXTUREACCESS_STATIC, r.Width(), r.Height()));
