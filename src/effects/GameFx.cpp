@@ -3,6 +3,7 @@
 #include <string>
 
 #include "effects/scEffectPanelFront.h"
+#include "effects/scOutCameraStage.h"
 #include "engine/Camera.h"
 #include "online/LoginCache.h"
 #include "runtime/scCameraShaker.h"
@@ -22,6 +23,15 @@ engine::GameObject* GameFx::Show(std::string_view uiTemplate, engine::GameObject
         fx->transform().SetLocalPosition(local);
     }
     return fx;
+}
+
+void GameFx::SetEffectsOff(bool off) {
+    LoginCache::Instance().SetEffectOff(off);
+    if (!off) return;
+    for (const auto& stage : scOutCameraStage::total_stages) {
+        if (stage) stage->ClearAll();
+    }
+    if (auto* shaker = Vesk::scCameraShaker::Instance()) shaker->Stop();
 }
 
 void GameFx::EdgeJump(engine::GameObject* comboLabel) {

@@ -27,6 +27,11 @@ public:
     // A short shake: a falling block dropped under the character.
     static void BlockDrop();
 
+    // The player's "effects" option (stored as "EffectOff"): switching the effects off takes
+    // away what is showing at once (stage effects, a running shake); new ones are not made.
+    // The lobby's option panel binds its switch to this.
+    static void SetEffectsOff(bool off);
+
     // A pooled copy of an effect object under parent at a local position; null while the
     // effects are off or without a parent.
     static engine::GameObject* Show(std::string_view uiTemplate, engine::GameObject* parent,

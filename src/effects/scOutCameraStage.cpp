@@ -1,6 +1,7 @@
 #include "effects/scOutCameraStage.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "effects/scUIRoot.h"
 #include "engine/World.h"
@@ -88,6 +89,17 @@ scOutCameraStage::Pair* scOutCameraStage::FindPair(const engine::GameObject* sk)
 
 const scOutCameraStage::Pair* scOutCameraStage::FindPair(const engine::GameObject* sk) const {
     return const_cast<scOutCameraStage*>(this)->FindPair(sk);
+}
+
+void scOutCameraStage::ClearAll() {
+    const std::vector<Pair> pairs = std::exchange(lsObjsInOutCameras, {});
+    for (const Pair& p : pairs) {
+        if (SameUse(p.skt, p.sktUse))
+            Vesk::scObjectPool::Instance()->DestroyPooled(&p.skt->gameObject());
+    }
+    zero_time = 4;
+    if (engine::Camera* c = cam.Get()) c->SetEnabled(false);
+    if (rt) rt->SetDrawnRect({});
 }
 
 void scOutCameraStage::RefreshWith(engine::GameObject* g) {

@@ -57,6 +57,8 @@ public:
         MakeOutcamObject(tracing, &created->gameObject(), size_ratio);
         return created;
     }
+    // Gives every tracked copy back to the pool and stops the camera now (effects switched off).
+    void ClearAll();
     // Places the pair of g's copy now, if g is on this stage.
     void RefreshWith(engine::GameObject* g);
     float GetMyScale(const engine::GameObject* sk) const;

@@ -20,7 +20,7 @@ engine::Camera* CameraOf(const engine::Ref<engine::Transform>& pivot) {
 }  // namespace
 
 void scCameraShaker::Awake() {
-    instance_ = engine::Ref<scCameraShaker>(this);
+    engine::SingleInstance<scCameraShaker>::Publish(this);
     CameraOriginalOrthographicSize.clear();
     for (const auto& pivot : target_pivot) {
         engine::Camera* camera = CameraOf(pivot);
@@ -29,7 +29,7 @@ void scCameraShaker::Awake() {
 }
 
 void scCameraShaker::OnDestroy() {
-    if (instance_.Get() == this) instance_.Reset();
+    engine::SingleInstance<scCameraShaker>::Withdraw(this);
 }
 
 bool scCameraShaker::TakesOver(float time) {

@@ -4,6 +4,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/SingleInstance.h"
 #include "engine/Transform.h"
 #include "runtime/CoroutineClass.h"
 
@@ -21,7 +22,7 @@ public:
     static constexpr float CameraShakeBasicTime = 0.3f;
 
     // The shaker of the current scene (null when it has none).
-    static scCameraShaker* Instance() { return instance_.Get(); }
+    static scCameraShaker* Instance() { return engine::SingleInstance<scCameraShaker>::Get(); }
 
     CoroutineClassPtr shaker;
     // Moved by a shake; each rests at local position zero and may carry a camera.
@@ -48,8 +49,6 @@ private:
                              float BeginAmplitude, float time, float period);
     static Routine ScaleTask(engine::Ref<scCameraShaker> self, float MaximumScaleAdder, float time,
                              float period);
-
-    static inline engine::Ref<scCameraShaker> instance_;
 };
 
 }  // namespace Vesk

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "effects/GameFx.h"
 #include "effects/scEffectPanelFront.h"
 #include "effects/scOutCameraStage.h"
 #include "engine/backend/headless/HeadlessScreen.h"
@@ -202,6 +203,32 @@ TEST_F(EffectShots, EffectsOffShowNothing) {
     for (const auto& s : scOutCameraStage::total_stages) EXPECT_FALSE(s->cam->Enabled());
     EXPECT_EQ(engine::RenderSystem::Get().LastStats().cameras, 2) << "the run's and the UI's";
     EXPECT_EQ(RunCamera()->LocalPosition().y, 0.0f) << "no shake";
+}
+
+TEST_F(EffectShots, SwitchingEffectsOffTakesThemAwayAtOnce) {
+    StartRiding();
+    engine::GameObject* block = SomeBlock();
+    ASSERT_NE(block, nullptr);
+    player()->iComboCount = manager()->iComboMaxCount - 1;
+    JumpFrom(block, 0.03f);  // a fever start: burst and shake
+    DrawnSteps(4);
+    auto* stage = scEffectPanelFront::Instance()->OutCamAdditive->Stage.Get();
+    ASSERT_FALSE(stage->lsObjsInOutCameras.empty());
+
+    GameFx::SetEffectsOff(true);
+    EXPECT_EQ(prefs.Store().GetInt("EffectOff"), 1);
+    EXPECT_TRUE(stage->lsObjsInOutCameras.empty());
+    EXPECT_FALSE(stage->cam->Enabled());
+    EXPECT_EQ(RunCamera()->LocalPosition().y, 0.0f);
+    const engine::Image off = Shot();
+    Keep(off, "effects_switched_off.png");
+    auto* layer = scEffectPanelFront::Instance()->OutCamAdditive->TargetTexture.Get();
+    layer->SetEnabled(false);
+    const Lit lit = Difference(off, Shot(), {360, 640}, 2000);
+    EXPECT_EQ(lit.changed, 0) << "the layer shows nothing";
+
+    GameFx::SetEffectsOff(false);
+    EXPECT_EQ(prefs.Store().GetInt("EffectOff"), 0);
 }
 
 }  // namespace

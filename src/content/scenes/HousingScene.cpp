@@ -7,6 +7,7 @@
 #include "content/ContentRegistry.h"
 #include "content/art/BackgroundArt.h"
 #include "content/art/HouseArt.h"
+#include "content/effects/EffectLayers.h"
 #include "content/kit/Kit.h"
 #include "content/run/RunArt.h"
 #include "engine/Camera.h"
@@ -198,6 +199,7 @@ void BuildHousing() {
 
     ui::UIRoot* uiRoot = ui::UIRoot::Create("UI Root");
     GameObject* root = &uiRoot->gameObject();
+    content::effects::AddUIRoot(*uiRoot);
     auto* housing = root->AddComponent<UIManagerHousing>();
     BuildHouse(housing);
     BuildTopBar(root, housing);
