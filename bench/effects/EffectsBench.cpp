@@ -15,7 +15,7 @@
 #include "effects/scOutCameraController.h"
 #include "effects/scOutCameraStage.h"
 #include "engine/World.h"
-#include "engine/backend/headless/HeadlessScreen.h"
+#include "engine/backend/sdl/HeadlessScreen.h"
 #include "engine/backend/sdl/FontLocator.h"
 #include "engine/render/RenderSystem.h"
 #include "online/LoginCache.h"
@@ -65,7 +65,7 @@ void BM_DrawnAutoplay(benchmark::State& state) {
     auto text = std::make_shared<engine::sdl::TextRasterizer>(engine::sdl::LocateFonts());
     std::string error;
     std::shared_ptr<engine::sdl::SdlGraphicsDevice> device =
-        engine::headless::CreateScreenDevice(text, &error);
+        engine::sdl::CreateHeadlessScreen(text, &error);
     if (!device) {
         state.SkipWithError(error.c_str());
         return;

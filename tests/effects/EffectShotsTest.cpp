@@ -13,7 +13,7 @@
 #include "effects/GameFx.h"
 #include "effects/scEffectPanelFront.h"
 #include "effects/scOutCameraStage.h"
-#include "engine/backend/headless/HeadlessScreen.h"
+#include "engine/backend/sdl/HeadlessScreen.h"
 #include "engine/backend/sdl/FontLocator.h"
 #include "engine/render/RenderSystem.h"
 #include "run/RandomObject.h"
@@ -32,7 +32,7 @@ protected:
         ASSERT_EQ(TTF_Init(), 0);
         text_ = std::make_shared<engine::sdl::TextRasterizer>(engine::sdl::LocateFonts());
         std::string error;
-        device_ = engine::headless::CreateScreenDevice(text_, &error);
+        device_ = engine::sdl::CreateHeadlessScreen(text_, &error);
         ASSERT_NE(device_, nullptr) << error;
         engine::RenderSystem::Get().SetDevice(device_);
     }

@@ -6,7 +6,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/DrawList.h"
-#include "engine/backend/headless/HeadlessScreen.h"
+#include "engine/backend/sdl/HeadlessScreen.h"
 #include "engine/backend/sdl/FontLocator.h"
 
 using namespace engine;
@@ -19,7 +19,7 @@ protected:
         ASSERT_EQ(TTF_Init(), 0);
         text_ = std::make_shared<sdl::TextRasterizer>(sdl::LocateFonts());
         std::string error;
-        device_ = headless::CreateScreenDevice(text_, &error).release();
+        device_ = sdl::CreateHeadlessScreen(text_, &error).release();
         ASSERT_NE(device_, nullptr) << error;
     }
     static void TearDownTestSuite() {

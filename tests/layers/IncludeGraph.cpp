@@ -21,8 +21,9 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
         {"platform", {"engine", "codec", "<json>", "<toml>"}},
         {"data", {"engine", "ui"}},
         {"runtime", {"engine", "codec", "ui"}},
-        {"effects", {"engine", "ui", "runtime"}},
         {"online", {"engine", "codec", "ui", "platform", "data", "runtime", "<json>"}},
+        // Effects honour the player's effects-off setting, kept by online's LoginCache.
+        {"effects", {"engine", "codec", "ui", "platform", "data", "runtime", "online"}},
         {"run", {"engine", "codec", "ui", "platform", "data", "runtime", "effects", "online"}},
         {"lobby",
          {"engine", "codec", "ui", "platform", "data", "runtime", "effects", "online", "run"}},
