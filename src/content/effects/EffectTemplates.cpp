@@ -5,7 +5,7 @@
 // pool. Warm whites and golds, short and soft: a reward, not a flash.
 #include "content/ContentRegistry.h"
 #include "content/art/ItemArt.h"
-#include "content/run/RunArt.h"
+#include "content/kit/LazyTexture.h"
 #include "effects/GameFx.h"
 #include "effects/scFxAutoReturn.h"
 #include "effects/scFxFromGlintOutCam.h"
@@ -25,11 +25,11 @@ using engine::GameObject;
 using engine::ParticleSettings;
 
 engine::TexturePtr Sparkle() {
-    return content::run::CachedTexture(
+    return content::kit::CachedTexture(
         "fx/sparkle", [] { return content::art::DrawSparkleEffect(64, Color::White()); });
 }
 engine::TexturePtr Glow() {
-    return content::run::CachedTexture("fx/glow",
+    return content::kit::CachedTexture("fx/glow",
                                        [] { return content::art::DrawGlow(64, Color::White()); });
 }
 
