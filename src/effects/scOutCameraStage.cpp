@@ -48,6 +48,7 @@ void scOutCameraStage::Awake() {
                                                  int(engine::Camera::kReferenceWidth),
                                                  int(engine::Camera::kReferenceHeight), 24);
     rt->SetDrawnRect({});  // nothing drawn yet: a linker shows nothing
+    rt->SetContentRect({});
     if (engine::Camera* c = cam.Get()) c->SetTargetTexture(rt);
 }
 
