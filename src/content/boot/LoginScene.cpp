@@ -3,6 +3,7 @@
 #include "content/ContentRegistry.h"
 #include "content/art/BackgroundArt.h"
 #include "content/art/UiArt.h"
+#include "content/effects/EffectLayers.h"
 #include "content/kit/Kit.h"
 #include "lobby/LoginHelper.h"
 #include "lobby/LoginSignInView.h"
@@ -19,6 +20,7 @@ using engine::GameObject;
 void BuildLogin() {
     ui::UIRoot* uiRoot = ui::UIRoot::Create("UI Root");
     GameObject* root = &uiRoot->gameObject();
+    content::effects::AddUIRoot(*uiRoot);
     auto* login = root->AddComponent<LoginHelper>();
 
     Picture("Background", root, 0, 0, 720, 1280, "boot/meadow",

@@ -2,6 +2,7 @@
 #include "content/ContentRegistry.h"
 #include "content/art/Canvas.h"
 #include "content/art/StudioArt.h"
+#include "content/effects/EffectLayers.h"
 #include "content/kit/Kit.h"
 #include "lobby/UIManagerLogo.h"
 #include "ui/UIRoot.h"
@@ -24,6 +25,7 @@ engine::Image DrawCream() {
 void BuildLogo() {
     ui::UIRoot* uiRoot = ui::UIRoot::Create("UI Root");
     GameObject* root = &uiRoot->gameObject();
+    content::effects::AddUIRoot(*uiRoot);
     auto* logo = root->AddComponent<UIManagerLogo>();
     logo->WaitTime = 1.8f;
 
