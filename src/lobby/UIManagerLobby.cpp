@@ -5,6 +5,7 @@
 
 #include "data/DataManager.h"
 #include "data/Util.h"
+#include "effects/GameFx.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/World.h"
@@ -13,6 +14,7 @@
 #include "lobby/ListCharacter.h"
 #include "lobby/LobbyText.h"
 #include "online/GPGSMng.h"
+#include "online/LoginCache.h"
 #include "run/RewardManager.h"
 #include "runtime/Util.h"
 #include "runtime/scSound.h"
@@ -125,6 +127,20 @@ void UIManagerLobby::ApplySound(bool restartMusic) {
     if (restartMusic) {
         sound->StopBGM();
         sound->PlayBGM(sound->R.BGMLoby);
+    }
+}
+
+void UIManagerLobby::ToggleEffects() {
+    GameFx::SetEffectsOff(!LoginCache::Instance().EffectOff());
+    ApplyEffects();
+}
+
+void UIManagerLobby::ApplyEffects() {
+    const bool on = !LoginCache::Instance().EffectOff();
+    if (engine::GameObject* sw = Find("Btn_Effects")) {
+        Show(Util::FindChild(sw, "Icon_On"), on);
+        lobby_text::SetTerm(Util::FindChild(sw, "Label_Effects"),
+                            on ? "Loby_Effects_On" : "Loby_Effects_Off");
     }
 }
 
@@ -288,6 +304,7 @@ void UIManagerLobby::GoToHousing() {
 void UIManagerLobby::ShowOption() {
     Show(Find("Lobby_Option"), true);
     ApplySound(false);
+    ApplyEffects();
 }
 
 void UIManagerLobby::CloseOption() {
@@ -388,6 +405,7 @@ bool UIManagerLobby::HandleEvent(std::string_view name) {
         {"OnShowLeaderBoard", &UIManagerLobby::OnShowLeaderBoard},
         {"OnShowAchievement", &UIManagerLobby::OnShowAchievement},
         {"ToggleSound", &UIManagerLobby::ToggleSound},
+        {"ToggleEffects", &UIManagerLobby::ToggleEffects},
         {"CloseGetCharacterPopUp", &UIManagerLobby::CloseGetCharacterPopUp},
         {"OpenLobbyUpgradeForCenter", &UIManagerLobby::OpenLobbyUpgradeForCenter},
         {"CloseLobbyUpgrade", &UIManagerLobby::CloseLobbyUpgrade},

@@ -87,6 +87,9 @@ public:
     // The sound switch of the option panel: flips "SoundOnOff" and applies it at once.
     void ToggleSound();
     void ApplySound(bool restartMusic);
+    // The "effects" option (GameFx::SetEffectsOff): what shows goes at once.
+    void ToggleEffects();
+    void ApplyEffects();
     // The language toggles: the language of the toggle now on becomes current and is kept.
     void OnLanguageToggle();
     // Closes any popup the back action should close first; false when none was open.

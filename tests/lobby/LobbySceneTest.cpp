@@ -91,6 +91,21 @@ TEST_F(LobbyScene, SoundSwitchedOffMutesMusicAndEffectsAndTheOptionSwitchApplies
     EXPECT_FALSE(sound->MuteEffect());
 }
 
+TEST_F(LobbyScene, EffectsSwitchWritesTheSettingAndSaysWhatItIs) {
+    Load();
+    Press("Btn_Attendance_Get");
+    Press("Btn_Reward_OK");
+    Press("Btn_Option");
+    ASSERT_TRUE(Shown("Lobby_Option"));
+    EXPECT_EQ(LabelText("Label_Effects"), "Effects: On");
+    Press("Btn_Effects");
+    EXPECT_EQ(store().GetInt("EffectOff"), 1);
+    EXPECT_EQ(LabelText("Label_Effects"), "Effects: Off");
+    Press("Btn_Effects");
+    EXPECT_EQ(store().GetInt("EffectOff"), 0);
+    EXPECT_EQ(LabelText("Label_Effects"), "Effects: On");
+}
+
 TEST_F(LobbyScene, BonusTimerShowsZeroInItsLastSecondAndTheBoxIsReadyOneSecondLater) {
     engine::SystemTime localNow = Noon() + 9h;
     store().SetString("BounusBoxRegenTime", Vesk::Util::DatetimeToTimestamp(localNow - 600s));

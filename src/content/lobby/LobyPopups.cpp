@@ -238,23 +238,28 @@ void BuildUpgrade(LobbyBuild& b) {
 
 void BuildOption(LobbyBuild& b) {
     UIManagerLobby* lobby = b.controller;
-    GameObject* popup = MakePopup("Lobby_Option", b.canvas, 560, 560, "Loby_Option_Title", 50,
+    GameObject* popup = MakePopup("Lobby_Option", b.canvas, 560, 700, "Loby_Option_Title", 50,
                                   Call(lobby, "CloseOption"));
     GameObject* body = BodyOf(popup);
-    CornerClose(body, 560, 560, Call(lobby, "CloseOption"), "Btn_Option_Close");
+    CornerClose(body, 560, 700, Call(lobby, "CloseOption"), "Btn_Option_Close");
     // The sound switch: a wide button whose icon and words say what it is now.
-    GameObject* sound = Button("Btn_Sound", body, 0, 80, 440, 120, ButtonStyle::Secondary, {},
+    GameObject* sound = Button("Btn_Sound", body, 0, 150, 440, 120, ButtonStyle::Secondary, {},
                                Call(lobby, "ToggleSound"));
     IconPicture("Icon_On", sound, -160, 0, 70, Icon::SoundOn)->SetDepth(3);
     IconPicture("Icon_Off", sound, -160, 0, 70, Icon::SoundOff)->SetDepth(3);
     BoldTerm("Label_Sound", sound, 30, 0, "Loby_Sound_On", 36, Color::White())->SetDepth(3);
-    GameObject* language = Button("Btn_Language", body, 0, -80, 440, 120, ButtonStyle::Plain, {},
+    // The effects switch, the same way: the star is there while the effects are on.
+    GameObject* effects = Button("Btn_Effects", body, 0, 10, 440, 120, ButtonStyle::Secondary, {},
+                                 Call(lobby, "ToggleEffects"));
+    IconPicture("Icon_On", effects, -160, 0, 70, Icon::Star)->SetDepth(3);
+    BoldTerm("Label_Effects", effects, 30, 0, "Loby_Effects_On", 36, Color::White())->SetDepth(3);
+    GameObject* language = Button("Btn_Language", body, 0, -130, 440, 120, ButtonStyle::Plain, {},
                                   Call(lobby, "ShowLanguageOption"));
     Picture("Icon_Globe", language, -160, 0, 72, 72, "lobby/globe",
             [] { return content::art::DrawGlobe(96); })
         ->SetDepth(3);
     BoldTerm("Label_Language", language, 30, 0, "Loby_Language", 36, look::kText)->SetDepth(3);
-    Term("Label_Thanks", body, 0, -216, "Loby_Thanks", look::kSmallSize, look::kMuted)->SetDepth(3);
+    Term("Label_Thanks", body, 0, -270, "Loby_Thanks", look::kSmallSize, look::kMuted)->SetDepth(3);
 }
 
 void BuildLanguage(LobbyBuild& b) {

@@ -8,15 +8,16 @@
 #include "content/art/ItemArt.h"
 #include "content/art/LobbyArt.h"
 #include "content/art/UiArt.h"
+#include "content/effects/EffectLayers.h"
+#include "content/kit/Kit.h"
 #include "content/lobby/LobbyParts.h"
 #include "content/lobby/LobyRoster.h"
 #include "content/lobby/LobyScreens.h"
-#include "content/kit/Kit.h"
 #include "engine/Camera.h"
 #include "engine/World.h"
-#include "run/RewardManager.h"
 #include "lobby/UIManagerLobby.h"
 #include "online/device/scPermission.h"
+#include "run/RewardManager.h"
 #include "ui/UILocalize.h"
 #include "ui/UIPanel.h"
 #include "ui/UIRoot.h"
@@ -140,6 +141,7 @@ void BuildLoby() {
 
     ui::UIRoot* uiRoot = ui::UIRoot::Create("UI Root");
     GameObject* root = &uiRoot->gameObject();
+    content::effects::AddUIRoot(*uiRoot);
     Picture("Background", root, 0, 0, ui::UIRoot::kWidth, ui::UIRoot::kHeight, "loby/background",
             [] { return content::art::DrawBackground(0, 360, 640); })
         ->SetDepth(-10);
@@ -163,6 +165,8 @@ void BuildLoby() {
     BuildPanels(b);
     BuildLobbyParts(b);
     BuildToast(b);
+    // Effect layers over the lobby (the front one under the popups' canvas).
+    content::effects::AddEffectPanels(*uiRoot, *root);
     UseUILayer(root);
 }
 
