@@ -7,6 +7,7 @@
 #include "data/ELobyCharacterType.h"
 #include "engine/Behaviour.h"
 #include "engine/Clock.h"
+#include "engine/Coroutine.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "ui/UILabel.h"
@@ -36,13 +37,13 @@ public:
     // ---- set on the scene
     engine::Ref<engine::GameObject> ChracterScroll;  // its child "Grid" holds the list
     engine::Ref<engine::GameObject> LobbyUpgrade;
-    engine::Ref<engine::GameObject> RewardCoin;  // animator + child label "Reward coins"
+    engine::Ref<engine::GameObject> RewardCoin;       // animator + child label "Reward coins"
     engine::Ref<engine::GameObject> AttendenceCheck;  // child label "Label_Continue"
     engine::Ref<ui::UILabel> TotalCoin;
     engine::Ref<engine::GameObject> GetCharacterPopUp;
     int iAttendancePresentCoin = 100;
-    int iBonusPresentBoxRegenTime = 600;      // seconds
-    int iPresentBoxOpenWaitingTime = 3600;    // seconds
+    int iBonusPresentBoxRegenTime = 600;                           // seconds
+    int iPresentBoxOpenWaitingTime = 3600;                         // seconds
     std::vector<engine::Ref<engine::GameObject>> PresentBoxArray;  // box number 0..3
 
     // ---- state
@@ -143,6 +144,16 @@ public:
     void ShowSaveLoadDataSuccess();
     // Start step 9: the vibration length fetch (clicks wait for it).
     void StartVibeLengthFetch();
+    // A load that would leave the player with less than the device holds waits for one of
+    // these (the comparison popup "Lobby_Load_Compare").
+    void ConfirmCloudLoad();
+    void CancelCloudLoad();
+    // Whether the cloud controls can be used: a real account from a successful sign-in.
+    static bool CanUseCloud();
+    // The sign-in the cloud controls offer while signed out.
+    void CloudSignIn();
+    // A lobby that ends mid-flow gives the clicks back.
+    void OnDestroy() override;
 
     // Descendant by name under the controller's object, inactive ones included.
     engine::GameObject* Find(std::string_view name) const;
@@ -150,6 +161,15 @@ public:
     engine::GameObject* FindOnCanvas(std::string_view name) const;
 
 private:
+    engine::Coroutine SetUserData(std::string accountId);
+    engine::Coroutine GetUserData(std::string accountId);
+    engine::Coroutine GetVibeLength();
+    void ApplyCloudRecord(const std::string& recordJson);
+    void ShowCloudFailure(std::string_view reasonTerm);
+    std::string pendingCloudRecord_;  // a loaded record waiting for the comparison answer
+    bool vibeFetchHoldsClicks_ = false;
+    bool networkBlocked_ = false;
+
     void DiscardMacaronsWhenNoBoxClosed();
     void ShowTouchBlocker(bool on);
     void Upgrade(EPlayerState stat, std::string_view path, UpgradeCategory category);
@@ -158,7 +178,7 @@ private:
 
 // Seconds of the bonus box's regeneration that are left, from the stored start text; no value
 // when the text cannot be read back (the caller restarts the timer).
-std::optional<long long> BonusBoxRemaining(std::string_view storedStart, engine::SystemTime localNow,
-                                           int regenSeconds);
+std::optional<long long> BonusBoxRemaining(std::string_view storedStart,
+                                           engine::SystemTime localNow, int regenSeconds);
 // The timer label: hours (0-23), minutes and seconds without padding ("0:5:7").
 std::string BonusBoxTimerText(long long remainingSeconds);

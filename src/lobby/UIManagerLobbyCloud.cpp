@@ -1,12 +1,257 @@
-// Cloud save and load from the lobby, and the vibration length fetched at lobby start. Until
-// the cloud flows exist the buttons do nothing and no fetch holds the lobby's clicks.
-#include "lobby/UIManagerLobby.h"
+// Cloud save and load from the lobby, and the vibration length fetched at every lobby start.
+//
+// Both flows run as the lobby's own per-frame routines and end with the lobby; the service
+// calls they start belong to the scheduler and run to their end regardless. While a flow runs
+// the "Lobby_Connecting" indicator shows and every click is ignored, so flows never overlap.
+#include <algorithm>
+#include <string>
 
-void UIManagerLobby::TestSaveGame() {}
-void UIManagerLobby::DoSaveData() {}
-void UIManagerLobby::TestLoadGame() {}
-void UIManagerLobby::DoLoadData() {}
-void UIManagerLobby::NetWorkBlock(bool) {}
-void UIManagerLobby::SetNetWorkWaitingUI(bool) {}
-void UIManagerLobby::ShowSaveLoadDataSuccess() {}
-void UIManagerLobby::StartVibeLengthFetch() {}
+#include "data/DataManager.h"
+#include "data/ELobyCharacterType.h"
+#include "data/HeightFormat.h"
+#include "data/Util.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/animation/Animator.h"
+#include "lobby/LobbyText.h"
+#include "lobby/UIManagerLobby.h"
+#include "online/GPGSMng.h"
+#include "online/SaveData.h"
+#include "online/Server.h"
+#include "ui/UICamera.h"
+
+namespace {
+
+using engine::PlayerPrefs;
+
+// The shared vibration length is taken within these bounds; 0 means no vibration.
+constexpr int kMaxVibeLength = 1000;
+
+void Show(engine::GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+int AchievementRows() {
+    return int(DataManager::Instance()->AchievementData.size());
+}
+
+// Why a cloud exchange did not do its job, as a term of the failure mark.
+const char* FailureTerm(long status) {
+    if (status == 0) return "Cloud_FailUnreachable";
+    if (status == 401 || status == 403) return "Cloud_FailSignIn";
+    if (status == 400 || status == 413) return "Cloud_FailRefused";
+    return "Cloud_FailServer";
+}
+
+// What a player would weigh before replacing their progress.
+struct Progress {
+    float best = 0;
+    int coins = 0;
+    int characters = 0;
+};
+
+Progress OfRecord(const SaveData& record) {
+    const std::string& bits = record.has_character_bit_array();
+    int owned = int(std::count(bits.begin(),
+                               bits.begin() + std::min<size_t>(bits.size(), kCharacterCount), '1'));
+    return {record.best_score(), record.coin(), owned};
+}
+
+Progress OnDevice() {
+    Progress p;
+    p.best = PlayerPrefs::GetFloat("BestScore", 0);
+    p.coins = PlayerPrefs::GetInt("Coin", 0);
+    for (int t = 0; t < kCharacterCount; ++t) {
+        auto name = ToString(ELobyCharacterType(t));
+        if (PlayerPrefs::GetInt("Has" + std::string(name), 0) == 1) ++p.characters;
+    }
+    return p;
+}
+
+bool HasLess(const Progress& cloud, const Progress& device) {
+    return HeightFormat::Hundredths(cloud.best) < HeightFormat::Hundredths(device.best) ||
+           cloud.coins < device.coins || cloud.characters < device.characters;
+}
+
+std::string Describe(const Progress& p) {
+    return lobby_text::Format("Cloud_ProgressBest", HeightFormat::Text(p.best)) + "\n" +
+           lobby_text::Format("Cloud_ProgressCoins", std::to_string(p.coins)) + "\n" +
+           lobby_text::Format("Cloud_ProgressCharacters", std::to_string(p.characters));
+}
+
+void LogStillWaiting() {
+    engine::LogDebug("rq2.NotYet = True");
+}
+
+}  // namespace
+
+bool UIManagerLobby::CanUseCloud() {
+    return GPGSMng::HasInstance() && GPGSMng::GetInstance().HasAccount();
+}
+
+void UIManagerLobby::CloudSignIn() {
+    GPGSMng& services = GPGSMng::GetInstance();
+    if (!services.IsSigningIn()) services.DoBtnLoginGPGS();
+}
+
+void UIManagerLobby::TestSaveGame() {
+    if (!CanUseCloud()) return CloudSignIn();
+    Show(Find("Lobby_Save_Data"), true);
+    ShowTouchBlocker(true);
+}
+
+void UIManagerLobby::TestLoadGame() {
+    if (!CanUseCloud()) return CloudSignIn();
+    engine::GameObject* popup = Find("Lobby_Load_Data");
+    Show(popup, true);
+    bool seenBefore = PlayerPrefs::HasKey("IsFirstLoad");
+    Show(Util::FindChild(popup, "Text_LoadFirst"), !seenBefore);
+    Show(Util::FindChild(popup, "Text_LoadSecond"), seenBefore);
+    if (!seenBefore) PlayerPrefs::SetInt("IsFirstLoad", 1);
+    ShowTouchBlocker(true);
+}
+
+void UIManagerLobby::DoSaveData() {
+    Show(Find("Lobby_Save_Data"), false);
+    ShowTouchBlocker(false);
+    if (!CanUseCloud()) return;
+    StartCoroutine(SetUserData(GPGSMng::GetInstance().UserID()));
+}
+
+void UIManagerLobby::DoLoadData() {
+    Show(Find("Lobby_Load_Data"), false);
+    ShowTouchBlocker(false);
+    if (!CanUseCloud()) return;
+    StartCoroutine(GetUserData(GPGSMng::GetInstance().UserID()));
+}
+
+engine::Coroutine UIManagerLobby::SetUserData(std::string accountId) {
+    NetWorkBlock(true);
+    SaveData& record = SaveData::Instance();
+    record.BuildFromPreferences(AchievementRows());
+    auto call = Server::SaveByGooglePlay::Start(accountId, record);
+    while (call->NotYet()) {
+        LogStillWaiting();
+        co_await engine::NextFrame{};
+    }
+    NetWorkBlock(false);
+    // Only an answered save is a saved one; anything else says why it was not.
+    if (call->StatusCode() == 200) {
+        ShowSaveLoadDataSuccess();
+    } else {
+        ShowCloudFailure(FailureTerm(call->StatusCode()));
+    }
+}
+
+engine::Coroutine UIManagerLobby::GetUserData(std::string accountId) {
+    NetWorkBlock(true);
+    auto call = Server::LoadByGooglePlay::Start(accountId);
+    while (call->NotYet()) {
+        LogStillWaiting();
+        co_await engine::NextFrame{};
+    }
+    NetWorkBlock(false);
+    if (!call->Filled()) {
+        ShowCloudFailure(call->StatusCode() == 200 ? "Cloud_FailNoRecord"
+                                                   : FailureTerm(call->StatusCode()));
+        co_return;
+    }
+    const SaveData& loaded = SaveData::Instance();
+    std::string recordJson = loaded.TotalFieldInfoUnzippedJson();
+    Progress cloud = OfRecord(loaded), device = OnDevice();
+    if (HasLess(cloud, device)) {
+        // Less than the device holds: the player decides, seeing both.
+        pendingCloudRecord_ = std::move(recordJson);
+        engine::GameObject* compare = Find("Lobby_Load_Compare");
+        lobby_text::SetText(Util::FindChild(compare, "Label_Cloud"), Describe(cloud));
+        lobby_text::SetText(Util::FindChild(compare, "Label_Device"), Describe(device));
+        Show(compare, true);
+        ShowTouchBlocker(true);
+        co_return;
+    }
+    ApplyCloudRecord(recordJson);
+    ShowSaveLoadDataSuccess();
+}
+
+void UIManagerLobby::ApplyCloudRecord(const std::string& recordJson) {
+    SaveData& record = SaveData::Instance();
+    if (!record.InsertDataFromUnzippedJson(recordJson)) return;
+    record.WriteToPreferences();
+    UpdateUI();
+}
+
+void UIManagerLobby::ConfirmCloudLoad() {
+    Show(Find("Lobby_Load_Compare"), false);
+    ShowTouchBlocker(false);
+    if (pendingCloudRecord_.empty()) return;
+    ApplyCloudRecord(std::exchange(pendingCloudRecord_, {}));
+    ShowSaveLoadDataSuccess();
+}
+
+void UIManagerLobby::CancelCloudLoad() {
+    Show(Find("Lobby_Load_Compare"), false);
+    ShowTouchBlocker(false);
+    pendingCloudRecord_.clear();
+    // The process-wide record holds the cloud's values now; the device's are the truth.
+    SaveData::Instance().BuildFromPreferences(AchievementRows());
+}
+
+void UIManagerLobby::NetWorkBlock(bool block) {
+    SetNetWorkWaitingUI(block);
+    ui::UICamera::LockClickEvent = block;
+    networkBlocked_ = block;
+}
+
+void UIManagerLobby::OnDestroy() {
+    if (networkBlocked_ || vibeFetchHoldsClicks_) ui::UICamera::LockClickEvent = false;
+}
+
+void UIManagerLobby::SetNetWorkWaitingUI(bool show) {
+    Show(Find("Lobby_Connecting"), show);
+}
+
+void UIManagerLobby::ShowSaveLoadDataSuccess() {
+    engine::GameObject* success = Find("Success");
+    if (!success) return;
+    success->SetActive(true);
+    if (auto* animator = success->GetComponent<engine::Animator>()) {
+        animator->Rebind();
+        animator->Play("Success");
+    }
+}
+
+void UIManagerLobby::ShowCloudFailure(std::string_view reasonTerm) {
+    engine::GameObject* fail = Find("Fail");
+    if (!fail) return;
+    lobby_text::SetTerm(Util::FindChild(fail, "Label_FailReason"), reasonTerm);
+    fail->SetActive(true);
+    if (auto* animator = fail->GetComponent<engine::Animator>()) {
+        animator->Rebind();
+        animator->Play("Fail");
+    }
+}
+
+void UIManagerLobby::StartVibeLengthFetch() {
+    StartCoroutine(GetVibeLength());
+}
+
+engine::Coroutine UIManagerLobby::GetVibeLength() {
+    ui::UICamera::LockClickEvent = true;
+    vibeFetchHoldsClicks_ = true;
+    auto call = Server::LoadByGooglePlay::Start(Server::kVibeLengthAccount);
+    while (call->NotYet()) {
+        LogStillWaiting();
+        co_await engine::NextFrame{};
+    }
+    int& vibeLength = DataManager::Instance()->VibeLength;
+    // A failed fetch keeps the last good length; a fetched one is kept within sane bounds.
+    if (call->Filled()) {
+        vibeLength = std::clamp(SaveData::Instance().vibe_length(), 0, kMaxVibeLength);
+    }
+    engine::Log("VibeLength : " + std::to_string(vibeLength));
+    // The fetch filled the shared record's fields; the player's own come back at once, so no
+    // flow can ever store or send the shared values as the player's.
+    SaveData::Instance().BuildFromPreferences(AchievementRows());
+    ui::UICamera::LockClickEvent = false;
+    vibeFetchHoldsClicks_ = false;
+}

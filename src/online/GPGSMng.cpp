@@ -124,6 +124,7 @@ void GPGSMng::DoBtnLoginGPGS() {
 }
 
 void GPGSMng::RequestSignIn() {
+    if (signingIn_) return;  // one sign-in at a time; its answer serves both callers
     signingIn_ = true;
     engine::Ref<GPGSMng> self(this);
     Platform()->Authenticate([self](bool result) {

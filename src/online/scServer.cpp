@@ -11,6 +11,11 @@ namespace http = platform::http;
 
 // What the worker thread and the main thread share. The worker writes result_str, then
 // isFinished (release); the main thread reads isFinished (acquire) and only then result_str.
+struct scServer::InnerRequest::Job {
+    http::HttpRequest request;
+    std::string setupError;  // a request that cannot even be made fails like any other
+};
+
 struct scServer::InnerRequest::Exchange {
     std::atomic<bool> isFinished{false};
     std::optional<std::string> result_str;
@@ -19,10 +24,7 @@ struct scServer::InnerRequest::Exchange {
 
 namespace {
 
-struct Job {
-    http::HttpRequest request;
-    std::string setupError;  // a request that cannot even be made fails like any other
-};
+using Job = scServer::InnerRequest::Job;
 
 Job MakeJob(const std::string& body) {
     // Copied on the main thread: the worker touches no shared settings or platform objects.
@@ -40,6 +42,10 @@ Job MakeJob(const std::string& body) {
         }
     }
     return job;
+}
+
+void LogFailure(const std::string& error, const std::string& body) {
+    engine::LogError("Exception " + error + " throwed\nrequest is : " + body);
 }
 
 // Once per tick: end as soon as the worker has ended the exchange.
@@ -61,26 +67,31 @@ scServer::InnerRequest::InnerRequest(Json request)
       body_(JsonWriter::Write(request_)),
       exchange_(std::make_shared<Exchange>()) {
     Job job = MakeJob(body_);
-    worker_ = std::thread([exchange = exchange_, job = std::move(job)] {
-        std::string error = job.setupError;
-        if (error.empty()) {
-            http::HttpResponse response = http::HttpClient::Post(job.request);
-            exchange->status = response.status;
-            if (response.ok) {
-                exchange->result_str = std::move(response.body);
-            } else {
-                error = response.error;
-            }
-        }
-        if (!error.empty()) {
-            engine::LogError("Exception " + error + " throwed\nrequest is : " + job.request.body);
-        }
-        exchange->isFinished.store(true, std::memory_order_release);
-    });
+    if (!job.setupError.empty()) {
+        // Nothing to send: fail here rather than on a thread, so the wait task ends in its
+        // first step (no save server set means no waiting at all).
+        LogFailure(job.setupError, job.request.body);
+        exchange_->isFinished.store(true, std::memory_order_release);
+    } else {
+        StartWorker(std::move(job));
+    }
     // The first step runs here: a worker that is already done ends the task at once.
     std::shared_ptr<const std::atomic<bool>> finished(exchange_, &exchange_->isFinished);
     wait_ = Vesk::scCoroutine::Instance()->Begin(
         WaitForExchange(std::move(finished)).Describe("scServer.InnerRequest.Wait"), 0);
+}
+
+void scServer::InnerRequest::StartWorker(Job job) {
+    worker_ = std::thread([exchange = exchange_, job = std::move(job)] {
+        http::HttpResponse response = http::HttpClient::Post(job.request);
+        exchange->status = response.status;
+        if (response.ok) {
+            exchange->result_str = std::move(response.body);
+        } else {
+            LogFailure(response.error, job.request.body);
+        }
+        exchange->isFinished.store(true, std::memory_order_release);
+    });
 }
 
 scServer::InnerRequest::~InnerRequest() {

@@ -56,8 +56,11 @@ public:
         // "unreachable" from "refused".
         long StatusCode() const;
 
+        struct Job;
+
     private:
         struct Exchange;
+        void StartWorker(Job job);
         Json request_;
         std::string body_;
         std::shared_ptr<Exchange> exchange_;

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "ServerHarness.h"
+#include "TestSupport.h"
+#include "data/DataManager.h"
+#include "lobby/LobbySceneFixture.h"
+#include "online/GPGSMng.h"
+#include "online/LoopbackServer.h"
+#include "online/SaveData.h"
+#include "platform/OnlineSettings.h"
+#include "platform/gameservices/LocalGameServices.h"
+#include "runtime/Util.h"
+
+namespace {
+
+using platform::gameservices::IGameServices;
+using platform::gameservices::LocalGameServices;
+using server::test::ServerProcess;
+
+// One save server for the whole suite (starting one costs a certificate and a process).
+struct SharedServer {
+    server::test::TempDir dir;
+    server::test::RsaKey tokenKey;
+    std::unique_ptr<ServerProcess> process;
+    std::string keyFile;
+
+    SharedServer() {
+        process = std::make_unique<ServerProcess>(
+            dir, tokenKey, ServerProcess::Options("sqlite://" + dir.File("saves.db")));
+        process->Start();
+        keyFile = dir.File("identity.pem");
+        std::ofstream(keyFile) << tokenKey.PrivatePem();
+    }
+    std::string Url() const { return "https://127.0.0.1:" + std::to_string(process->Port()) + "/"; }
+};
+
+SharedServer& Server() {
+    static SharedServer server;
+    return server;
+}
+
+// The lobby on a device signed in as `account`, talking to the shared server.
+class CloudSync : public LobbyScene {
+protected:
+    void SetUp() override {
+        LobbyScene::SetUp();
+        InstallSettings(Server().Url());
+        SaveData::Instance().Reset();
+        DataManager::Instance()->VibeLength = 500;
+    }
+    void TearDown() override {
+        LobbyScene::TearDown();
+        IGameServices::Activate(nullptr);
+    }
+    static void InstallSettings(const std::string& url) {
+        std::vector<std::string> problems;
+        auto s = platform::OnlineSettings::FromFile(
+            std::filesystem::path(CC_SOURCE_DIR) / "config/comboclimb.toml", &problems);
+        s.saveServerUrl = url;
+        s.caFile = Server().process->CaFile();
+        s.identityKeyFile = Server().keyFile;
+        s.connectTimeoutSeconds = 2;
+        s.requestTimeoutSeconds = 5;
+        platform::OnlineSettings::Install(s);
+    }
+    // Signs in as the account (the platform's token is for `tokenAccount`, normally the same).
+    void SignInAs(const std::string& account, const std::string& tokenAccount = "") {
+        LocalGameServices::Options o;
+        o.identityKeyFile = Server().keyFile;
+        o.account = tokenAccount.empty() ? account : tokenAccount;
+        auto services = std::make_shared<LocalGameServices>(o);
+        services->Authenticate(nullptr);
+        services->Update();
+        IGameServices::Activate(services);
+        GPGSMng::GetInstance().InitializeGPGS();
+        GPGSMng::GetInstance().DoAutoLoginGPGS();
+        GPGSMng::GetInstance().userID = account;
+    }
+    // Frames until the condition holds, with real time passing for the network.
+    bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+    // The lobby after its start, with the vibration length fetched and the day's gift taken.
+    void LoadLobby() {
+        Load();
+        ASSERT_TRUE(StepUntil([] { return !ui::UICamera::LockClickEvent; }));
+        TakeTheDaysGift();
+    }
+    void TakeTheDaysGift() {
+        if (!Shown("Lobby_Attendance")) return;
+        Press("Btn_Attendance_Get");
+        Step(20);
+        if (Shown("Reward_Coin_Popup")) Press("Btn_Reward_OK");
+        Step(20);
+    }
+    void RunFlow(const std::string& ask, const std::string& confirm) {
+        Press(ask);
+        Step(15);
+        Press(confirm);
+        ASSERT_TRUE(Shown("Lobby_Connecting") || Shown("Success") || Shown("Fail"));
+        ASSERT_TRUE(StepUntil([this] { return !Shown("Lobby_Connecting"); }));
+        Step();
+    }
+    void Save() { RunFlow("Btn_SaveData", "Btn_Yes"); }
+    void LoadFromCloud() { RunFlow("Btn_LoadData", "Btn_Yes"); }
+    std::string FailReason() const { return LabelText("Label_FailReason"); }
+
+    // What the server holds for an account, unpacked.
+    static std::string StoredRecord(const std::string& account) {
+        auto reply = Server().process->Post(server::test::LoadBody(account),
+                                            server::test::TokenFor(Server().tokenKey, account));
+        auto json = reply.Json();
+        if (!json.contains("message") || !json["message"].contains("data")) return "";
+        return Vesk::Util::UnzipString(json["message"]["data"].get<std::string>());
+    }
+    static void StoreRecord(const std::string& account, const std::string& recordJson) {
+        auto reply = Server().process->Post(
+            server::test::SaveBody(account, server::test::Packed(recordJson)),
+            server::test::TokenFor(Server().tokenKey, account));
+        ASSERT_EQ(reply.status, 200) << reply.body;
+    }
+    void SetProgress(int coins, float best) {
+        store().SetInt("Coin", coins);
+        store().SetFloat("BestScore", best);
+    }
+};
+
+std::string Record(int coins, const char* best, const char* characters) {
+    return std::string(R"({"_best_score":")") + best + R"(","_has_character_bit_array":")" +
+           characters + R"(","_coin":")" + std::to_string(coins) +
+           R"(","_achievement_bit_array":"0000","_housing_level":"2","_vibe_length":"500"})";
+}
+
+}  // namespace
+
+// Device A saves; device B, the same player on another data folder, loads A's progress.
+TEST_F(CloudSync, ProgressMovesBetweenTwoDevicesOfOnePlayer) {
+    SignInAs("player-two-devices");
+    SetProgress(321, 512.5f);
+    store().SetInt("HasDog", 1);
+    LoadLobby();
+    int coinsOnA = store().GetInt("Coin");  // with the day's gift
+    Save();
+    EXPECT_TRUE(Shown("Success"));
+    std::string stored = StoredRecord("player-two-devices");
+    EXPECT_NE(stored.find("\"_coin\":\"" + std::to_string(coinsOnA) + "\""), std::string::npos)
+        << stored;
+    EXPECT_NE(stored.find(R"("_best_score":"512.5")"), std::string::npos) << stored;
+
+    // Device B: a fresh store, the same account.
+    engine::World::Get().Reset();
+    prefs.Store().DeleteAll();
+    SaveData::Instance().Reset();
+    SignInAs("player-two-devices");
+    LoadLobby();
+    ASSERT_LT(store().GetInt("Coin"), coinsOnA);
+    LoadFromCloud();
+    EXPECT_TRUE(Shown("Success"));
+    EXPECT_EQ(store().GetInt("Coin"), coinsOnA);
+    EXPECT_FLOAT_EQ(store().GetFloat("BestScore"), 512.5f);
+    EXPECT_EQ(store().GetInt("HasDog"), 1);
+    EXPECT_EQ(LabelText("Label_TotalCoin"), std::to_string(coinsOnA));
+}
+
+TEST_F(CloudSync, ALoadSetsOwnershipFromTheBitArray) {
+    StoreRecord("player-bits", Record(10, "1", "11000000000000000000000000"));
+    SignInAs("player-bits");
+    LoadLobby();
+    LoadFromCloud();
+    // Fewer characters than the device owns: the player confirms.
+    ASSERT_TRUE(Shown("Lobby_Load_Compare"));
+    Press("Btn_Yes");
+    EXPECT_EQ(store().GetInt("HasCat_01"), 1);
+    EXPECT_EQ(store().GetInt("HasCat"), 1);
+    int others = 0;
+    for (int t = 2; t < kCharacterCount; ++t) {
+        others += store().GetInt("Has" + std::string(ToString(ELobyCharacterType(t))), -1);
+    }
+    EXPECT_EQ(others, 0);
+}
+
+// An account without a saved record: nothing changes, and the player is told so.
+TEST_F(CloudSync, ALoadWithoutARecordChangesNothingAndSaysSo) {
+    SignInAs("player-without-record");
+    SetProgress(42, 7);
+    LoadLobby();
+    int coins = store().GetInt("Coin");
+    LoadFromCloud();
+    EXPECT_FALSE(Shown("Lobby_Connecting"));
+    EXPECT_FALSE(Shown("Success"));
+    EXPECT_TRUE(Shown("Fail"));
+    EXPECT_EQ(FailReason(), "No saved progress was found");
+    EXPECT_EQ(store().GetInt("Coin"), coins);
+    EXPECT_FALSE(ui::UICamera::LockClickEvent);
+}
+
+// A load with less than the device holds asks first; keeping the device's progress changes
+// nothing, loading anyway takes the saved one.
+TEST_F(CloudSync, ALoadWithLessAsksAndKeepsTheDevicesProgressOnRequest) {
+    StoreRecord("player-less", Record(5, "3", "10000000000000000000000000"));
+    SignInAs("player-less");
+    SetProgress(900, 250);
+    LoadLobby();
+    int coins = store().GetInt("Coin");
+    LoadFromCloud();
+    ASSERT_TRUE(Shown("Lobby_Load_Compare"));
+    EXPECT_NE(LabelText("Label_Cloud").find("5 coins"), std::string::npos);
+    EXPECT_NE(LabelText("Label_Device").find(std::to_string(coins) + " coins"), std::string::npos);
+    Press("Btn_No");
+    EXPECT_FALSE(Shown("Lobby_Load_Compare"));
+    EXPECT_EQ(store().GetInt("Coin"), coins);
+    EXPECT_EQ(SaveData::Instance().coin(), coins);  // the record is the device's again
+
+    LoadFromCloud();
+    ASSERT_TRUE(Shown("Lobby_Load_Compare"));
+    Press("Btn_Yes");
+    EXPECT_EQ(store().GetInt("Coin"), 5);
+    EXPECT_TRUE(Shown("Success"));
+}
+
+TEST_F(CloudSync, TheFirstLoadConfirmationDiffersFromLaterOnes) {
+    SignInAs("player-confirm");
+    LoadLobby();
+    ASSERT_FALSE(store().HasKey("IsFirstLoad"));
+    Press("Btn_LoadData");
+    EXPECT_TRUE(Shown("Text_LoadFirst"));
+    EXPECT_FALSE(Shown("Text_LoadSecond"));
+    EXPECT_EQ(store().GetInt("IsFirstLoad"), 1);
+    Press("Btn_No");
+    for (int i = 0; i < 2; ++i) {
+        Press("Btn_LoadData");
+        EXPECT_FALSE(Shown("Text_LoadFirst"));
+        EXPECT_TRUE(Shown("Text_LoadSecond"));
+        Press("Btn_No");
+    }
+}
+
+// A token for another account: the server refuses, the player is asked to sign in again.
+TEST_F(CloudSync, ARefusedSaveSaysWhy) {
+    SignInAs("player-victim", "player-intruder");
+    LoadLobby();
+    Save();
+    EXPECT_FALSE(Shown("Success"));
+    EXPECT_TRUE(Shown("Fail"));
+    EXPECT_EQ(FailReason(), "Please sign in again");
+    EXPECT_EQ(StoredRecord("player-victim"), "");
+}
+
+TEST_F(CloudSync, ASaveToAnUnreachableServerSaysSo) {
+    SignInAs("player-offline");
+    InstallSettings("https://127.0.0.1:" + std::to_string(onlinetest::ClosedPort()) + "/");
+    LoadLobby();
+    EXPECT_EQ(DataManager::Instance()->VibeLength, 500);  // a failed fetch keeps the last length
+    Save();
+    EXPECT_FALSE(Shown("Lobby_Connecting"));
+    EXPECT_TRUE(Shown("Fail"));
+    EXPECT_EQ(FailReason(), "Could not reach the server");
+    EXPECT_FALSE(ui::UICamera::LockClickEvent);
+}
+
+// The shared vibration length arrives at lobby start; until then no click is taken, and the
+// shared record's other fields never become the player's.
+TEST_F(CloudSync, TheVibrationLengthComesFromTheSharedRecordBeforeClicksCount) {
+    auto set = server::test::RunServerCommand({"shared", "set-vibe-length", "230", "--storage",
+                                               "sqlite://" + Server().dir.File("saves.db")});
+    ASSERT_EQ(set.exitCode, 0) << set.out;
+    SignInAs("player-vibe");
+    SetProgress(77, 12);
+    Load();
+    EXPECT_TRUE(ui::UICamera::LockClickEvent);  // the fetch holds the clicks
+    ASSERT_TRUE(StepUntil([] { return !ui::UICamera::LockClickEvent; }));
+    EXPECT_EQ(DataManager::Instance()->VibeLength, 230);
+    EXPECT_EQ(SaveData::Instance().coin(), store().GetInt("Coin"));
+
+    TakeTheDaysGift();
+    int coins = store().GetInt("Coin");
+    Save();
+    std::string stored = StoredRecord("player-vibe");
+    EXPECT_NE(stored.find("\"_coin\":\"" + std::to_string(coins) + "\""), std::string::npos)
+        << stored;
+
+    // Then a load that fails leaves the player's coins alone.
+    InstallSettings("https://127.0.0.1:" + std::to_string(onlinetest::ClosedPort()) + "/");
+    LoadFromCloud();
+    EXPECT_EQ(store().GetInt("Coin"), coins);
+}
