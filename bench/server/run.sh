@@ -16,7 +16,9 @@
 #   c1000-https               loads over 1,000 keep-alive connections
 # then, once: memory per idle TLS connection (BENCH_IDLE_TLS connections held open) and the
 # size of SQLite's -wal file during and after a save storm of BENCH_STORM_SECONDS.
-# Prints one line per run and, at the end, the medians and the server/nginx ratios.
+# Prints one line per run and, at the end, the medians and the server/nginx ratios: of
+# requests/s, and of CPU per request (nginx's over the server's, so above 1 the server spends
+# less) — the machine may be shared, and CPU per request depends far less on that.
 # nginx is installed with apt-get when missing (we run our own instance, not the system one).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -137,20 +139,37 @@ stop_nginx() { kill -QUIT "$nginx_pid"; wait "$nginx_pid" || true; nginx_pid="";
 
 wants() { [[ " $only " == *" $1 "* ]]; }
 
+# CPU time (user + system, in clock ticks) of the server or of nginx's processes together: the
+# CPU a request costs does not depend on what else the machine runs, unlike requests/s.
+cpu_ticks() {  # target
+  local pids p total=0
+  if [ "$1" = server ]; then pids="$pid"; else pids="$nginx_pid $(pgrep -P "$nginx_pid" | tr '\n' ' ')"; fi
+  for p in $pids; do
+    total=$((total + $(awk '{print $14 + $15}' "/proc/$p/stat" 2>/dev/null || echo 0)))
+  done
+  echo "$total"
+}
+hz="$(getconf CLK_TCK)"
+
 # One wrk run; records "scenario target rps p99" in results.txt and prints the line.
 run_wrk() {  # scenario target url script conns [extra wrk args...]
   local scenario="$1" target="$2" url="$3" script="$4" conns="$5"; shift 5
   local threads=2
-  local out
+  local out cpu_before cpu_after
+  cpu_before="$(cpu_ticks "$target")"
   out="$(taskset -c "$wrk_cpus" wrk -t"$threads" -c"$conns" -d"${seconds}s" -s "$here/$script.lua" "$@" \
     "$url" -- "$work/tokens.txt" 2>&1)" || true
+  cpu_after="$(cpu_ticks "$target")"
   local result
   result="$(grep '^RESULT' <<<"$out" || echo "RESULT rps=0 p50_ms=0 p99_ms=0 (wrk failed: $(tail -1 <<<"$out"))")"
-  local rps p99
+  local rps p99 requests us
   rps="$(grep -o 'rps=[0-9]*' <<<"$result" | cut -d= -f2)"
   p99="$(grep -o 'p99_ms=[0-9.]*' <<<"$result" | cut -d= -f2)"
-  echo "$scenario $target $rps $p99" >>"$work/results.txt"
-  echo "  $scenario $target: ${result#RESULT }"
+  requests="$(grep -o ' requests=[0-9]*' <<<"$result" | cut -d= -f2)"
+  us="$(awk -v t=$((cpu_after - cpu_before)) -v hz="$hz" -v n="${requests:-0}" \
+    'BEGIN { printf "%.1f", (n > 0 ? t * 1e6 / hz / n : 0) }')"
+  echo "$scenario $target $rps $p99 $us" >>"$work/results.txt"
+  echo "  $scenario $target: ${result#RESULT } cpu_us_per_request=$us"
 }
 
 dd_out="$(dd if=/dev/zero of="$work/flush.test" bs=4k count=300 oflag=dsync 2>&1 | tail -1)"
@@ -236,9 +255,9 @@ fi
 
 echo
 echo "medians of $rounds rounds (requests/s, p99 ms):"
-printf "%-14s %10s %8s %10s %8s %8s\n" "scenario" "server" "p99" "nginx" "p99" "ratio"
+printf "%-14s %10s %8s %8s %10s %8s %8s %8s %8s\n" "scenario" "server" "p99" "cpu_us" "nginx" "p99" "cpu_us" "ratio" "cpu_ratio"
 awk '
-  { key = $1 " " $2; n[key]++; rps[key, n[key]] = $3; p99[key, n[key]] = $4; scen[$1] = 1 }
+  { key = $1 " " $2; n[key]++; rps[key, n[key]] = $3; p99[key, n[key]] = $4; cpu[key, n[key]] = $5; scen[$1] = 1 }
   function median(arr, key, count,   i, j, t, v) {
     for (i = 1; i <= count; i++) v[i] = arr[key, i]
     for (i = 1; i <= count; i++) for (j = i + 1; j <= count; j++) if (v[j] + 0 < v[i] + 0) { t = v[i]; v[i] = v[j]; v[j] = t }
@@ -248,9 +267,11 @@ awk '
     for (s in scen) {
       ks = s " server"; kn = s " nginx"
       sr = n[ks] ? median(rps, ks, n[ks]) : 0; sp = n[ks] ? median(p99, ks, n[ks]) : 0
+      sc = n[ks] ? median(cpu, ks, n[ks]) : 0
       nr = n[kn] ? median(rps, kn, n[kn]) : 0; np = n[kn] ? median(p99, kn, n[kn]) : 0
-      if (nr > 0) printf "%-14s %10.0f %8.2f %10.0f %8.2f %7.2fx\n", s, sr, sp, nr, np, sr / nr
-      else printf "%-14s %10.0f %8.2f %10s %8s %8s\n", s, sr, sp, "-", "-", "-"
+      nc = n[kn] ? median(cpu, kn, n[kn]) : 0
+      if (nr > 0) printf "%-14s %10.0f %8.2f %8.1f %10.0f %8.2f %8.1f %7.2fx %7.2fx\n", s, sr, sp, sc, nr, np, nc, sr / nr, (sc > 0 ? nc / sc : 0)
+      else printf "%-14s %10.0f %8.2f %8.1f %10s %8s %8s %8s %8s\n", s, sr, sp, sc, "-", "-", "-", "-", "-"
     }
   }' "$work/results.txt" | sort
 [ -n "$idle_line" ] && echo "${idle_line% ;}"

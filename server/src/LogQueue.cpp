@@ -64,7 +64,7 @@ LogQueue::~LogQueue() {
 
 void LogQueue::Write(std::string line) {
     line += '\n';
-    bool wasEmpty = false;
+    bool wake = false;
     {
         std::lock_guard lock(state_->mutex);
         if (state_->closing) return;
@@ -73,12 +73,12 @@ void LogQueue::Write(std::string line) {
             ++state_->unreported;
             return;
         }
-        wasEmpty = state_->lines.empty();
         state_->lines.push_back(std::move(line));
+        size_t n = state_->lines.size();
+        wake = n == 1 || n == state_->maxLines / 2;
     }
-    // The writer waits only on an empty queue, and takes everything queued when it wakes, so
-    // under load one wake-up carries many lines.
-    if (wasEmpty) state_->changed.notify_one();
+    // The writer waits on an empty queue, or gathers for a moment until half of it is full.
+    if (wake) state_->changed.notify_one();
 }
 
 uint64_t LogQueue::Dropped() const {
@@ -94,6 +94,10 @@ void LogQueue::Drain(std::shared_ptr<State> s) {
         {
             std::unique_lock lock(s->mutex);
             s->changed.wait(lock, [&] { return s->closing || !s->lines.empty(); });
+            // Gather for a moment: under load one wake-up and one write then carry many
+            // lines instead of a thread switch per request.
+            s->changed.wait_for(lock, std::chrono::milliseconds(2),
+                                [&] { return s->closing || s->lines.size() >= s->maxLines / 2; });
             if (s->lines.empty() || s->abandoned) break;
             batch.swap(s->lines);
         }
