@@ -33,7 +33,12 @@ void scFxFromGlintOutCam::Start() {
     if (LoginCache::Instance().EffectOff() || !controller || controller->IsLinked()) return;
     scOutCameraLinker* linker = PanelLinker();
     scOutCameraStage* stage = linker ? linker->Stage.Get() : nullptr;
-    if (!stage || MyOnlyPrefab.empty()) return;  // the panels must exist: no fallback
+    if (!stage || MyOnlyPrefab.empty()) {
+        // The panels must exist: no fallback. A pooled effect object goes back rather than
+        // piling up.
+        Vesk::scObjectPool::Instance()->DestroyPooled(&gameObject());
+        return;
+    }
     Vesk::scObjectPool* pool = Vesk::scObjectPool::Instance();
     engine::GameObject* copy = pool->CreatedPooled(MyOnlyPrefab);
     if (!copy) return;

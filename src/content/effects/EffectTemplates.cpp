@@ -112,8 +112,8 @@ void BuildEdgeGlint(GameObject& root) {
 void BuildFeverBurst(GameObject& root) {
     SparkRing(root, {0, 0, 0},
               {30,
-               {2.6f, 4.8f},
-               {0.5f, 0.85f},
+               {2.2f, 4.0f},
+               {0.45f, 0.75f},
                {0.35f, 0.7f},
                {Color::Hex(0xFFF0A0), Color::Hex(0xFF8F6B)},
                0.6f,
