@@ -9,6 +9,7 @@
 #include "lobby/AnimListener.h"
 #include "lobby/LobbyCloudButtons.h"
 #include "lobby/UIManagerLobby.h"
+#include "ui/UILabel.h"
 #include "ui/UIPanel.h"
 
 namespace content::lobby {
@@ -31,6 +32,14 @@ Click OnLobby(UIManagerLobby* lobby, F operation) {
     return [target, operation] {
         if (auto* l = target.Get()) operation(*l);
     };
+}
+
+// Dialog text wraps inside the panel.
+ui::UILabel* Wrapped(ui::UILabel* label, float width) {
+    label->SetOverflow(ui::Overflow::ResizeHeight);
+    label->SetWidth(width);
+    label->SetDepth(2);
+    return label;
 }
 
 // A hidden dialog: panel, title, and the two answers at its foot.
@@ -79,25 +88,26 @@ void BuildDialogs(LobbyBuild& b) {
     GameObject* save =
         Dialog("Lobby_Save_Data", b.canvas, 460, "Cloud_SaveTitle", Call(lobby, "DoSaveData"),
                "Cloud_SaveYes", CloseDialog(lobby, "Lobby_Save_Data"), "Cloud_No");
-    Term("Text_Save", Child(save, "Body"), 0, 30, "Cloud_SaveText", look::kBodySize, look::kText)
-        ->SetDepth(2);
+    Wrapped(Term("Text_Save", Child(save, "Body"), 0, 30, "Cloud_SaveText", look::kBodySize,
+                 look::kText),
+            520);
 
     GameObject* load =
         Dialog("Lobby_Load_Data", b.canvas, 460, "Cloud_LoadTitle", Call(lobby, "DoLoadData"),
                "Cloud_LoadYes", CloseDialog(lobby, "Lobby_Load_Data"), "Cloud_No");
     GameObject* body = Child(load, "Body");
-    Term("Text_LoadFirst", body, 0, 30, "Cloud_LoadFirst", look::kBodySize, look::kText)
-        ->SetDepth(2);
-    Term("Text_LoadSecond", body, 0, 30, "Cloud_LoadSecond", look::kBodySize, look::kText)
-        ->SetDepth(2);
+    Wrapped(Term("Text_LoadFirst", body, 0, 30, "Cloud_LoadFirst", look::kBodySize, look::kText),
+            520);
+    Wrapped(Term("Text_LoadSecond", body, 0, 30, "Cloud_LoadSecond", look::kBodySize, look::kText),
+            520);
 
     GameObject* compare =
         Dialog("Lobby_Load_Compare", b.canvas, 640, "Cloud_CompareTitle",
                OnLobby(lobby, [](UIManagerLobby& l) { l.ConfirmCloudLoad(); }), "Cloud_CompareLoad",
                OnLobby(lobby, [](UIManagerLobby& l) { l.CancelCloudLoad(); }), "Cloud_CompareKeep");
     body = Child(compare, "Body");
-    Term("Text_Compare", body, 0, 190, "Cloud_CompareText", look::kSmallSize, look::kMuted)
-        ->SetDepth(2);
+    Wrapped(Term("Text_Compare", body, 0, 190, "Cloud_CompareText", look::kSmallSize, look::kMuted),
+            520);
     for (int side = 0; side < 2; ++side) {
         float x = side == 0 ? -140 : 140;
         ListEntry(side == 0 ? "Card_Cloud" : "Card_Device", body, x, 20, 260, 240, side == 1)
