@@ -75,6 +75,17 @@ void scCameraShaker::Stop() {
     lefttime = 0;
 }
 
+bool scCameraShaker::Advance(const engine::Ref<scCameraShaker>& self, CWait& timer) {
+    scCameraShaker* s = self.Get();
+    if (!s) return false;
+    if (timer.IsExpired()) {
+        s->Stop();
+        return false;
+    }
+    s->lefttime = timer.Left();
+    return true;
+}
+
 Routine scCameraShaker::ShakeTask(engine::Ref<scCameraShaker> self, engine::Vector2 axis,
                                   float BeginAmplitude, float time, float period) {
     CWait timer(time);
@@ -82,14 +93,7 @@ Routine scCameraShaker::ShakeTask(engine::Ref<scCameraShaker> self, engine::Vect
     std::vector<engine::Ref<engine::Transform>> pivots;
     if (scCameraShaker* s = self.Get()) pivots = s->target_pivot;
     if (const float m = axis.Magnitude(); m > 1e-6f) axis = axis / m;
-    for (;;) {
-        scCameraShaker* s = self.Get();
-        if (!s) co_return;
-        if (timer.IsExpired()) {
-            s->Stop();
-            co_return;
-        }
-        s->lefttime = timer.Left();
+    while (Advance(self, timer)) {
         const float e = timer.FlowedRatio();
         const float left = timer.LeftRatio();  // not capped: slightly negative on the last step
         const float wave = std::sin(time * e * 2 * kPi / period) * BeginAmplitude * left;
@@ -108,14 +112,8 @@ Routine scCameraShaker::ShakeTask(engine::Ref<scCameraShaker> self, engine::Vect
 Routine scCameraShaker::ScaleTask(engine::Ref<scCameraShaker> self, float MaximumScaleAdder,
                                   float time, float period) {
     CWait timer(time);
-    for (;;) {
+    while (Advance(self, timer)) {
         scCameraShaker* s = self.Get();
-        if (!s) co_return;
-        if (timer.IsExpired()) {
-            s->Stop();
-            co_return;
-        }
-        s->lefttime = timer.Left();
         const float e = timer.FlowedRatio();
         const float a = MaximumScaleAdder * std::sin(timer.LeftRatio() * kPi / 2);
         // Around the constant 1: meant for cameras of size 1 (the UI camera).

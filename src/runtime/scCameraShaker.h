@@ -6,6 +6,7 @@
 #include "engine/Ref.h"
 #include "engine/SingleInstance.h"
 #include "engine/Transform.h"
+#include "runtime/CWait.h"
 #include "runtime/CoroutineClass.h"
 
 namespace Vesk {
@@ -45,6 +46,9 @@ public:
 private:
     // Whether a request of this length replaces the running effect (after stopping it).
     bool TakesOver(float time);
+    // One step of a running effect's timer: false (after Stop) once its time is up, or when
+    // the shaker is gone.
+    static bool Advance(const engine::Ref<scCameraShaker>& self, CWait& timer);
     static Routine ShakeTask(engine::Ref<scCameraShaker> self, engine::Vector2 axis,
                              float BeginAmplitude, float time, float period);
     static Routine ScaleTask(engine::Ref<scCameraShaker> self, float MaximumScaleAdder, float time,
