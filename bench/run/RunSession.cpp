@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "data/DataManager.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -22,6 +23,14 @@ RunSession::RunSession(uint64_t seed, content::autoplay::AutoplayDriver::Style s
     engine::Input::Reset();
     engine::Random::InitState(seed);
     if (seenTutorial) prefs_.Store().SetInt("ShowTutorial", 1);
+    // CC_UPGRADE_LEVEL plays every character with both upgrade levels at that value.
+    if (const char* level = std::getenv("CC_UPGRADE_LEVEL")) {
+        for (int t = 0; t < kCharacterCount; ++t) {
+            for (auto stat : {EPlayerState::MoveSpeed, EPlayerState::JumpUpSpeed})
+                prefs_.Store().SetInt(DataManager::StateKey(stat, ELobyCharacterType(t)),
+                                      std::atoi(level));
+        }
+    }
     engine::World::Get().LoadSceneImmediate("SampleScene");
 }
 

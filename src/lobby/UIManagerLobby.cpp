@@ -6,6 +6,7 @@
 #include "data/DataManager.h"
 #include "data/Util.h"
 #include "effects/GameFx.h"
+#include "engine/BackHandler.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/World.h"
@@ -103,6 +104,22 @@ void UIManagerLobby::Start() {
     }
     ApplySound(true);
     StartVibeLengthFetch();
+    // Back with nothing open over the lobby asks whether to quit.
+    auto* back = gameObject().AddComponent<engine::BackHandler>();
+    back->onBack = [self = engine::Ref<UIManagerLobby>(this)] {
+        UIManagerLobby* lobby = self.Get();
+        if (!lobby) return false;
+        lobby->AskToQuit();
+        return true;
+    };
+}
+
+void UIManagerLobby::AskToQuit() {
+    Show(Find("Lobby_Quit"), true);
+}
+
+void UIManagerLobby::QuitGame() {
+    engine::World::Get().RequestQuit();
 }
 
 void UIManagerLobby::DiscardMacaronsWhenNoBoxClosed() {
@@ -360,32 +377,6 @@ void UIManagerLobby::OnShowAchievement() {
     GPGSMng::GetInstance().OnShowAchievement();
 }
 
-bool UIManagerLobby::CloseTopPopup() {
-    // Front to back: the popups over the panels, then the panels.
-    for (std::string_view name : {"Not_Unpurchased character", "Reward_Coin_Popup",
-                                  "GetCharacter_Popup", "Lobby_Upgrade", "Lobby_Language",
-                                  "Lobby_Option", "Lobby_Achievement"}) {
-        engine::GameObject* o = Find(name);
-        if (!o || !o->ActiveInHierarchy()) continue;
-        if (name == "Lobby_Language") {
-            CloseLanguageOption();
-        } else if (name == "Lobby_Achievement") {
-            CloseAchievement();
-            ShowTouchBlocker(false);
-        } else if (name == "GetCharacter_Popup") {
-            CloseGetCharacterPopUp();
-        } else {
-            o->SetActive(false);
-        }
-        return true;
-    }
-    if (engine::GameObject* a = AttendenceCheck.Get(); a && a->ActiveInHierarchy()) {
-        AttendanceCheckClose();
-        return true;
-    }
-    return false;
-}
-
 bool UIManagerLobby::HandleEvent(std::string_view name) {
     using Handler = void (UIManagerLobby::*)();
     static constexpr std::pair<std::string_view, Handler> kHandlers[] = {
@@ -418,6 +409,7 @@ bool UIManagerLobby::HandleEvent(std::string_view name) {
         {"ShowSaveLoadDataSuccess", &UIManagerLobby::ShowSaveLoadDataSuccess},
         {"DoGacha", &UIManagerLobby::DoGacha},
         {"FinishGacha", &UIManagerLobby::FinishGacha},
+        {"QuitGame", &UIManagerLobby::QuitGame},
     };
     for (auto [handlerName, handler] : kHandlers) {
         if (handlerName == name) {
@@ -433,6 +425,5 @@ bool UIManagerLobby::HandleEvent(std::string_view name) {
         ScrollBy(1);
         return true;
     }
-    if (name == "ClosePopup") return CloseTopPopup();
     return false;
 }

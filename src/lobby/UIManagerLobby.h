@@ -93,8 +93,9 @@ public:
     void ApplyEffects();
     // The language toggles: the language of the toggle now on becomes current and is kept.
     void OnLanguageToggle();
-    // Closes any popup the back action should close first; false when none was open.
-    bool CloseTopPopup();
+    // The back action over the bare lobby: the quit question, and its yes.
+    void AskToQuit();
+    void QuitGame();
 
     // ---- roster (UIManagerLobbyRoster.cpp)
     void MakeListCharacter();

@@ -23,6 +23,7 @@
 #include "run/RunSound.h"
 #include "run/UFOObject.h"
 #include "run/UIManager.h"
+#include "run/UpgradeEffect.h"
 
 #include "ui/UIButton.h"
 #include "ui/UICamera.h"
@@ -102,18 +103,21 @@ Player::~Player() {
 // ---------------------------------------------------------------- speeds
 
 float Player::GetJumpUpSpeed() const {
-    return DataManager::Instance()->GetJumpUpSpeed(Manager()->GetCharacterType());
+    auto type = Manager()->GetCharacterType();
+    return DataManager::Instance()->GetJumpUpSpeed(type) * UpgradeEffect::JumpFactor(type);
 }
 
 float Player::GetEdgeJumpUpSpeed() const {
     auto type = Manager()->GetCharacterType();
     auto* data = DataManager::Instance();
-    return data->GetJumpUpSpeed(type) + data->GetAddedEdgeJumpUpSpeed(type);
+    return (data->GetJumpUpSpeed(type) + data->GetAddedEdgeJumpUpSpeed(type)) *
+           UpgradeEffect::JumpFactor(type);
 }
 
 float Player::GetMoveSpeed() const {
     auto* m = Manager();
-    float speed = DataManager::Instance()->GetMoveSpeed(m->GetCharacterType());
+    float speed = DataManager::Instance()->GetMoveSpeed(m->GetCharacterType()) *
+                  UpgradeEffect::MoveFactor(m->GetCharacterType());
     float t = m->iGameSpeedMaxLevel > 0
                   ? std::min(float(m->GetMoveSpeedLevel()) / m->iGameSpeedMaxLevel, 1.0f)
                   : 1.0f;
@@ -121,7 +125,8 @@ float Player::GetMoveSpeed() const {
 }
 
 float Player::GetJumpingMoveSpeed() const {
-    return DataManager::Instance()->GetMoveSpeed(Manager()->GetCharacterType());
+    auto type = Manager()->GetCharacterType();
+    return DataManager::Instance()->GetMoveSpeed(type) * UpgradeEffect::MoveFactor(type);
 }
 
 // ---------------------------------------------------------------- boxes

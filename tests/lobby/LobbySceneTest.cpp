@@ -3,6 +3,7 @@
 #include "LobbySceneFixture.h"
 #include "engine/animation/Animator.h"
 #include "lobby/LanguageChoice.h"
+#include "run/UpgradeEffect.h"
 #include "runtime/Util.h"
 #include "runtime/scSound.h"
 #include "ui/UISprite.h"
@@ -219,4 +220,40 @@ TEST_F(LobbyScene, UpgradeCostsFiftyCoinsAndFortyNineAreNotEnough) {
     EXPECT_TRUE(animator->IsInState("Fest_Lv_UP"));
     EXPECT_EQ(store().GetInt("MoveSpeed_Cat_01"), 1);
     EXPECT_EQ(store().GetInt("Coin"), 70);
+}
+
+TEST_F(LobbyScene, BackClosesTheTopPopupFirstAndOverTheBareLobbyAsksToQuit) {
+    auto back = [&] {
+        engine::Input::Queue({engine::InputEvent::Type::KeyDown, 0, {}, "escape"});
+        Step();
+        engine::Input::Queue({engine::InputEvent::Type::KeyUp, 0, {}, "escape"});
+        Step(20);
+    };
+    Load();
+    ASSERT_TRUE(Shown("Lobby_Attendance"));
+    back();  // backing out of the day's gift takes the single gift
+    EXPECT_FALSE(Shown("Lobby_Attendance"));
+    EXPECT_EQ(store().GetInt("Coin"), 100);
+    back();  // the reward popup
+    EXPECT_FALSE(Shown("Reward_Coin_Popup"));
+    EXPECT_FALSE(Shown("Lobby_Quit"));
+    back();
+    EXPECT_TRUE(Shown("Lobby_Quit"));
+    back();
+    EXPECT_FALSE(Shown("Lobby_Quit"));
+    EXPECT_FALSE(engine::World::Get().QuitRequested());
+    back();
+    Press("Btn_Quit_Yes");
+    EXPECT_TRUE(engine::World::Get().QuitRequested());
+}
+
+TEST(UpgradeEffectTest, LevelsHelpALittleAndTheEffectStopsGrowingAtTheCap) {
+    using UpgradeEffect::Factor;
+    const float p = UpgradeEffect::kMovePerLevel;
+    EXPECT_FLOAT_EQ(Factor(0, p), 1.0f);
+    EXPECT_FLOAT_EQ(Factor(-3, p), 1.0f);
+    EXPECT_FLOAT_EQ(Factor(1, p), 1.0f + p);
+    EXPECT_FLOAT_EQ(Factor(UpgradeEffect::kMaxEffectiveLevel, p),
+                    1.0f + float(UpgradeEffect::kMaxEffectiveLevel) * p);
+    EXPECT_FLOAT_EQ(Factor(1000, p), Factor(UpgradeEffect::kMaxEffectiveLevel, p));
 }

@@ -59,11 +59,11 @@ GameObject* MakePopup(const char* name, GameObject* parent, float w, float h, co
     GameObject* body = Node("Body", popup, 0, 0);
     p->SetContent(body);
     p->CloseOnBack(std::move(onBack));
-    // Over the shade, under everything else the popup holds; nearly opaque so the lobby does not
-    // show through.
+    // Over the shade, under everything else the popup holds; opaque, so the panels under it do
+    // not show through.
     ui::UISprite* back = Panel("Back", body, 0, 0, w, h);
     back->SetDepth(0);
-    back->SetAlpha(0.98f);
+    back->SetAlpha(1.0f);
     if (titleKey) {
         ui::UISprite* ribbon =
             Rounded("Ribbon", body, 0, h * 0.5f - 8, w * 0.72f, 84, look::kPrimary, 42, true);
@@ -179,8 +179,10 @@ GameObject* UpgradeRow(GameObject* parent, const char* node, float y, Icon icon,
         ->SetDepth(3);
     Label(levelName, row, -150, -22, "LV0", 30, look::kSecondary, {.bold = true, .pivot = ui::Pivot::Left})
         ->SetDepth(3);
-    Button(buttonName, row, 150, 0, 180, 84, ButtonStyle::Primary, {.text = "50", .icon = Icon::Coin},
-           std::move(click));
+    GameObject* buy = Button(buttonName, row, 150, 0, 180, 84, ButtonStyle::Primary,
+                             {.text = "50", .icon = Icon::Coin}, std::move(click));
+    // Over the row's back.
+    for (auto* w : buy->GetComponentsInChildren<ui::UIWidget>(true)) w->SetDepth(w->Depth() + 3);
     return row;
 }
 
@@ -295,9 +297,20 @@ void BuildLanguage(LobbyBuild& b) {
     }
 }
 
+void BuildQuit(LobbyBuild& b) {
+    GameObject* popup = MakePopup("Lobby_Quit", b.popupLayer, 520, 400, "Loby_Quit_Title", 65, {});
+    GameObject* body = BodyOf(popup);
+    Term("Label_Quit", body, 0, 40, "Loby_Quit_Text", look::kBodySize)->SetDepth(3);
+    TermButton("Btn_Quit_No", body, -118, -110, 210, 96, ButtonStyle::Plain, "Loby_Quit_No",
+               HideSelf(popup));
+    TermButton("Btn_Quit_Yes", body, 118, -110, 210, 96, ButtonStyle::Primary, "Loby_Quit_Yes",
+               Call(b.controller, "QuitGame"));
+}
+
 }  // namespace
 
 void BuildPopups(LobbyBuild& b) {
+    BuildQuit(b);
     BuildUpgrade(b);
     BuildAttendance(b);
     BuildGotCharacter(b);
