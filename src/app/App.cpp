@@ -41,6 +41,7 @@ namespace fs = std::filesystem;
 
 constexpr uint64_t kHeadlessSeed = 20240601;
 constexpr int kMaxStepsPerDraw = 4;
+constexpr std::chrono::milliseconds kUnfocusedFrameTime{100};
 
 int Fail(int code, const std::string& message) {
     std::cerr << "comboclimb: " << message << "\n";
@@ -411,6 +412,7 @@ int Session::PlayWindowed() {
     auto& renderSystem = engine::RenderSystem::Get();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    auto lastPresent = last;
     double accumulator = 0;
     while (!LimitReached() && !world.QuitRequested()) {
         backend_->PumpEvents();
@@ -435,9 +437,13 @@ int Session::PlayWindowed() {
         // A minimized window is not drawn; a still screen is not drawn again (the device skips
         // a frame equal to the one shown).
         bool hidden = backend_->WindowHidden();
+        // A window the player has left (focus elsewhere, the run paused) is drawn ten times a
+        // second: it still shows what happens, at a tenth of the cost.
+        bool resting = !backend_->WindowFocused() && now - lastPresent < kUnfocusedFrameTime;
         uint64_t presentedBefore = device->PresentedFrames();
-        if (!hidden || shotDue || f12) renderSystem.RenderFrame();
+        if ((!hidden && !resting) || shotDue || f12) renderSystem.RenderFrame();
         bool presented = device->PresentedFrames() != presentedBefore;
+        if (presented) lastPresent = now;
         if (device->HasCapture()) {
             if (shotDue) {
                 if (!SaveCapture(*device, o_.screenshot)) exitCode = 1;

@@ -222,6 +222,8 @@ void SdlBackend::PumpEvents() {
                     e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     RememberWindowedPlacement();
                 }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     Input::Queue({T::FocusLost, 0, {}, {}});
                     PlayerPrefs::Save();

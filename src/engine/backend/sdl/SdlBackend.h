@@ -59,6 +59,8 @@ public:
     bool CloseRequested() const { return closeRequested_; }
     // The window is minimized or hidden: nothing drawn would be seen.
     bool WindowHidden() const;
+    // The window has the keyboard focus (the player is looking at it, most likely).
+    bool WindowFocused() const { return focused_; }
     // The window's placement now (its last windowed size and position while fullscreen).
     std::optional<WindowPlacement> Placement() const;
     // True once per F12 press.
@@ -81,6 +83,7 @@ private:
     std::shared_ptr<SdlGraphicsDevice> device_;
     bool ttfStarted_ = false;
     bool closeRequested_ = false;
+    bool focused_ = true;
     bool screenshotRequested_ = false;
     bool mouseDown_ = false;
     std::map<SDL_FingerID, int> fingers_;
