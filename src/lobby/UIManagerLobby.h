@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -131,6 +132,14 @@ public:
     void FinishGacha();
     // The box speed-up grant: the owner box's wait one hour shorter.
     void ReductionOwnerBoxWait();
+    void ShowPopupOpenBox(engine::Ref<engine::GameObject> box);
+    int GetOpenBoxReductionCoinPrice(std::chrono::seconds remaining);
+    void DoReductionPresentBoxByCoin();
+    void DoReductionPresentBoxByAD();
+    void ShowADReductionPresentBox();
+    void ClosePopupOpenBox();
+    void ShowGacha(engine::Ref<engine::GameObject> box);
+    void ClosePresentBox(engine::Ref<engine::GameObject> box);
 
     // ---- achievements (UIManagerLobbyAchievement.cpp)
     bool HasAchievementReward();

@@ -1,18 +1,156 @@
-// Present boxes and the gacha draw. The boxes themselves come with the present box screen;
-// until then the lobby has none and these steps have nothing to do.
+// Present boxes and the gacha draw: the boxes' restore and macaron placement at lobby start,
+// the speed-up popup, opening a box into the gacha view and the draw its animation calls.
+#include <string>
+
+#include "data/Util.h"
+#include "engine/animation/Animator.h"
+#include "lobby/GachaDraw.h"
+#include "lobby/GachaView.h"
+#include "lobby/PresentBox.h"
 #include "lobby/UIManagerLobby.h"
+#include "run/RewardManager.h"
+#include "ui/EventDelegate.h"
+#include "ui/UIButton.h"
+#include "ui/UILabel.h"
 
-void UIManagerLobby::InitPresentBoxes() {}
+namespace {
+PresentBox* BoxOf(const engine::Ref<engine::GameObject>& box) {
+    return box ? box->GetComponent<PresentBox>() : nullptr;
+}
+void SetLabel(engine::GameObject* o, const std::string& text) {
+    if (auto* label = o ? o->GetComponent<ui::UILabel>() : nullptr) label->SetText(text);
+}
+}  // namespace
 
-void UIManagerLobby::ProcessPresentBox() {}
+void UIManagerLobby::InitPresentBoxes() {
+    for (size_t i = 0; i < PresentBoxArray.size(); ++i) {
+        if (PresentBox* box = BoxOf(PresentBoxArray[i]))
+            box->Init(int(i),
+                      EPresentBoxState(Util::GetPrefsValueIntArray("PresentBoxState", int(i))));
+    }
+}
 
-void UIManagerLobby::UpdatePresentBox() {}
+void UIManagerLobby::ProcessPresentBox() {
+    int n = Util::GetPrefsValueInt("NumOfMakarong");
+    for (size_t i = 0; i < PresentBoxArray.size(); ++i) {
+        if (PresentBox* box = BoxOf(PresentBoxArray[i]))
+            Util::SetPrefsValueIntArray("PresentBoxState", int(i), int(box->UpdateState(n)));
+    }
+}
 
-void UIManagerLobby::UpdatePopupOpenBox() {}
+void UIManagerLobby::UpdatePresentBox() {
+    for (const auto& o : PresentBoxArray) {
+        if (PresentBox* box = BoxOf(o)) box->UpdateUI();
+    }
+}
 
-void UIManagerLobby::DoGacha() {}
+void UIManagerLobby::ShowPopupOpenBox(engine::Ref<engine::GameObject> box) {
+    engine::GameObject* popup = Find("Popup_Notice_AD");
+    if (!popup) return;
+    popup->SetActive(true);
+    bShownOpenBoxPopup = true;
+    OpenBoxPopupOwnerPresentBox = box;
+    if (auto* close = Util::FindChild(popup, "Btn_Close")) {
+        if (auto* button = close->GetComponent<ui::UIButton>())
+            button->onClick = {ui::EventDelegate::Bind(this, &UIManagerLobby::ClosePopupOpenBox)};
+    }
+    UpdatePopupOpenBox();
+}
 
-void UIManagerLobby::ReductionOwnerBoxWait() {}
+void UIManagerLobby::UpdatePopupOpenBox() {
+    if (!bShownOpenBoxPopup) return;
+    PresentBox* box = BoxOf(OpenBoxPopupOwnerPresentBox);
+    engine::GameObject* popup = Find("Popup_Notice_AD");
+    if (!box || !popup) return;
+    std::chrono::seconds remaining = box->RegenRemainTime();
+    SetLabel(Util::FindChild(popup, "Label_Least_Time"),
+             remaining.count() < 0 ? "0s" : PresentBox::RemainText(remaining));
+    SetLabel(Util::FindChild(popup, "Label_Coin"),
+             std::to_string(GetOpenBoxReductionCoinPrice(remaining)));
+}
+
+int UIManagerLobby::GetOpenBoxReductionCoinPrice(std::chrono::seconds remaining) {
+    return PresentBox::ReductionCoinPrice(remaining);
+}
+
+void UIManagerLobby::DoReductionPresentBoxByCoin() {
+    PresentBox* box = BoxOf(OpenBoxPopupOwnerPresentBox);
+    if (!box) return;
+    std::chrono::seconds remaining = box->RegenRemainTime();
+    int price = GetOpenBoxReductionCoinPrice(remaining);
+    if (Util::GetPrefsValueInt("Coin") < price) {
+        if (engine::GameObject* notice = Find("not enough coins")) {
+            notice->SetActive(true);
+            if (auto* animator = notice->GetComponent<engine::Animator>()) {
+                animator->Rebind();
+                animator->Play("Unpurchased character");
+            }
+        }
+        return;
+    }
+    Util::AddPrefsValueInt("Coin", -price);
+    if (remaining.count() >= 0) box->ReductionOpenWaitingTime(remaining);
+    // Paid for: the box opens now, so no clock change can make the player pay for it again.
+    if (box->State == EPresentBoxState::OpenWaiting) box->SetOpenBox();
+    if (engine::GameObject* popup = Find("Popup_Notice_AD")) popup->SetActive(false);
+    UpdateUI();
+    OpenBoxPopupOwnerPresentBox = {};
+    bShownOpenBoxPopup = false;
+}
+
+void UIManagerLobby::DoReductionPresentBoxByAD() {
+    engine::GameObject* popup = Find("Popup_Notice_AD");
+    if (!BoxOf(OpenBoxPopupOwnerPresentBox) || !popup) return;
+    popup->SetActive(false);
+    ShowADReductionPresentBox();
+}
+
+void UIManagerLobby::ShowADReductionPresentBox() {
+    if (RewardManager* rewards = RewardManager::Instance()) {
+        rewards->RewardType = eRewardType::Reward_ReductionBoxWait;
+        ShowRewardAd();
+    }
+}
+
+void UIManagerLobby::ClosePopupOpenBox() {
+    if (engine::GameObject* popup = Find("Popup_Notice_AD")) popup->SetActive(false);
+}
+
+void UIManagerLobby::ShowGacha(engine::Ref<engine::GameObject> box) {
+    if (bLockOpenBox) return;  // a draw is in progress
+    bLockOpenBox = true;
+    ClosePresentBox(box);
+    if (engine::GameObject* view = Find("Ingame_Ghatcha")) view->SetActive(true);
+}
+
+void UIManagerLobby::ClosePresentBox(engine::Ref<engine::GameObject> box) {
+    PresentBox* presentBox = BoxOf(box);
+    if (!presentBox) return;
+    presentBox->SetState(EPresentBoxState::CloseBox);
+    for (size_t i = 0; i < PresentBoxArray.size(); ++i) {
+        if (PresentBoxArray[i] == box)
+            Util::SetPrefsValueIntArray("PresentBoxState", int(i), int(EPresentBoxState::CloseBox));
+    }
+    presentBox->UpdateUI();
+}
+
+void UIManagerLobby::ReductionOwnerBoxWait() {
+    if (PresentBox* box = BoxOf(OpenBoxPopupOwnerPresentBox))
+        box->ReductionOpenWaitingTime(std::chrono::hours(1));
+}
+
+void UIManagerLobby::DoGacha() {
+    if (engine::GameObject* view = Find("Ingame_Ghatcha")) {
+        if (auto* gacha = view->GetComponent<GachaView>()) gacha->MarkDrawn();
+    }
+    GachaDraw::Result result = GachaDraw::Draw();
+    if (result.character)
+        ShowGetCharacter(*result.character);
+    else
+        ShowRewardCoin(result.coins);
+    Util::AddPrefsValueInt("NumGacha", 1);
+    UpdateUI();
+}
 
 void UIManagerLobby::FinishGacha() {
     bLockOpenBox = false;

@@ -1,0 +1,151 @@
+// The lobby's row of four present boxes and the box speed-up popup "Popup_Notice_AD".
+#include <string>
+
+#include "content/art/ItemArt.h"
+#include "content/kit/Kit.h"
+#include "content/lobby/LobbyParts.h"
+#include "engine/animation/Animator.h"
+#include "lobby/PresentBox.h"
+#include "lobby/UIManagerLobby.h"
+#include "ui/UIPanel.h"
+#include "ui/UISprite.h"
+
+namespace content::progression {
+
+using namespace content::kit;
+using content::art::Icon;
+using content::art::PresentLook;
+using engine::Color;
+using engine::Ease;
+using engine::GameObject;
+
+namespace {
+
+constexpr float kBoxSpacing = 170;
+constexpr float kControlY = -66;
+
+// A lobby handler as a click (nothing once the lobby is gone).
+Click LobbyCall(UIManagerLobby* lobby, void (UIManagerLobby::*handler)()) {
+    engine::Ref<UIManagerLobby> ref(lobby);
+    return [ref, handler] {
+        if (UIManagerLobby* l = ref.Get()) (l->*handler)();
+    };
+}
+
+ui::UITexture* BoxPicture(GameObject* parent, PresentLook look) {
+    std::string name = "lobby/present_" + std::to_string(int(look));
+    auto* picture = Picture("Picture", parent, 0, 24, 132, 132, name,
+                            [look] { return content::art::DrawPresentBox(look, 160); });
+    picture->SetDepth(2);
+    return picture;
+}
+
+void BuildClosed(GameObject* box) {
+    GameObject* state = Node("1Close_Box", box);
+    BoxPicture(state, PresentLook::Closed);
+    Rounded("Gage_Back", state, 0, kControlY, 140, 34, look::kTrack, 17)->SetDepth(3);
+    ui::UISprite* fill = Rounded("Gage_00", state, 0, kControlY, 136, 30, Color::Hex(0xFF8FC7), 15);
+    fill->SetFillDirection(ui::FillDirection::Horizontal);
+    fill->SetFillAmount(0);
+    fill->SetDepth(4);
+    IconPicture("Icon_Macaron", state, -62, kControlY, 46, Icon::Macaron)->SetDepth(6);
+    Label("Label_Macaron", state, 8, kControlY, "0/30", 24, look::kText, {.bold = true})
+        ->SetDepth(6);
+}
+
+void BuildLocked(GameObject* box, PresentBox* presentBox) {
+    GameObject* state = Node("2Locked_Box", box);
+    BoxPicture(state, PresentLook::Locked);
+    Button("BOX_Locked", state, 0, kControlY, 150, 58, ButtonStyle::Primary,
+           {.text = "Start", .term = "Box_Start", .size = 28}, Call(presentBox, "OpenLockBox"));
+}
+
+void BuildWaiting(GameObject* box) {
+    GameObject* state = Node("3OpenWaiting", box);
+    BoxPicture(state, PresentLook::Waiting);
+    // The remaining time is the control that offers to open the box sooner.
+    GameObject* faster =
+        Button("BOX_Open_1", state, 0, kControlY, 156, 58, ButtonStyle::Secondary, {}, nullptr);
+    IconPicture("Icon_Clock", faster, -62, 0, 32, Icon::Clock)->SetDepth(6);
+    Label("Label_Regen_Time", faster, 14, 0, "", 22, look::kTextLight, {.bold = true})->SetDepth(6);
+}
+
+void BuildOpen(GameObject* box) {
+    GameObject* state = Node("4OpenBox", box);
+    ui::UITexture* picture = BoxPicture(state, PresentLook::Open);
+    auto bounce = Clip("Ready", true);
+    bounce->UniformScale("", {{0, 1, Ease::EaseInOut}, {0.45f, 1.08f, Ease::EaseInOut}, {0.9f, 1}});
+    Animate(&picture->gameObject(), {bounce});
+    Button("3BOX_Open", state, 0, kControlY, 150, 58, ButtonStyle::Gold,
+           {.text = "Open!", .term = "Box_Open", .size = 28}, nullptr);
+}
+
+void BuildBoxes(lobby::LobbyBuild& b) {
+    GameObject* row = Node("PresentBoxArray", b.presentBoxSlot, 0, -12);
+    for (int i = 0; i < 4; ++i) {
+        GameObject* box = Node("PresentBox_" + std::to_string(i), row, (i - 1.5f) * kBoxSpacing, 0);
+        auto* presentBox = box->AddComponent<PresentBox>();
+        BuildClosed(box);
+        BuildLocked(box, presentBox);
+        BuildWaiting(box);
+        BuildOpen(box);
+        for (const std::string& child : presentBox->ChildUINameByState) {
+            if (GameObject* o = Child(box, child)) o->SetActive(child == "1Close_Box");
+        }
+        b.controller->PresentBoxArray.emplace_back(box);
+    }
+}
+
+// The red notice of a coin option the player cannot pay: it shakes in and goes away.
+void BuildNotEnoughCoins(GameObject* parent) {
+    GameObject* notice = Node("not enough coins", parent, 0, -330);
+    Rounded("Pill", notice, 0, 0, 440, 68, Color::Hex(0xE5484D), 34, true)->SetDepth(8);
+    IconPicture("Icon", notice, -180, 0, 44, Icon::Coin)->SetDepth(9);
+    Term("Label", notice, 20, 0, "Run_NotEnoughCoins", 28, Color::White(), {.bold = true})
+        ->SetDepth(9);
+    auto shake = Clip("Unpurchased character");
+    shake->PositionX("", {{0, 0}, {0.05f, -16}, {0.1f, 16}, {0.15f, -10}, {0.2f, 10}, {0.25f, 0}})
+        .Active("", {{0, true}, {1.6f, false}});
+    Animate(notice, {shake});
+    notice->SetActive(false);
+}
+
+void BuildSpeedUpPopup(lobby::LobbyBuild& b) {
+    UIManagerLobby* lobby = b.controller;
+    Popup* popup = Popup::Create("Popup_Notice_AD", b.popupLayer, 32);
+    GameObject* c = popup->Content();
+    Panel("Back", c, 0, 0, 560, 640)->SetAlpha(0.98f);
+    Rounded("Ribbon", c, 0, 312, 400, 84, look::kPrimary, 42, true)->SetDepth(2);
+    Term("Title", c, 0, 314, "Box_SpeedUp_Title", look::kTitleSize, Color::White(), {.bold = true})
+        ->SetDepth(3);
+    Picture("Picture", c, 0, 170, 170, 170, "lobby/present_2", [] {
+        return content::art::DrawPresentBox(PresentLook::Waiting, 160);
+    })->SetDepth(2);
+    Term("Label_Left", c, 0, 62, "Box_TimeLeft", look::kSmallSize, look::kMuted, {.bold = true})
+        ->SetDepth(2);
+    Hero("Label_Least_Time", c, 0, 14, "", 52, look::kSecondary)->SetDepth(3);
+
+    GameObject* coin = Button("Btn_Reduction_Coin", c, 0, -96, 440, 104, ButtonStyle::Gold,
+                              {.text = "Open now", .term = "Box_OpenNow", .size = 32},
+                              LobbyCall(lobby, &UIManagerLobby::DoReductionPresentBoxByCoin));
+    ButtonCaption(coin)->transform().SetLocalPosition({-70, 2, 0});
+    IconPicture("Icon_Coin", coin, 86, 0, 50, Icon::Coin)->SetDepth(6);
+    Hero("Label_Coin", coin, 150, 2, "0", 36)->SetDepth(6);
+
+    GameObject* free = Button(
+        "Btn_Reduction_AD", c, 0, -222, 440, 104, ButtonStyle::Secondary,
+        {.text = "1 hour sooner, free", .term = "Box_OneHourFree", .icon = Icon::Video, .size = 26},
+        LobbyCall(lobby, &UIManagerLobby::DoReductionPresentBoxByAD));
+    (void)free;
+    CloseButton("Btn_Close", c, 250, 290, LobbyCall(lobby, &UIManagerLobby::ClosePopupOpenBox));
+    BuildNotEnoughCoins(c);
+}
+
+const lobby::LobbyPartRegistration kPresentBoxes("PresentBoxes", 10, [](lobby::LobbyBuild& b) {
+    BuildBoxes(b);
+    BuildSpeedUpPopup(b);
+});
+
+}  // namespace
+
+}  // namespace content::progression
