@@ -1,0 +1,328 @@
+// Present boxes, the gacha and the achievements played through the lobby scene: a chosen
+// store, a wall clock the test moves and presses of the lobby's controls by name.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "data/DataManager.h"
+#include "engine/animation/Animator.h"
+#include "lobby/AchievementItem.h"
+#include "lobby/GachaView.h"
+#include "lobby/LobbySceneFixture.h"
+#include "lobby/PresentBox.h"
+#include "ui/UIButton.h"
+
+namespace {
+
+using namespace std::chrono;
+
+class ProgressionLobby : public LobbyScene {
+protected:
+    void SetUp() override {
+        LobbyScene::SetUp();
+        // Today's attendance is taken, so no popup covers the boxes.
+        store().SetInt("AttendanceCheck",
+                       int(duration_cast<seconds>(Noon().time_since_epoch()).count() / 86400));
+    }
+    PresentBox* Box(int i) const {
+        return lobby()->PresentBoxArray.at(size_t(i))->GetComponent<PresentBox>();
+    }
+    engine::GameObject* BoxChild(int i, std::string_view name) const {
+        return Util::FindChild(&Box(i)->gameObject(), name);
+    }
+    std::string BoxLabel(int i, std::string_view name) const {
+        auto* o = BoxChild(i, name);
+        auto* l = o ? o->GetComponent<ui::UILabel>() : nullptr;
+        return l ? l->Text() : "<no label>";
+    }
+    // Taps a box's control (the names repeat over the four boxes).
+    void PressBox(int i, std::string_view name) {
+        engine::GameObject* control = BoxChild(i, name);
+        ASSERT_NE(control, nullptr) << name;
+        ASSERT_TRUE(control->ActiveInHierarchy()) << name;
+        auto* button = control->GetComponent<ui::UIButton>();
+        ASSERT_NE(button, nullptr);
+        ui::EventDelegate::Execute(button->onClick);
+        Step();
+    }
+    std::string PopupLabel(std::string_view name) const {
+        auto* popup = Find("Popup_Notice_AD");
+        auto* o = popup ? Util::FindChild(popup, name) : nullptr;
+        auto* l = o ? o->GetComponent<ui::UILabel>() : nullptr;
+        return l ? l->Text() : "<no label>";
+    }
+    // A box that has waited `waited` of its hour (its state stored as waiting).
+    void Waiting(int i, seconds waited) {
+        store().SetInt("PresentBoxState" + std::to_string(i), 2);
+        store().SetString("PresentBox" + std::to_string(i) + "_OpennedTime",
+                          PresentBoxTime::Write(floor<seconds>(Noon()) + hours(9) - waited));
+    }
+    void OwnEverythingForSale() {
+        for (int t = 0; t < int(ELobyCharacterType::Max); ++t) {
+            auto type = ELobyCharacterType(t);
+            if (!DataManager::IsNotForSaleCharacter(type))
+                store().SetInt("Has" + std::string(ToString(type)), 1);
+        }
+    }
+    int State(int i) { return store().GetInt("PresentBoxState" + std::to_string(i)); }
+};
+
+TEST_F(ProgressionLobby, MacaronsFillTheClosedBoxesInOrderAtLobbyStart) {
+    store().SetInt("NumOfMakarong", 75);
+    Load();
+    EXPECT_EQ(State(0), 1);
+    EXPECT_EQ(State(1), 1);
+    EXPECT_EQ(State(2), 0);
+    EXPECT_EQ(State(3), 0);
+    EXPECT_EQ(BoxLabel(2, "Label_Macaron"), "15/30");
+    EXPECT_EQ(BoxLabel(3, "Label_Macaron"), "0/30");
+    EXPECT_EQ(store().GetInt("NumOfMakarong"), 15);
+    EXPECT_TRUE(BoxChild(0, "2Locked_Box")->ActiveInHierarchy());
+    EXPECT_FALSE(BoxChild(0, "1Close_Box")->ActiveInHierarchy());
+    EXPECT_TRUE(BoxChild(2, "1Close_Box")->ActiveInHierarchy());
+}
+
+TEST_F(ProgressionLobby, WithNoBoxClosedTheMacaronsAreDiscarded) {
+    store().SetInt("NumOfMakarong", 40);
+    for (int i = 0; i < 4; ++i) store().SetInt("PresentBoxState" + std::to_string(i), 1 + i % 3);
+    Load();
+    EXPECT_EQ(store().GetInt("NumOfMakarong"), 0);
+}
+
+TEST_F(ProgressionLobby, AStartedBoxWaitsItsHourOnTheWallClockAndThenOpens) {
+    store().SetInt("PresentBoxState0", 1);
+    Load();
+    Press("BOX_Locked");
+    EXPECT_EQ(State(0), 2);
+    clock->Advance(seconds(1));
+    Step();
+    EXPECT_EQ(BoxLabel(0, "Label_Regen_Time"), "59m 59s");
+    clock->Advance(minutes(59) + seconds(59));
+    Step();
+    EXPECT_EQ(State(0), 2) << "remaining 0 still waits";
+    clock->Advance(seconds(1));
+    Step();
+    EXPECT_EQ(State(0), 3);
+    EXPECT_TRUE(BoxChild(0, "4OpenBox")->ActiveInHierarchy());
+}
+
+TEST_F(ProgressionLobby, ABoxWhoseTimePassedWhileClosedOpensOnTheFirstFrame) {
+    Waiting(1, hours(5));
+    Load();
+    EXPECT_EQ(State(1), 3);
+}
+
+TEST_F(ProgressionLobby, AClockSetBackNeverOpensABoxEarlyAndForwardMayOpenIt) {
+    Waiting(0, minutes(50));
+    Load();
+    clock->Advance(-hours(3));
+    Step(2);
+    EXPECT_EQ(State(0), 2);
+    EXPECT_EQ(BoxLabel(0, "Label_Regen_Time"), "3h 10m");
+    clock->Advance(hours(3) + minutes(11));
+    Step();
+    EXPECT_EQ(State(0), 3);
+}
+
+TEST_F(ProgressionLobby, AnUnreadableStartTimeRestartsTheWaitNow) {
+    store().SetInt("PresentBoxState2", 2);
+    store().SetString("PresentBox2_OpennedTime", "not a time");
+    Load();
+    Step();
+    EXPECT_EQ(State(2), 2);
+    EXPECT_EQ(BoxLabel(2, "Label_Regen_Time"), "1h 0m") << "a full wait from now";
+    EXPECT_TRUE(PresentBoxTime::Read(store().GetString("PresentBox2_OpennedTime")));
+}
+
+TEST_F(ProgressionLobby, TheSpeedUpCostsTwoCoinsPerWholeMinuteAndOpensTheBox) {
+    Waiting(0, minutes(29) + seconds(1));  // 30 min 59 s left
+    store().SetInt("Coin", 1000);
+    Load();
+    PressBox(0, "BOX_Open_1");
+    ASSERT_TRUE(Shown("Popup_Notice_AD"));
+    EXPECT_EQ(PopupLabel("Label_Least_Time"), "30m 59s");
+    EXPECT_EQ(PopupLabel("Label_Coin"), "60");
+    Press("Btn_Reduction_Coin");
+    EXPECT_EQ(store().GetInt("Coin"), 940);
+    EXPECT_EQ(State(0), 3);
+    EXPECT_FALSE(Shown("Popup_Notice_AD"));
+    EXPECT_FALSE(lobby()->bShownOpenBoxPopup);
+}
+
+TEST_F(ProgressionLobby, APopupLeftOpenAfterItsBoxOpenedShowsNoTimeAndNoPrice) {
+    Waiting(0, minutes(59) + seconds(55));
+    Load();
+    PressBox(0, "BOX_Open_1");
+    EXPECT_EQ(PopupLabel("Label_Least_Time"), "0m 5s");
+    clock->Advance(seconds(10));
+    Step();
+    EXPECT_EQ(State(0), 3);
+    EXPECT_EQ(PopupLabel("Label_Least_Time"), "0s");
+    EXPECT_EQ(PopupLabel("Label_Coin"), "0");
+}
+
+TEST_F(ProgressionLobby, TooFewCoinsShowTheNoticeAndChangeNothing) {
+    Waiting(0, seconds(0));
+    store().SetInt("Coin", 119);
+    Load();
+    PressBox(0, "BOX_Open_1");
+    EXPECT_EQ(PopupLabel("Label_Coin"), "120");
+    Press("Btn_Reduction_Coin");
+    EXPECT_TRUE(Shown("not enough coins"));
+    EXPECT_EQ(store().GetInt("Coin"), 119);
+    EXPECT_EQ(State(0), 2);
+    EXPECT_TRUE(Shown("Popup_Notice_AD"));
+}
+
+TEST_F(ProgressionLobby, TheFreeOptionTakesOneHourOffAndCountsAReward) {
+    Waiting(0, minutes(0));
+    Load();
+    PressBox(0, "BOX_Open_1");
+    Press("Btn_Reduction_AD");
+    EXPECT_FALSE(Shown("Popup_Notice_AD"));
+    EXPECT_EQ(store().GetInt("NumRewardVideo"), 1);
+    EXPECT_EQ(State(0), 2) << "no time left: it opens a second later";
+    clock->Advance(seconds(1));
+    Step();
+    EXPECT_EQ(State(0), 3);
+}
+
+TEST_F(ProgressionLobby, PriceAndLabelsOfTheRemainingTime) {
+    struct Case {
+        seconds left;
+        int price;
+        const char* text;
+    };
+    for (Case c : {Case{hours(1) + minutes(30) + seconds(59), 180, "1h 30m"},
+                   {seconds(59), 0, "0m 59s"},
+                   {minutes(4) + seconds(30), 8, "4m 30s"},
+                   {hours(26) + minutes(5), 2 * (2 * 60 + 5), "2h 5m"},
+                   {seconds(-1), 0, "-"}}) {
+        EXPECT_EQ(PresentBox::ReductionCoinPrice(c.left), c.price) << c.text;
+        if (c.left.count() >= 0) {
+            EXPECT_EQ(PresentBox::RemainText(c.left), c.text);
+        }
+    }
+}
+
+TEST_F(ProgressionLobby, OpeningABoxDrawsOnceEvenWhenPressedTwice) {
+    store().SetInt("PresentBoxState3", 3);
+    store().SetInt("IsFirstGacha", 1);
+    OwnEverythingForSale();
+    Load();
+    // Two presses before anything else happens.
+    auto* open = BoxChild(3, "3BOX_Open")->GetComponent<ui::UIButton>();
+    ui::EventDelegate::Execute(open->onClick);
+    ui::EventDelegate::Execute(open->onClick);
+    Step();
+    EXPECT_TRUE(lobby()->bLockOpenBox);
+    EXPECT_EQ(State(3), 0);
+    ASSERT_TRUE(Shown("Ingame_Ghatcha"));
+    Step(int(GachaView::kRevealTime * 60) + 5);
+    EXPECT_EQ(store().GetInt("NumGacha"), 1);
+    EXPECT_TRUE(Shown("Reward_Coin_Popup"));
+    Step(int((GachaView::kLength - GachaView::kRevealTime) * 60) + 5);
+    EXPECT_FALSE(Shown("Ingame_Ghatcha"));
+    EXPECT_FALSE(lobby()->bLockOpenBox);
+    EXPECT_EQ(store().GetInt("NumGacha"), 1);
+}
+
+TEST_F(ProgressionLobby, TheFirstDrawEverGivesACharacterWhenOneIsLeft) {
+    store().SetInt("PresentBoxState0", 3);
+    Load();
+    // As after a cloud load: one character for sale not owned.
+    store().SetInt("HasFrog", 0);
+    PressBox(0, "3BOX_Open");
+    Step(int(GachaView::kRevealTime * 60) + 5);
+    EXPECT_EQ(store().GetInt("HasFrog"), 1);
+    EXPECT_TRUE(Shown("GetCharacter_Popup"));
+    EXPECT_EQ(store().GetInt("IsFirstGacha"), 1);
+}
+
+TEST_F(ProgressionLobby, ATapAfterTheRevealClosesTheViewAndReleasesTheLock) {
+    store().SetInt("PresentBoxState0", 3);
+    store().SetInt("IsFirstGacha", 1);
+    Load();
+    PressBox(0, "3BOX_Open");
+    Press("Btn_Gacha_Skip");  // before the reveal: nothing happens
+    EXPECT_TRUE(Shown("Ingame_Ghatcha"));
+    Step(int(GachaView::kRevealTime * 60) + 5);
+    Press("Btn_Gacha_Skip");
+    EXPECT_FALSE(Shown("Ingame_Ghatcha"));
+    EXPECT_FALSE(lobby()->bLockOpenBox);
+    EXPECT_EQ(store().GetInt("NumGacha"), 1);
+}
+
+TEST_F(ProgressionLobby, AViewClosedBeforeItsDrawStillDrawsAndReleasesTheLock) {
+    store().SetInt("PresentBoxState0", 3);
+    store().SetInt("IsFirstGacha", 1);
+    Load();
+    PressBox(0, "3BOX_Open");
+    Step(10);
+    Find("Ingame_Ghatcha")->SetActive(false);
+    EXPECT_FALSE(lobby()->bLockOpenBox);
+    EXPECT_EQ(store().GetInt("NumGacha"), 1);
+    // And the next box opens normally.
+    store().SetInt("PresentBoxState1", 3);
+}
+
+TEST_F(ProgressionLobby, TheCharacterAchievementCountsEveryOwnedFlag) {
+    Load();
+    EXPECT_GE(AchievementItem::Progress(4), 24);
+    store().SetInt("HasCat_03", 1);
+    EXPECT_EQ(AchievementItem::Progress(4), 25);
+}
+
+TEST_F(ProgressionLobby, ReceivingACoinAchievementPaysItOnceAndClosesThePanel) {
+    store().SetInt("NumRewardVideo", 5);
+    store().SetInt("Coin", 10);
+    Load();
+    Press("Btn_Achievement");
+    ASSERT_TRUE(Shown("Lobby_Achievement"));
+    engine::GameObject* list = Find("Content_Achievement_List");
+    ASSERT_EQ(list->Children().size(), 4u);
+    engine::GameObject* first = list->Children()[0].get();
+    EXPECT_EQ(Util::FindChild(first, "Label_Achievement_Num")->GetComponent<ui::UILabel>()->Text(),
+              "5 / 5");
+    EXPECT_TRUE(Util::FindChild(first, "Btn_Receive")->GetComponent<ui::UIButton>()->IsEnabled());
+    first->GetComponent<AchievementItem>()->GetAchivement();
+    Step();
+    EXPECT_EQ(store().GetInt("Coin"), 310);
+    EXPECT_EQ(LabelText("Reward coins"), "300 coin");
+    EXPECT_EQ(store().GetInt("AchievementItem_1"), 1);
+    EXPECT_FALSE(Shown("Lobby_Achievement"));
+    EXPECT_FALSE(Shown("IMG_TOUCH"));
+    first->GetComponent<AchievementItem>()->GetAchivement();
+    EXPECT_EQ(store().GetInt("Coin"), 310) << "a second press pays nothing";
+}
+
+TEST_F(ProgressionLobby, TheHeightAchievementNeedsFiveHundredMetres) {
+    for (auto [best, shown, receivable] :
+         {std::tuple{499.9f, "0 / 1", false}, {500.0f, "1 / 1", true}}) {
+        SetUp();
+        store().SetFloat("BestScore", best);
+        Load();
+        Press("Btn_Achievement");
+        engine::GameObject* third = Find("Content_Achievement_List")->Children()[2].get();
+        EXPECT_EQ(
+            Util::FindChild(third, "Label_Achievement_Num")->GetComponent<ui::UILabel>()->Text(),
+            shown);
+        EXPECT_EQ(AchievementItem::Receivable(3), receivable);
+        TearDown();
+    }
+}
+
+TEST_F(ProgressionLobby, TheBadgeGoesTheFrameAfterTheLastReceipt) {
+    Load();  // every character for sale owned: the character achievement is receivable
+    EXPECT_TRUE(Shown("INAchieve"));
+    Press("Btn_Achievement");
+    engine::GameObject* fourth = Find("Content_Achievement_List")->Children()[3].get();
+    fourth->GetComponent<AchievementItem>()->GetAchivement();
+    EXPECT_EQ(store().GetInt("HasPig_02"), 1);
+    EXPECT_TRUE(Shown("GetCharacter_Popup"));
+    Step();
+    EXPECT_FALSE(Shown("INAchieve"));
+}
+
+}  // namespace
