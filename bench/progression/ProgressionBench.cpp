@@ -2,16 +2,21 @@
 //
 //   bench_progression --benchmark_filter=Housing   the housing scene, a finger panning back
 //                                                  and forth over the full house
+//   bench_progression --benchmark_filter=Lobby     the lobby with the achievement panel open
+//                                                  and a gacha draw animating under it, the
+//                                                  boxes in all four states
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "engine/Clock.h"
 #include "engine/Input.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
 #include "engine/render/RenderSystem.h"
+#include "lobby/UIManagerLobby.h"
 
 namespace {
 
@@ -56,5 +61,40 @@ void BM_HousingFrame(benchmark::State& state) {
     state.counters["commands"] = double(commands);
 }
 BENCHMARK(BM_HousingFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_LobbyFrameWithPanelAndDraw(benchmark::State& state) {
+    engine::ScopedPreferenceStore prefs{std::make_shared<engine::PreferenceStore>()};
+    auto utc = engine::Clock::UtcNow();
+    prefs.Store().SetInt("AttendanceCheck",
+                         int(std::chrono::duration_cast<std::chrono::seconds>(
+                                 utc.time_since_epoch())
+                                 .count() /
+                             86400));
+    prefs.Store().SetInt("NumOfMakarong", 12);
+    prefs.Store().SetInt("PresentBoxState1", 1);
+    prefs.Store().SetInt("PresentBoxState2", 2);
+    prefs.Store().SetInt("PresentBoxState3", 3);
+    prefs.Store().SetInt("NumRewardVideo", 5);
+    Scene scene("Loby");
+    for (int i = 0; i < 30; ++i) scene.Frame();
+    UIManagerLobby* lobby = UIManagerLobby::Instance();
+    lobby->ShowAchievement();
+    engine::GameObject* gacha = lobby->Find("Ingame_Ghatcha");
+    size_t commands = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        // A draw starts every 100 frames (about 1.7 s) and animates until the next one.
+        if (frame++ % 100 == 0) {
+            state.PauseTiming();
+            gacha->SetActive(false);
+            lobby->bLockOpenBox = false;
+            gacha->SetActive(true);
+            state.ResumeTiming();
+        }
+        commands = scene.Frame();
+    }
+    state.counters["commands"] = double(commands);
+}
+BENCHMARK(BM_LobbyFrameWithPanelAndDraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
