@@ -65,11 +65,10 @@ BENCHMARK(BM_HousingFrame)->Unit(benchmark::kMicrosecond);
 void BM_LobbyFrameWithPanelAndDraw(benchmark::State& state) {
     engine::ScopedPreferenceStore prefs{std::make_shared<engine::PreferenceStore>()};
     auto utc = engine::Clock::UtcNow();
-    prefs.Store().SetInt("AttendanceCheck",
-                         int(std::chrono::duration_cast<std::chrono::seconds>(
-                                 utc.time_since_epoch())
-                                 .count() /
-                             86400));
+    prefs.Store().SetInt(
+        "AttendanceCheck",
+        int(std::chrono::duration_cast<std::chrono::seconds>(utc.time_since_epoch()).count() /
+            86400));
     prefs.Store().SetInt("NumOfMakarong", 12);
     prefs.Store().SetInt("PresentBoxState1", 1);
     prefs.Store().SetInt("PresentBoxState2", 2);

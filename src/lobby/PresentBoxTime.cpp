@@ -1,7 +1,6 @@
 #include "lobby/PresentBoxTime.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/Clock.h"
 #include "runtime/Util.h"
@@ -25,18 +24,9 @@ Seconds Now() {
 }
 
 std::optional<Seconds> Read(std::string_view text) {
-    // The game's formatter writes "YYYY-MM-DD HH:MM:SS"; anything else (a damaged or
-    // hand-edited store) is unreadable.
-    std::string s(text);
-    int y = 0, mo = 0, d = 0, hh = 0, mi = 0, ss = 0, used = 0;
-    if (std::sscanf(s.c_str(), "%5d-%2d-%2d %2d:%2d:%2d%n", &y, &mo, &d, &hh, &mi, &ss, &used) !=
-            6 ||
-        used != int(s.size()))
-        return std::nullopt;
-    year_month_day ymd{year{y}, month{unsigned(mo)}, day{unsigned(d)}};
-    if (!ymd.ok() || hh < 0 || hh > 23 || mi < 0 || mi > 59 || ss < 0 || ss > 59)
-        return std::nullopt;
-    return sys_days{ymd} + hours{hh} + minutes{mi} + seconds{ss};
+    std::optional<engine::SystemTime> time = Vesk::Util::TryDateTimeFromTimestamp(text);
+    if (!time) return std::nullopt;
+    return floor<seconds>(*time);
 }
 
 std::string Write(Seconds local) {

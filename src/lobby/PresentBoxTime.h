@@ -13,10 +13,12 @@ using Seconds = std::chrono::sys_seconds;
 
 // The local time now, in whole seconds.
 Seconds Now();
-// The stored text read back; no value when it cannot be read.
+// The stored text read back with the game's parser; no value when it cannot be read (the zero
+// date is outside the clock's range, so it reads as unreadable too).
 std::optional<Seconds> Read(std::string_view text);
 std::string Write(Seconds local);
-// The text a box holds before it is ever started: the zero date-time.
+// The text a box holds before it is ever started: the zero date-time (the formatter cannot
+// write it: its own date-time type does not reach that far).
 std::string ZeroText();
 
 }  // namespace PresentBoxTime

@@ -19,14 +19,12 @@ TEST(PresentBoxTime, LocalTimesRoundTripInTheGamesText) {
     engine::Clock::Use(previous);
 }
 
-TEST(PresentBoxTime, TheZeroDateReadsBackAndDamagedTextsDoNot) {
-    auto zero = PresentBoxTime::Read(PresentBoxTime::ZeroText());
-    ASSERT_TRUE(zero);
-    EXPECT_LT(*zero, sys_days{year{1900} / 1 / 1});
+TEST(PresentBoxTime, DamagedTextsAndTheZeroDateDoNotReadBack) {
     for (const char* bad : {"", "garbage", "2026-13-01 00:00:00", "2026-02-30 10:00:00",
-                            "2026-12-24 24:00:00", "2026-12-24 10:00:00 trailing", "2026-12-24"}) {
+                            "2026-12-24 24:00:00", "0001-01-01 00:00:00"}) {
         EXPECT_FALSE(PresentBoxTime::Read(bad)) << bad;
     }
+    EXPECT_EQ(PresentBoxTime::ZeroText(), "0001-01-01 00:00:00");
 }
 
 TEST(PresentBoxTime, WritingFarTimesStaysInTheFormattersRange) {

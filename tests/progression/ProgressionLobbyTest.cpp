@@ -267,6 +267,28 @@ TEST_F(ProgressionLobby, AViewClosedBeforeItsDrawStillDrawsAndReleasesTheLock) {
     store().SetInt("PresentBoxState1", 3);
 }
 
+TEST_F(ProgressionLobby, TheGachaAchievementAndTheBonusBoxPlayTheSameDraw) {
+    store().SetInt("NumGacha", 10);
+    store().SetInt("IsFirstGacha", 1);
+    store().SetInt("BounusBoxActive", 1);
+    Load();
+    Press("Btn_Achievement");
+    engine::GameObject* second = Find("Content_Achievement_List")->Children()[1].get();
+    second->GetComponent<AchievementItem>()->GetAchivement();
+    EXPECT_TRUE(Shown("Ingame_Ghatcha"));
+    EXPECT_EQ(store().GetInt("AchievementItem_2"), 1);
+    Step(int(GachaView::kLength * 60) + 10);
+    EXPECT_EQ(store().GetInt("NumGacha"), 11);
+    EXPECT_FALSE(Shown("Ingame_Ghatcha"));
+    Press("Btn_Reward_OK");
+
+    Press("AD_Btn_Ob");
+    EXPECT_TRUE(Shown("Ingame_Ghatcha"));
+    Step(int(GachaView::kLength * 60) + 10);
+    EXPECT_EQ(store().GetInt("NumGacha"), 12);
+    EXPECT_FALSE(lobby()->bLockOpenBox);
+}
+
 TEST_F(ProgressionLobby, TheCharacterAchievementCountsEveryOwnedFlag) {
     Load();
     EXPECT_GE(AchievementItem::Progress(4), 24);

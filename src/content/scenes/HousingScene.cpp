@@ -37,8 +37,8 @@ using engine::Vector3;
 constexpr float kHouseWidth = 7.2f;
 constexpr float kHouseHeight = 5.76f;
 constexpr float kHouseBottom = -2.3f;
-constexpr int kHouseTexW = 800;
-constexpr int kHouseTexH = 640;
+constexpr int kHouseTexW = 640;
+constexpr int kHouseTexH = 512;
 
 // Zoom steps of 2.5 units (z = -10, -7.5, -5); the nearer the camera, the further it may pan.
 constexpr float kMaxZoomDistance = 7.5f;
@@ -112,8 +112,8 @@ GameObject* BuildStage(GameObject* house, int k) {
 
 // The level-up burst: grows, turns and fades, then hides itself.
 GameObject* BuildEffect(GameObject* house, int k) {
-    auto texture = CachedLazyTexture(
-        "housing/burst", [] { return content::art::DrawLevelUpBurst(512); });
+    auto texture =
+        CachedLazyTexture("housing/burst", [] { return content::art::DrawLevelUpBurst(384); });
     GameObject* fx = GameObject::Create("LV_F" + std::to_string(k + 1), house);
     fx->transform().SetLocalPosition({0, kHouseHeight * 0.5f, -0.5f});
     auto* sprite = fx->AddComponent<content::run::LazySpriteRenderer>();
