@@ -62,6 +62,11 @@ void PresentBox::Init(int index, EPresentBoxState inState) {
                   if (auto* lobby = UIManagerLobby::Instance()) lobby->ShowPopupOpenBox(box);
               }));
     BoxIndex = index;
+    // A stored state outside the four (a damaged store) would show no box at all, for good.
+    if (int(inState) < 0 || int(inState) >= int(EPresentBoxState::Max)) {
+        inState = EPresentBoxState::CloseBox;
+        Util::SetPrefsValueIntArray(kStateKey, index, int(inState));
+    }
     State = inState;
     OpenWaitTimeKeyString = "PresentBox" + std::to_string(index) + "_OpennedTime";
     if (!engine::PlayerPrefs::HasKey(OpenWaitTimeKeyString))

@@ -83,6 +83,18 @@ TEST_F(ProgressionLobby, MacaronsFillTheClosedBoxesInOrderAtLobbyStart) {
     EXPECT_TRUE(BoxChild(2, "1Close_Box")->ActiveInHierarchy());
 }
 
+TEST_F(ProgressionLobby, AStoredStateOutsideTheFourClosesTheBox) {
+    store().SetInt("PresentBoxState0", 1);
+    store().SetInt("PresentBoxState1", 7);
+    store().SetInt("PresentBoxState2", -1);
+    store().SetInt("NumOfMakarong", 40);
+    Load();
+    EXPECT_EQ(State(1), 1) << "closed, then filled and locked by the macarons";
+    EXPECT_EQ(State(2), 0);
+    EXPECT_EQ(BoxLabel(2, "Label_Macaron"), "10/30");
+    EXPECT_TRUE(BoxChild(2, "1Close_Box")->ActiveInHierarchy());
+}
+
 TEST_F(ProgressionLobby, WithNoBoxClosedTheMacaronsAreDiscarded) {
     store().SetInt("NumOfMakarong", 40);
     for (int i = 0; i < 4; ++i) store().SetInt("PresentBoxState" + std::to_string(i), 1 + i % 3);
@@ -317,6 +329,29 @@ TEST_F(ProgressionLobby, ReceivingACoinAchievementPaysItOnceAndClosesThePanel) {
     EXPECT_FALSE(Shown("IMG_TOUCH"));
     first->GetComponent<AchievementItem>()->GetAchivement();
     EXPECT_EQ(store().GetInt("Coin"), 310) << "a second press pays nothing";
+}
+
+TEST_F(ProgressionLobby, ThePanelIsBuiltOnceAndRefreshedEachTimeItIsShown) {
+    Load();
+    Press("Btn_Achievement");
+    engine::GameObject* list = Find("Content_Achievement_List");
+    engine::GameObject* second = list->Children()[1].get();
+    auto text = [&] {
+        return Util::FindChild(second, "Label_Achievement_Num")
+            ->GetComponent<ui::UILabel>()
+            ->Text();
+    };
+    EXPECT_EQ(text(), "0 / 10");
+    Press("Btn_Achievement_Close");
+    EXPECT_FALSE(Shown("Lobby_Achievement"));
+    EXPECT_FALSE(Shown("IMG_TOUCH"));
+    store().SetInt("NumGacha", 12);
+    Press("Btn_Achievement");
+    Step(30);
+    EXPECT_EQ(list->Children().size(), 4u);
+    EXPECT_EQ(text(), "10 / 10");
+    EXPECT_TRUE(Util::FindChild(second, "Btn_Receive")->GetComponent<ui::UIButton>()->IsEnabled());
+    EXPECT_FALSE(Util::FindChild(second, "Image_Dim")->ActiveSelf());
 }
 
 TEST_F(ProgressionLobby, TheHeightAchievementNeedsFiveHundredMetres) {
