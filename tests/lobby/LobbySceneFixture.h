@@ -70,6 +70,16 @@ protected:
         auto* o = Find(name);
         return o && o->ActiveInHierarchy();
     }
+    // The bonus box's timer, under its button (each present box has a "Label_Regen_Time" too).
+    engine::GameObject* BonusTimer() const {
+        return Util::FindChild(Find("AD_Btn_Ob"), "Label_Regen_Time");
+    }
+    std::string BonusTimerText() const {
+        auto* o = BonusTimer();
+        auto* l = o ? o->GetComponent<ui::UILabel>() : nullptr;
+        return l ? l->Text() : "<no label>";
+    }
+    bool BonusTimerShown() const { return BonusTimer() && BonusTimer()->ActiveInHierarchy(); }
     std::string LabelText(std::string_view name) const {
         auto* o = Find(name);
         auto* l = o ? o->GetComponent<ui::UILabel>() : nullptr;

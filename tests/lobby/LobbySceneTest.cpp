@@ -39,7 +39,7 @@ TEST_F(LobbyScene, FreshDeviceOwnsTheFirstCatGetsTheAttendanceGiftAndHearsItsMus
     EXPECT_EQ(store().GetInt("HasCat_03"), 0);
     // The bonus box starts regenerating with a full timer.
     EXPECT_EQ(store().GetInt("BounusBoxActive"), 0);
-    EXPECT_EQ(LabelText("Label_Regen_Time"), "0:10:0");
+    EXPECT_EQ(BonusTimerText(), "0:10:0");
 
     Press("Btn_Attendance_Get");
     EXPECT_FALSE(Shown("Lobby_Attendance"));
@@ -64,8 +64,8 @@ TEST_F(LobbyScene, AttendanceIsOfferedOncePerUtcDay) {
         bool offered;
     };
     // Noon() is 09:05:01 UTC: 14 h 54 min 58 s later is still that day, a second more is not.
-    const Case cases[] = {{0s, false}, {14h + 54min + 58s, false}, {14h + 54min + 59s, true},
-                          {-48h, false}};
+    const Case cases[] = {
+        {0s, false}, {14h + 54min + 58s, false}, {14h + 54min + 59s, true}, {-48h, false}};
     for (const Case& c : cases) {
         store().SetInt("AttendanceCheck", DayNumber(Noon()));
         clock->Set(Noon() + c.sinceLastVisit);
@@ -113,18 +113,19 @@ TEST_F(LobbyScene, BonusTimerShowsZeroInItsLastSecondAndTheBoxIsReadyOneSecondLa
     store().SetInt("BounusBoxActive", 0);
     store().SetInt("AttendanceCheck", DayNumber(Noon()));
     Load();
-    EXPECT_EQ(LabelText("Label_Regen_Time"), "0:0:0");
-    EXPECT_TRUE(Shown("Label_Regen_Time"));
+    EXPECT_EQ(BonusTimerText(), "0:0:0");
+    EXPECT_TRUE(BonusTimerShown());
     clock->Advance(1s);
     Step();
     EXPECT_EQ(store().GetInt("BounusBoxActive"), 1);
     Step();
-    EXPECT_FALSE(Shown("Label_Regen_Time"));
+    EXPECT_FALSE(BonusTimerShown());
 
     Press("AD_Btn_Ob");
     EXPECT_EQ(store().GetInt("BounusBoxActive"), 0);
     EXPECT_EQ(store().GetInt("NumRewardVideo"), 1);
-    EXPECT_EQ(store().GetString("BounusBoxRegenTime"), Vesk::Util::DatetimeToTimestamp(localNow + 1s));
+    EXPECT_EQ(store().GetString("BounusBoxRegenTime"),
+              Vesk::Util::DatetimeToTimestamp(localNow + 1s));
     Press("AD_Btn_Ob");  // regenerating: nothing more
     EXPECT_EQ(store().GetInt("NumRewardVideo"), 1);
 }
@@ -134,7 +135,7 @@ TEST_F(LobbyScene, AnUnreadableBonusStartTimeRestartsTheTimer) {
         store().SetString("BounusBoxRegenTime", stored);
         store().SetInt("BounusBoxActive", 0);
         Load();
-        EXPECT_EQ(LabelText("Label_Regen_Time"), "0:10:0") << stored;
+        EXPECT_EQ(BonusTimerText(), "0:10:0") << stored;
         EXPECT_EQ(store().GetString("BounusBoxRegenTime"),
                   Vesk::Util::DatetimeToTimestamp(Noon() + 9h))
             << stored;
