@@ -2,7 +2,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
-#include "engine/particles/ParticleSystem.h"
 #include "runtime/scObjectPool.h"
 
 void scFxAutoReturn::Update() {
@@ -11,9 +10,12 @@ void scFxAutoReturn::Update() {
     if (Lifetime > 0) {
         done = age_ >= Lifetime;
     } else if (age_ > 0) {
+        if (systems_.empty()) {
+            for (auto* p : gameObject().GetComponentsInChildren<engine::ParticleSystem>(false))
+                systems_.emplace_back(p);
+        }
         done = true;
-        for (auto* p : gameObject().GetComponentsInChildren<engine::ParticleSystem>(false))
-            done = done && !p->IsAlive();
+        for (const auto& p : systems_) done = done && !(p && p->IsAlive());
     }
     if (done) Vesk::scObjectPool::Instance()->DestroyPooled(&gameObject());
 }
