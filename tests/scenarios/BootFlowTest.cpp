@@ -14,38 +14,25 @@
 #include "ui/UICamera.h"
 #include "ui/UILabel.h"
 
+#include "SceneTest.h"
+
 namespace {
 
-using engine::InputEvent;
 using platform::gameservices::IGameServices;
 using platform::gameservices::LocalGameServices;
 
 // The logo and login scenes headless, with in-memory game services whose sign-in answers only
 // after a chosen number of frames.
-class BootFlow : public ::testing::Test {
+class BootFlow : public SceneTest {
 protected:
     void SetUp() override {
-        engine::World::Get().Reset();
-        engine::Input::Reset();
-        ui::UICamera::LockClickEvent = false;
-        engine::Resources::SetRoot(std::string(CC_SOURCE_DIR) + "/assets");
+        SceneTest::SetUp();
         services_ = std::make_shared<LocalGameServices>(LocalGameServices::Options{});
         IGameServices::Activate(services_);
     }
     void TearDown() override {
-        engine::World::Get().Reset();
-        engine::Input::Reset();
+        SceneTest::TearDown();
         IGameServices::Activate(nullptr);
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            engine::Input::BeginFrame();
-            engine::World::Get().Step();
-        }
-    }
-    void Press(const std::string& name) {
-        engine::Input::Queue({InputEvent::Type::PressNamed, 0, {}, name});
-        Step(3);
     }
     static const std::string& Scene() { return engine::World::Get().ActiveSceneName(); }
     std::string SignInText() const {

@@ -14,37 +14,16 @@
 #include "ui/UICamera.h"
 #include "ui/UILabel.h"
 
+#include "SceneTest.h"
+
 namespace {
 
 using engine::InputEvent;
 
 // The housing scene loaded headless on a fresh in-memory store, driven by presses and drags.
-class HousingScene : public ::testing::Test {
+class HousingScene : public SceneTest {
 protected:
-    void SetUp() override {
-        engine::World::Get().Reset();
-        engine::Input::Reset();
-        ui::UICamera::LockClickEvent = false;
-        engine::Resources::SetRoot(std::string(CC_SOURCE_DIR) + "/assets");
-    }
-    void TearDown() override {
-        engine::World::Get().Reset();
-        engine::Input::Reset();
-    }
-    void Load() {
-        ASSERT_TRUE(engine::World::Get().LoadSceneImmediate("housing"));
-        Step();
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            engine::Input::BeginFrame();
-            engine::World::Get().Step();
-        }
-    }
-    void Press(const std::string& name) {
-        engine::Input::Queue({InputEvent::Type::PressNamed, 0, {}, name});
-        Step(3);
-    }
+    void Load() { LoadScene("housing"); }
     void Finger(InputEvent::Type type, float x, float y) {
         engine::Input::Queue({type, 0, {x, y}, {}});
         Step();

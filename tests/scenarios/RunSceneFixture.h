@@ -18,39 +18,20 @@
 #include "ui/UICamera.h"
 #include "ui/UILabel.h"
 
+#include "SceneTest.h"
+
 // The run scene "SampleScene" loaded headless on a fresh in-memory preference store, stepped
 // frame by frame with scripted taps and presses of the screen's controls by name.
-class RunScene : public ::testing::Test {
+class RunScene : public SceneTest {
 protected:
     static constexpr int kCountdownFrames = 190;  // 3 s of countdown and a little more
 
     void SetUp() override {
-        engine::World::Get().Reset();
-        engine::Input::Reset();
-        ui::UICamera::LockClickEvent = false;
+        SceneTest::SetUp();
         engine::Random::InitState(1234);
-        engine::Resources::SetRoot(std::string(CC_SOURCE_DIR) + "/assets");
     }
-    void TearDown() override {
-        engine::World::Get().Reset();
-        engine::Input::Reset();
-    }
+    void Load(std::string_view scene = "SampleScene") { LoadScene(scene); }
 
-    void Load(std::string_view scene = "SampleScene") {
-        ASSERT_TRUE(engine::World::Get().LoadSceneImmediate(scene));
-        Step();
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            engine::Input::BeginFrame();
-            engine::World::Get().Step();
-        }
-    }
-    // A tap of the first active, visible UI object of that name (down, then up a frame later).
-    void Press(const std::string& name) {
-        engine::Input::Queue({engine::InputEvent::Type::PressNamed, 0, {}, name});
-        Step(3);
-    }
     // A tap in the play field, where no control lies.
     void QueueTap() { engine::Input::Queue({engine::InputEvent::Type::Down, 0, {360, 820}, {}}); }
     void Tap() {
