@@ -37,7 +37,8 @@ using engine::GameObject;
 
 constexpr float kPreviewSpacing = 10;    // world units between preview scenes
 constexpr float kPreviewOrigin = 1000;   // far from anything the lobby camera looks at
-constexpr int kCharacterPixels = 256;
+// A character fills about 160 of the preview's 224 pixels.
+constexpr int kCharacterPixels = 160;
 
 std::shared_ptr<AnimationClip> NewClip(const char* name, bool loop = false) {
     return Clip(name, loop);
