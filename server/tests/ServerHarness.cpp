@@ -17,6 +17,7 @@
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 namespace server::test {
@@ -195,12 +196,28 @@ std::string ServerBinary() {
     return other && *other ? other : SERVER_BINARY;
 }
 
+namespace {
+// The command line start of the program: in a cross build the emulator the tests run under
+// (its words separated by '|'), since the kernel cannot start the program itself.
+std::vector<std::string> ServerCommand() {
+    std::vector<std::string> argv;
+    std::string_view launcher = SERVER_LAUNCHER;
+    while (!launcher.empty()) {
+        size_t bar = launcher.find('|');
+        argv.emplace_back(launcher.substr(0, bar));
+        launcher.remove_prefix(bar == std::string_view::npos ? launcher.size() : bar + 1);
+    }
+    argv.push_back(ServerBinary());
+    return argv;
+}
+}  // namespace
+
 CommandResult RunProgram(const std::vector<std::string>& argv) {
     return RunIn(argv, "");
 }
 
 CommandResult RunServerCommand(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{ServerBinary()};
+    std::vector<std::string> argv = ServerCommand();
     argv.insert(argv.end(), args.begin(), args.end());
     return RunProgram(argv);
 }
@@ -242,11 +259,10 @@ void ServerProcess::Start() {
     logFile_ = dir_.File("server-" + std::to_string(++starts_) + ".log");
     bool ownStdout = !options_.stdoutPath.empty();
     if (ownStdout) port_ = FreePort();
-    std::vector<std::string> args{
-        ServerBinary(),       "serve",
-        "--listen",           "127.0.0.1:" + std::to_string(ownStdout ? port_ : 0),
-        "--storage",          options_.storageUrl,
-        "--token-public-key", tokenPub_};
+    std::vector<std::string> args = ServerCommand();
+    args.insert(args.end(),
+                {"serve", "--listen", "127.0.0.1:" + std::to_string(ownStdout ? port_ : 0),
+                 "--storage", options_.storageUrl, "--token-public-key", tokenPub_});
     if (options_.plainHttp) {
         args.push_back("--plain-http");
     } else {

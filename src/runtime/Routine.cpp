@@ -1,5 +1,7 @@
 #include "runtime/Routine.h"
 
+#include <string_view>
+
 #include "runtime/CoroutineClass.h"
 
 namespace Vesk {
@@ -71,6 +73,12 @@ namespace detail {
 // "Vesk::Routine ns::Body(int)" -> "ns::Body".
 std::string ShortFunctionName(const char* signature) {
     std::string s = signature ? signature : "";
+    // Clang spells an unnamed namespace "(anonymous namespace)", GCC "{anonymous}": its
+    // parenthesis is not the parameter list.
+    static constexpr std::string_view kClangAnonymous = "(anonymous namespace)";
+    for (size_t at; (at = s.find(kClangAnonymous)) != std::string::npos;) {
+        s.replace(at, kClangAnonymous.size(), "{anonymous}");
+    }
     size_t paren = s.find('(');
     std::string head = paren == std::string::npos ? s : s.substr(0, paren);
     size_t space = head.rfind(' ');

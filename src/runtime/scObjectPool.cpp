@@ -22,7 +22,10 @@ namespace {
 // The node of a copy, found by exact type (cheaper than a checked cast per component).
 scObjectPoolNode* NodeOf(const engine::GameObject* o) {
     for (const auto& c : o->Components()) {
-        if (typeid(*c) == typeid(scObjectPoolNode)) return static_cast<scObjectPoolNode*>(c.get());
+        engine::Component& component = *c;
+        if (typeid(component) == typeid(scObjectPoolNode)) {
+            return static_cast<scObjectPoolNode*>(&component);
+        }
     }
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -74,9 +75,12 @@ TEST(CharacterArt, PosesDifferAndDrawingIsDeterministic) {
             EXPECT_GT(Difference(idle, DrawCharacter(t, CharacterPose(p), 48)), 0.005f)
                 << CharacterArtName(t) << " " << CharacterPoseName(CharacterPose(p));
     }
-    EXPECT_EQ(Difference(DrawCharacter(7, CharacterPose::Fever, 40),
-                         DrawCharacter(7, CharacterPose::Fever, 40)),
-              0.0f);
+    // Pixel for pixel: Difference itself may come out a hair above 0 for equal pictures where
+    // the compiler fuses its multiply and subtract (AArch64).
+    const engine::Image once = DrawCharacter(7, CharacterPose::Fever, 40);
+    const engine::Image again = DrawCharacter(7, CharacterPose::Fever, 40);
+    ASSERT_EQ(once.Width() * once.Height(), again.Width() * again.Height());
+    EXPECT_TRUE(std::equal(once.Data(), once.Data() + once.Width() * once.Height(), again.Data()));
 }
 
 TEST(BlockArt, EachLookShowsItsBodyColourInTheMiddleAndRoundedEnds) {

@@ -82,8 +82,9 @@ TEST_F(ObjectPoolTest, HooksAreRecordedOncePerCopyWithMarkers) {
     // later sibling b).
     std::vector<std::string> starts;
     for (auto& run : node->baked_runs) {
-        if (run.hook == PoolHook::Start)
-            starts.push_back(run.component->Name() + ":" + typeid(*run.component.Get()).name());
+        if (run.hook != PoolHook::Start) continue;
+        const engine::Behaviour& hooked = *run.component.Get();
+        starts.push_back(run.component->Name() + ":" + typeid(hooked).name());
     }
     ASSERT_EQ(starts.size(), 2u) << "NoHooks and the engine's own hooks are never recorded";
     size_t awakes = 0;

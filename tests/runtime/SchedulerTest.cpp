@@ -358,6 +358,20 @@ TEST_F(SchedulerTest, TextForms) {
     EXPECT_NE(named->ToString().find("NextTicks}"), std::string::npos) << named->ToString();
 }
 
+// The name a routine gets from its function's signature, as each compiler writes it.
+TEST(RoutineNameTest, ShortFunctionNameOfEachCompilersSignature) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Vesk::Routine ns::Body(int)", "ns::Body"},
+        {"Vesk::Routine {anonymous}::NextTicks(Log&, std::string, int)", "{anonymous}::NextTicks"},
+        {"Vesk::Routine (anonymous namespace)::NextTicks(Log &, std::string, int)",
+         "{anonymous}::NextTicks"},
+        {"", "Routine"},
+    };
+    for (const auto& [signature, name] : cases) {
+        EXPECT_EQ(Vesk::detail::ShortFunctionName(signature), name) << signature;
+    }
+}
+
 TEST_F(SchedulerTest, CWaitCountsFrameTimeAndHoldsWhilePaused) {
     engine::Time::SetTimeScale(15);  // 0.25 s per frame
     Frames(1);

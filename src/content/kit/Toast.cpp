@@ -49,7 +49,7 @@ Toast* Toast::Instance() {
 
 Toast* Toast::Show(std::string_view text, float seconds) {
     Toast* toast = Instance();
-    toast->Start(text, seconds > 0 ? seconds : look::kToastSeconds);
+    toast->Begin(text, seconds > 0 ? seconds : look::kToastSeconds);
     return toast;
 }
 
@@ -69,7 +69,7 @@ std::string Toast::Text() const {
     return l ? std::string(l->Text()) : std::string();
 }
 
-void Toast::Start(std::string_view text, float seconds) {
+void Toast::Begin(std::string_view text, float seconds) {
     left_ = seconds;
     if (Popup* p = popup_.Get()) {
         if (p->IsHiding() || !p->gameObject().ActiveSelf()) p->Show();

@@ -28,7 +28,8 @@ public:
 
 private:
     static Toast* Instance();
-    void Start(std::string_view text, float seconds);
+    // Puts text on screen for seconds, replacing what was showing.
+    void Begin(std::string_view text, float seconds);
     engine::Ref<Popup> popup_;
     engine::Ref<ui::UILabel> label_;
     engine::Ref<engine::GameObject> pill_;
