@@ -36,4 +36,6 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${CMAKE_EXE_LINKER_FLAGS_INIT}")
 
 # qemu's -L makes the sysroot the programs' root for the dynamic loader and its libraries.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L "${CC_ARM64_SYSROOT}")
+# By its full path: the server tests start programs through it with execv.
+find_program(CC_QEMU_AARCH64 qemu-aarch64 REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR "${CC_QEMU_AARCH64}" -L "${CC_ARM64_SYSROOT}")

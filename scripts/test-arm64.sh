@@ -79,6 +79,9 @@ fi
 export CCACHE_BASEDIR="$root"
 export CC_ARM64_SYSROOT="$sysroot"
 cd "$root"
+# A build tree made against another sysroot keeps its library paths: start it again.
+cache="$root/build/arm64-release/CMakeCache.txt"
+if [ -f "$cache" ] && ! grep -qF "$sysroot/" "$cache"; then rm -f "$cache"; fi
 cmake --preset arm64-release >/dev/null
 cmake --build --preset arm64-release -j "$jobs"
 ctest --preset arm64-release -j "$jobs" "$@"
