@@ -2,6 +2,8 @@
 # Builds the game, the save server and the tests for 64-bit ARM (the phone's CPU) with Debian's
 # cross tool-chain and runs the whole test suite under qemu-aarch64.
 #   scripts/test-arm64.sh [ctest arguments...]
+# Exits with 3 when the tool-chain or the arm64 libraries cannot be had (no root, no network);
+# any other failure is the build's or a test's.
 # The arm64 libraries are unpacked into a private folder ($CC_ARM64_SYSROOT, by default
 # ~/.cache/comboclimb/arm64-sysroot, shared by every clone) instead of being installed as :arm64 packages: installing them would pull
 # the host's own copies of libc, OpenSSL and the rest to the same version, which rebuilds every
@@ -31,12 +33,15 @@ if [ ${#missing[@]} -gt 0 ] || [ $needs_arch -eq 1 ]; then
   if [ "$(id -u)" -ne 0 ]; then
     echo "Missing the arm64 tool-chain. Please run:"
     echo "  sudo sh -c 'dpkg --add-architecture arm64 && apt-get update && apt-get install -y --no-install-recommends ${host[*]}'"
-    exit 1
+    exit 3
   fi
   export DEBIAN_FRONTEND=noninteractive
   [ $needs_arch -eq 1 ] && dpkg --add-architecture arm64
   apt-get update -qq || true
-  [ ${#missing[@]} -gt 0 ] && apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  if [ ${#missing[@]} -gt 0 ] && ! apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+    echo "cannot install ${missing[*]}" >&2
+    exit 3
+  fi
 fi
 
 # The sysroot: every arm64 (and arch "all") package the list needs, resolved by apt against an
@@ -55,7 +60,12 @@ if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$wanted" ]; then
   for pkg in "${target[@]}"; do
     case "$pkg" in nlohmann-json3-dev | libcli11-dev | fonts-*) arm+=("$pkg") ;; *) arm+=("$pkg:arm64") ;; esac
   done
-  apt-get install -y -qq --download-only --no-install-recommends "${apt_opts[@]}" "${arm[@]}" >/dev/null
+  if ! apt-get install -y -qq --download-only --no-install-recommends "${apt_opts[@]}" "${arm[@]}" \
+      >"$work/apt.log" 2>&1; then
+    cat "$work/apt.log" >&2
+    echo "cannot fetch the arm64 libraries" >&2
+    exit 3
+  fi
   rm -rf "$sysroot"
   mkdir -p "$sysroot/usr/lib" "$sysroot/usr/bin" "$sysroot/usr/sbin"
   # The merged /usr of current Debian, so that links between /lib and /usr/lib resolve.
