@@ -10,7 +10,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 export GAME=${1:-${GAME:-build/release/src/app/comboclimb}}
-play=${WINDOW_PLAY:-/work/shared/tools/window-play}
+# The shared tools folder sits beside the repository.
+play=${WINDOW_PLAY:-$PWD/../shared/tools/window-play}
 export SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-software} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT

@@ -10,7 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 minutes=${1:?usage: memory.sh MINUTES [GAME]}
 export GAME=${2:-${GAME:-build/release/src/app/comboclimb}}
-play=${WINDOW_PLAY:-/work/shared/tools/window-play}
+# The shared tools folder sits beside the repository.
+play=${WINDOW_PLAY:-$PWD/../shared/tools/window-play}
 export SDL_AUDIODRIVER=dummy
 data=$(mktemp -d)
 script=$(mktemp)

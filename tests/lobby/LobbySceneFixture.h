@@ -19,10 +19,12 @@
 #include "ui/UICamera.h"
 #include "ui/UILabel.h"
 
+#include "../scenarios/SceneTest.h"
+
 // The lobby scene "Loby" loaded headless on an in-memory preference store that a test fills
 // first, with a wall clock that stands still until the test moves it, and presses of the
 // lobby's controls by name.
-class LobbyScene : public ::testing::Test {
+class LobbyScene : public SceneTest {
 protected:
     // 2026-03-07 09:05:01 UTC; local time is UTC + 9 h.
     static engine::SystemTime Noon() {
@@ -31,36 +33,19 @@ protected:
     }
 
     void SetUp() override {
-        engine::World::Get().Reset();
-        engine::Input::Reset();
-        ui::UICamera::LockClickEvent = false;
+        SceneTest::SetUp();
         engine::Random::InitState(1234);
         Vesk::scSound::ResetProcessStateForTests();
-        engine::Resources::SetRoot(std::string(CC_SOURCE_DIR) + "/assets");
         ui::Localization::SetLanguage("English");
         previousClock = engine::Clock::Use(clock);
     }
     void TearDown() override {
-        engine::World::Get().Reset();
-        engine::Input::Reset();
+        SceneTest::TearDown();
         engine::Clock::Use(previousClock);
         ui::Localization::SetLanguage("English");
     }
 
-    void Load(std::string_view scene = "Loby") {
-        ASSERT_TRUE(engine::World::Get().LoadSceneImmediate(scene));
-        Step();
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            engine::Input::BeginFrame();
-            engine::World::Get().Step();
-        }
-    }
-    void Press(const std::string& name) {
-        engine::Input::Queue({engine::InputEvent::Type::PressNamed, 0, {}, name});
-        Step(3);
-    }
+    void Load(std::string_view scene = "Loby") { LoadScene(scene); }
 
     UIManagerLobby* lobby() const { return UIManagerLobby::Instance(); }
     engine::GameObject* Find(std::string_view name) const {
