@@ -5,6 +5,7 @@
 
 #include "content/kit/Kit.h"
 #include "content/lobby/LobbyParts.h"
+#include "content/lobby/LobyScreens.h"
 #include "engine/animation/AnimationClip.h"
 #include "lobby/AnimListener.h"
 #include "lobby/LobbyCloudButtons.h"
@@ -42,17 +43,11 @@ ui::UILabel* Wrapped(ui::UILabel* label, float width) {
     return label;
 }
 
-// A hidden dialog: panel, title, and the two answers at its foot.
+// A hidden lobby popup with the two answers at its foot ("IMG_TOUCH" is its shade).
 GameObject* Dialog(const char* name, GameObject* canvas, float h, const char* titleKey, Click yes,
                    const char* yesKey, Click no, const char* noKey) {
-    Popup* popup = Popup::Create(name, canvas, kDialogDepth, 0);
-    GameObject* object = &popup->gameObject();
-    GameObject* body = Node("Body", object, 0, 0);
-    popup->SetContent(body);
-    popup->CloseOnBack(no);
-    Panel("Back", body, 0, 0, 600, h)->SetAlpha(0.98f);
-    Term("Title", body, 0, h * 0.5f - 70, titleKey, look::kTitleSize, look::kText, {.bold = true})
-        ->SetDepth(2);
+    GameObject* object = MakePopup(name, canvas, 600, h, titleKey, kDialogDepth, no, 0);
+    GameObject* body = Child(object, "Body");
     Button("Btn_No", body, -140, -h * 0.5f + 80, 240, 96, ButtonStyle::Secondary, {.term = noKey},
            std::move(no));
     Button("Btn_Yes", body, 140, -h * 0.5f + 80, 240, 96, ButtonStyle::Primary, {.term = yesKey},

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "content/art/ItemArt.h"
 #include "content/art/GachaArt.h"
+#include "content/art/ItemArt.h"
 #include "content/art/LobbyArt.h"
-#include "content/lobby/LobyScreens.h"
 #include "content/kit/Kit.h"
+#include "content/lobby/LobyScreens.h"
 #include "engine/animation/AnimationClip.h"
 #include "lobby/UIManagerLobby.h"
 #include "lobby/UITextureCharacter.h"
@@ -47,34 +47,9 @@ ui::UILabel* BoldTerm(const char* name, GameObject* parent, float x, float y, co
 }
 
 GameObject* TermButton(const char* name, GameObject* parent, float x, float y, float w, float h,
-                       ButtonStyle style, const char* key, Click click, float size = look::kButtonSize) {
+                       ButtonStyle style, const char* key, Click click,
+                       float size = look::kButtonSize) {
     return Button(name, parent, x, y, w, h, style, {.term = key, .size = size}, std::move(click));
-}
-
-// A hidden kit popup with a panel "Body" (what grows in on show) and a title ribbon.
-GameObject* MakePopup(const char* name, GameObject* parent, float w, float h, const char* titleKey,
-                      int depth, Click onBack, float shade = look::kModalShadeAlpha) {
-    Popup* p = Popup::Create(name, parent, depth, shade);
-    GameObject* popup = &p->gameObject();
-    GameObject* body = Node("Body", popup, 0, 0);
-    p->SetContent(body);
-    p->CloseOnBack(std::move(onBack));
-    // Over the shade, under everything else the popup holds; opaque, so the panels under it do
-    // not show through.
-    ui::UISprite* back = Panel("Back", body, 0, 0, w, h);
-    back->SetDepth(0);
-    back->SetAlpha(1.0f);
-    if (titleKey) {
-        ui::UISprite* ribbon =
-            Rounded("Ribbon", body, 0, h * 0.5f - 8, w * 0.72f, 84, look::kPrimary, 42, true);
-        ribbon->SetGradient(Color::Lerp(look::kPrimary, Color::White(), 0.18f), look::kPrimary);
-        ribbon->SetDepth(2);
-        ui::UILabel* title =
-            BoldTerm("Title", body, 0, h * 0.5f - 6, titleKey, look::kTitleSize, Color::White());
-        title->SetEffect(ui::LabelEffect::Shadow, look::kCaptionShadow, {0, -3});
-        title->SetDepth(3);
-    }
-    return popup;
 }
 
 void CornerClose(GameObject* body, float w, float h, Click click, const char* name) {
@@ -96,8 +71,8 @@ GameObject* BodyOf(GameObject* popup) {
 void BuildAttendance(LobbyBuild& b) {
     UIManagerLobby* lobby = b.controller;
     // Backing out takes the single gift: the day is already recorded.
-    GameObject* popup = MakePopup("Lobby_Attendance", b.popupLayer, 560, 640, "Loby_Attendance_Title",
-                                  30, Call(lobby, "AttendanceCheckClose"));
+    GameObject* popup = MakePopup("Lobby_Attendance", b.popupLayer, 560, 640,
+                                  "Loby_Attendance_Title", 30, Call(lobby, "AttendanceCheckClose"));
     GameObject* body = BodyOf(popup);
     Term("Label_Today", body, 0, 180, "Loby_Attendance_Text", look::kBodySize)->SetDepth(3);
     ui::UITexture* gift = Picture("Gift", body, 0, 40, 200, 200, "lobby/gift_big",
@@ -122,26 +97,29 @@ void BuildRewardCoin(LobbyBuild& b) {
     ui::UITexture* coin = IconPicture("Icon_Coin", body, 0, 50, 150, Icon::Coin);
     coin->SetDepth(3);
     auto spin = NewClip("Spin", true);
-    spin->Scale("", {{0, {1, 1, 1}, Ease::EaseInOut}, {0.5f, {0.2f, 1, 1}, Ease::EaseInOut},
-                     {1, {1, 1, 1}}});
+    spin->Scale(
+        "",
+        {{0, {1, 1, 1}, Ease::EaseInOut}, {0.5f, {0.2f, 1, 1}, Ease::EaseInOut}, {1, {1, 1, 1}}});
     Animate(&coin->gameObject(), {spin});
     Hero("Reward coins", body, 0, -70, "", 48, look::kGold, 5)->SetDepth(3);
     TermButton("Btn_Reward_OK", body, 0, -160, 240, 96, ButtonStyle::Primary, "Loby_OK",
                HideSelf(popup));
     // Played when the controller shows the popup: the coins bounce in.
     auto bounce = NewClip("Unpurchased character");
-    bounce->UniformScale("Body/Icon_Coin", {{0, 0.3f, Ease::EaseOut}, {0.25f, 1.2f, Ease::EaseInOut},
-                                            {0.4f, 1}});
-    bounce->UniformScale("Body/Reward coins", {{0, 0.6f}, {0.15f, 0.6f, Ease::EaseOut},
-                                               {0.35f, 1.15f, Ease::EaseInOut}, {0.5f, 1}});
+    bounce->UniformScale("Body/Icon_Coin",
+                         {{0, 0.3f, Ease::EaseOut}, {0.25f, 1.2f, Ease::EaseInOut}, {0.4f, 1}});
+    bounce->UniformScale(
+        "Body/Reward coins",
+        {{0, 0.6f}, {0.15f, 0.6f, Ease::EaseOut}, {0.35f, 1.15f, Ease::EaseInOut}, {0.5f, 1}});
     Animate(popup, {bounce});
     b.controller->RewardCoin = engine::Ref<GameObject>(popup);
 }
 
 void BuildGotCharacter(LobbyBuild& b) {
     UIManagerLobby* lobby = b.controller;
-    GameObject* popup = MakePopup("GetCharacter_Popup", b.popupLayer, 560, 700,
-                                  "Loby_GotCharacter_Title", 45, Call(lobby, "CloseGetCharacterPopUp"));
+    GameObject* popup =
+        MakePopup("GetCharacter_Popup", b.popupLayer, 560, 700, "Loby_GotCharacter_Title", 45,
+                  Call(lobby, "CloseGetCharacterPopUp"));
     GameObject* body = BodyOf(popup);
     // Rays turning behind the new friend.
     ui::UITexture* rays = Picture("Rays", body, 0, 60, 460, 460, "lobby/got_rays",
@@ -154,17 +132,21 @@ void BuildGotCharacter(LobbyBuild& b) {
     view->SetSize(300, 300);
     view->SetDepth(3);
     view->gameObject().AddComponent<UITextureCharacter>();
-    Rounded("Frame", body, 0, 60, 306, 306, Color::Clear(), 30, false)->SetOutline(8, Color::White());
-    ui::UILabel* name = Label("Label_Character_Name", body, 0, -140, "", 40, look::kText, {.bold = true});
+    Rounded("Frame", body, 0, 60, 306, 306, Color::Clear(), 30, false)
+        ->SetOutline(8, Color::White());
+    ui::UILabel* name =
+        Label("Label_Character_Name", body, 0, -140, "", 40, look::kText, {.bold = true});
     name->gameObject().AddComponent<ui::UILocalize>();
     name->SetDepth(3);
     TermButton("Btn_GotCharacter_OK", body, 0, -250, 260, 100, ButtonStyle::Primary, "Loby_OK",
                Call(lobby, "CloseGetCharacterPopUp"));
     auto got = NewClip("Got_Character");
-    got->UniformScale("Body/UITexture_Character", {{0, 0.2f}, {0.15f, 0.2f, Ease::EaseOut},
-                                                   {0.45f, 1.12f, Ease::EaseInOut}, {0.6f, 1}});
-    got->UniformScale("Body/Frame", {{0, 0.2f}, {0.15f, 0.2f, Ease::EaseOut},
-                                     {0.45f, 1.12f, Ease::EaseInOut}, {0.6f, 1}});
+    got->UniformScale(
+        "Body/UITexture_Character",
+        {{0, 0.2f}, {0.15f, 0.2f, Ease::EaseOut}, {0.45f, 1.12f, Ease::EaseInOut}, {0.6f, 1}});
+    got->UniformScale(
+        "Body/Frame",
+        {{0, 0.2f}, {0.15f, 0.2f, Ease::EaseOut}, {0.45f, 1.12f, Ease::EaseInOut}, {0.6f, 1}});
     Animate(popup, {got});
     lobby->GetCharacterPopUp = engine::Ref<GameObject>(popup);
 }
@@ -175,9 +157,11 @@ GameObject* UpgradeRow(GameObject* parent, const char* node, float y, Icon icon,
     Rounded("Back", row, 0, 0, 500, 112, look::kRowTint, look::kRowRadius, false)->SetDepth(2);
     Disc("Icon_Back", row, -200, 0, 76, look::kSecondary)->SetDepth(3);
     IconPicture("Icon", row, -200, 0, 56, icon)->SetDepth(4);
-    Term("Label_Stat", row, -150, 18, key, 30, look::kText, {.bold = true, .pivot = ui::Pivot::Left})
+    Term("Label_Stat", row, -150, 18, key, 30, look::kText,
+         {.bold = true, .pivot = ui::Pivot::Left})
         ->SetDepth(3);
-    Label(levelName, row, -150, -22, "LV0", 30, look::kSecondary, {.bold = true, .pivot = ui::Pivot::Left})
+    Label(levelName, row, -150, -22, "LV0", 30, look::kSecondary,
+          {.bold = true, .pivot = ui::Pivot::Left})
         ->SetDepth(3);
     GameObject* buy = Button(buttonName, row, 150, 0, 180, 84, ButtonStyle::Primary,
                              {.text = "50", .icon = Icon::Coin}, std::move(click));
@@ -209,15 +193,18 @@ void BuildUpgrade(LobbyBuild& b) {
     view->SetSize(260, 260);
     view->SetDepth(3);
     view->gameObject().AddComponent<UITextureCharacter>();
-    Rounded("Frame", upgrade, 0, 200, 266, 266, Color::Clear(), 28, false)->SetOutline(7, Color::White());
-    ui::UILabel* name = Label("Label_Upgrade_Name", upgrade, 0, 32, "", 38, look::kText, {.bold = true});
+    Rounded("Frame", upgrade, 0, 200, 266, 266, Color::Clear(), 28, false)
+        ->SetOutline(7, Color::White());
+    ui::UILabel* name =
+        Label("Label_Upgrade_Name", upgrade, 0, 32, "", 38, look::kText, {.bold = true});
     name->gameObject().AddComponent<ui::UILocalize>();
     name->SetDepth(3);
     UpgradeRow(upgrade, "Jump_UP", -70, Icon::Plus, "Loby_Stat_Jump", "Label_JumP_Lv",
                "Btn_Jump_Upgrade", Call(lobby, "JumpUpgrade"));
     UpgradeRow(upgrade, "Slow_Speed", -196, Icon::ArrowRight, "Loby_Stat_Speed", "Label_Speed_Lv",
                "Btn_Speed_Upgrade", Call(lobby, "SpeedUpgrade"));
-    Term("Label_Upgrade_Hint", upgrade, 0, -300, "Loby_Upgrade_Hint", look::kSmallSize, look::kMuted)
+    Term("Label_Upgrade_Hint", upgrade, 0, -300, "Loby_Upgrade_Hint", look::kSmallSize,
+         look::kMuted)
         ->SetDepth(3);
     ui::UILabel* up = Localize(Hero("Label_LevelUp", body, 0, 300, "LEVEL UP!", 52, look::kGold, 5),
                                "Loby_LevelUp");
@@ -231,10 +218,11 @@ void BuildUpgrade(LobbyBuild& b) {
     poor->SetActive(false);
     auto fail = NewClip("not enough coins");
     for (const char* part : {"Body", "GameObject_Upgrade"})
-        fail->PositionX(part, {{0, 0}, {0.05f, -16}, {0.1f, 16}, {0.15f, -10}, {0.2f, 10}, {0.25f, 0}});
+        fail->PositionX(part,
+                        {{0, 0}, {0.05f, -16}, {0.1f, 16}, {0.15f, -10}, {0.2f, 10}, {0.25f, 0}});
     fail->Active("Body/NotEnough", {{0, true}, {1.4f, false}});
-    Animate(popup, {Still(), LevelUp("Jump_Lv_UP", "Jump_UP"), LevelUp("Fest_Lv_UP", "Slow_Speed"),
-                    fail});
+    Animate(popup,
+            {Still(), LevelUp("Jump_Lv_UP", "Jump_UP"), LevelUp("Fest_Lv_UP", "Slow_Speed"), fail});
     lobby->LobbyUpgrade = engine::Ref<GameObject>(popup);
 }
 
@@ -257,9 +245,9 @@ void BuildOption(LobbyBuild& b) {
     BoldTerm("Label_Effects", effects, 30, 0, "Loby_Effects_On", 36, Color::White())->SetDepth(3);
     GameObject* language = Button("Btn_Language", body, 0, -130, 440, 120, ButtonStyle::Plain, {},
                                   Call(lobby, "ShowLanguageOption"));
-    Picture("Icon_Globe", language, -160, 0, 72, 72, "lobby/globe",
-            [] { return content::art::DrawGlobe(96); })
-        ->SetDepth(3);
+    Picture("Icon_Globe", language, -160, 0, 72, 72, "lobby/globe", [] {
+        return content::art::DrawGlobe(96);
+    })->SetDepth(3);
     BoldTerm("Label_Language", language, 30, 0, "Loby_Language", 36, look::kText)->SetDepth(3);
     Term("Label_Thanks", body, 0, -270, "Loby_Thanks", look::kSmallSize, look::kMuted)->SetDepth(3);
 }
@@ -284,7 +272,8 @@ void BuildLanguage(LobbyBuild& b) {
         ui::UISprite* back = ListEntry(c.name, body, 0, y, 440, 104);
         back->SetDepth(2);
         GameObject* o = &back->gameObject();
-        ui::UISprite* on = Rounded("Checked", o, 0, 0, 440, 104, look::kSecondary, look::kRowRadius, false);
+        ui::UISprite* on =
+            Rounded("Checked", o, 0, 0, 440, 104, look::kSecondary, look::kRowRadius, false);
         on->SetGradient(Color::Lerp(look::kSecondary, Color::White(), 0.2f), look::kSecondary);
         on->SetDepth(3);
         IconPicture("Check", &on->gameObject(), -170, 0, 52, Icon::Check)->SetDepth(4);
@@ -308,6 +297,32 @@ void BuildQuit(LobbyBuild& b) {
 }
 
 }  // namespace
+
+// A hidden kit popup with a panel "Body" (what grows in on show) and a title ribbon.
+GameObject* MakePopup(const char* name, GameObject* parent, float w, float h, const char* titleKey,
+                      int depth, Click onBack, float shade) {
+    Popup* p = Popup::Create(name, parent, depth, shade);
+    GameObject* popup = &p->gameObject();
+    GameObject* body = Node("Body", popup, 0, 0);
+    p->SetContent(body);
+    p->CloseOnBack(std::move(onBack));
+    // Over the shade, under everything else the popup holds; opaque, so the panels under it do
+    // not show through.
+    ui::UISprite* back = Panel("Back", body, 0, 0, w, h);
+    back->SetDepth(0);
+    back->SetAlpha(1.0f);
+    if (titleKey) {
+        ui::UISprite* ribbon =
+            Rounded("Ribbon", body, 0, h * 0.5f - 8, w * 0.72f, 84, look::kPrimary, 42, true);
+        ribbon->SetGradient(Color::Lerp(look::kPrimary, Color::White(), 0.18f), look::kPrimary);
+        ribbon->SetDepth(2);
+        ui::UILabel* title =
+            BoldTerm("Title", body, 0, h * 0.5f - 6, titleKey, look::kTitleSize, Color::White());
+        title->SetEffect(ui::LabelEffect::Shadow, look::kCaptionShadow, {0, -3});
+        title->SetDepth(3);
+    }
+    return popup;
+}
 
 void BuildPopups(LobbyBuild& b) {
     BuildQuit(b);
