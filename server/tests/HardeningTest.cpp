@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "ServerFixture.h"
@@ -254,6 +255,9 @@ TEST(Hardening, AStalledLogReaderStopsNeitherRequestsNorShutdown) {
     close(reader);
 }
 
+// What a phone's TLS client offers: X25519 first.
+constexpr const char* kPhoneGroups = "X25519:P-256:P-384";
+
 // One TLS 1.2 or 1.3 connection with OpenSSL directly, to see what was negotiated.
 struct Handshake {
     bool ok = false;
@@ -263,11 +267,15 @@ struct Handshake {
     SSL_SESSION* session = nullptr;  // for the next connection; the caller frees it
 };
 
-// A client of one TLS version that trusts `ca`.
+// A client of one TLS version that trusts `ca` and offers `groups` in that order (so what it
+// offers never comes from this machine's OpenSSL policy; TLS 1.3 clients send a key share for
+// the first only).
 struct ClientContext {
-    ClientContext(const std::string& ca, int version) : ctx(SSL_CTX_new(TLS_client_method())) {
+    ClientContext(const std::string& ca, int version, const char* groups = kPhoneGroups)
+        : ctx(SSL_CTX_new(TLS_client_method())) {
         SSL_CTX_set_min_proto_version(ctx, version);
         SSL_CTX_set_max_proto_version(ctx, version);
+        if (SSL_CTX_set1_groups_list(ctx, groups) != 1) ADD_FAILURE() << "groups " << groups;
         SSL_CTX_load_verify_locations(ctx, ca.c_str(), nullptr);
         SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, nullptr);
     }
@@ -312,19 +320,41 @@ TEST(Hardening, TlsHandshakesAreCheapAndReturningClientsResume) {
     RsaKey key;
     ServerProcess server(dir, key, {"sqlite://" + dir.File("save.db"), kTestLimits, false});
     server.Start();
-    for (int version : {TLS1_3_VERSION, TLS1_2_VERSION}) {
-        SCOPED_TRACE(version == TLS1_3_VERSION ? "TLS 1.3" : "TLS 1.2");
-        ClientContext client(server.CaFile(), version);
-        Handshake first = Connect(server.Port(), client, nullptr);
-        ASSERT_TRUE(first.ok);
-        EXPECT_EQ(first.keyType, EVP_PKEY_EC);  // dev-cert's key is ECDSA P-256
-        EXPECT_EQ(first.group, "X25519");
-        EXPECT_FALSE(first.resumed);
-        Handshake again = Connect(server.Port(), client, first.session);
-        EXPECT_TRUE(again.ok);
-        EXPECT_TRUE(again.resumed);
-        SSL_SESSION_free(first.session);
-        SSL_SESSION_free(again.session);
+    // A client that offers X25519 first gets it; one that leads with a costlier curve (what some
+    // systems' policies do) still connects and resumes, on a group it offered. Every list has
+    // P-256: a TLS 1.2 client's groups also name the curves it takes certificates on.
+    struct Case {
+        const char* groups;
+        const char* tls13;  // the group negotiated, or "" where any offered group will do
+        const char* tls12;
+    };
+    const Case cases[] = {
+        {kPhoneGroups, "X25519", "X25519"},    {"P-384:P-256:X25519", "", "X25519"},
+        {"P-256:P-384:X25519", "", "X25519"},  {"P-384:P-256", "", "prime256v1"},
+        {"P-256", "prime256v1", "prime256v1"},
+    };
+    const std::set<std::string> offered = {"X25519", "prime256v1", "secp384r1"};
+    for (const Case& c : cases) {
+        for (int version : {TLS1_3_VERSION, TLS1_2_VERSION}) {
+            const bool v13 = version == TLS1_3_VERSION;
+            SCOPED_TRACE(std::string(v13 ? "TLS 1.3, " : "TLS 1.2, ") + c.groups);
+            ClientContext client(server.CaFile(), version, c.groups);
+            Handshake first = Connect(server.Port(), client, nullptr);
+            ASSERT_TRUE(first.ok);
+            EXPECT_EQ(first.keyType, EVP_PKEY_EC);  // dev-cert's key is ECDSA P-256
+            const std::string expected = v13 ? c.tls13 : c.tls12;
+            if (expected.empty()) {
+                EXPECT_TRUE(offered.count(first.group)) << first.group;
+            } else {
+                EXPECT_EQ(first.group, expected);
+            }
+            EXPECT_FALSE(first.resumed);
+            Handshake again = Connect(server.Port(), client, first.session);
+            EXPECT_TRUE(again.ok);
+            EXPECT_TRUE(again.resumed);
+            SSL_SESSION_free(first.session);
+            SSL_SESSION_free(again.session);
+        }
     }
     EXPECT_EQ(server.Terminate(), 0);
 
