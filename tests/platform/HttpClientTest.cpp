@@ -2,9 +2,15 @@
 
 #include <httplib.h>
 
+#include <openssl/ssl.h>
+#include <openssl/tls1.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "TestKeys.h"
 #include "platform/http/HttpClient.h"
@@ -73,6 +79,7 @@ public:
     }
     std::string Url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
     const std::filesystem::path& CertFile() const { return certFile_; }
+    SSL_CTX* Context() const { return server_->ssl_context(); }
 
 private:
     std::filesystem::path certFile_;
@@ -123,4 +130,67 @@ TEST(HttpClient, AnOversizedAnswerFailsTheExchange) {
     EXPECT_NE(refused.error.find("larger than 4096"), std::string::npos) << refused.error;
     EXPECT_TRUE(fits.ok) << fits.error;
     EXPECT_EQ(fits.body.size(), 5000u);
+}
+
+namespace {
+
+// The groups a client's hello offers, in its order: its supported groups and the groups it
+// sends key shares for (TLS 1.3 sends a share for its first choice only).
+struct OfferedGroups {
+    std::mutex mutex;
+    std::vector<uint16_t> supported;
+    std::vector<uint16_t> keyShares;
+};
+
+std::vector<uint16_t> ReadU16List(const unsigned char* data, size_t size, bool keyShares) {
+    std::vector<uint16_t> out;
+    if (size < 2) return out;
+    size_t end = std::min(size, size_t(2) + ((size_t(data[0]) << 8) | data[1]));
+    for (size_t i = 2; i + 2 <= end;) {
+        out.push_back(uint16_t((data[i] << 8) | data[i + 1]));
+        if (!keyShares) {
+            i += 2;
+        } else if (i + 4 <= end) {
+            i += 4 + ((size_t(data[i + 2]) << 8) | data[i + 3]);  // the share itself
+        } else {
+            break;
+        }
+    }
+    return out;
+}
+
+int RecordOfferedGroups(SSL* ssl, int*, void* arg) {
+    auto* offered = static_cast<OfferedGroups*>(arg);
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    std::lock_guard<std::mutex> lock(offered->mutex);
+    if (SSL_client_hello_get0_ext(ssl, TLSEXT_TYPE_supported_groups, &data, &size) == 1) {
+        offered->supported = ReadU16List(data, size, false);
+    }
+    if (SSL_client_hello_get0_ext(ssl, TLSEXT_TYPE_key_share, &data, &size) == 1) {
+        offered->keyShares = ReadU16List(data, size, true);
+    }
+    return SSL_CLIENT_HELLO_SUCCESS;
+}
+
+}  // namespace
+
+// A phone pays several times the CPU for a P-384 exchange: the game's client leads with X25519
+// whatever this machine's OpenSSL policy puts first (CI runs this test under a policy that
+// puts P-256 first as well).
+TEST(HttpClient, OffersX25519FirstWhateverTheSystemPolicy) {
+    constexpr uint16_t kX25519 = 0x001d;
+    LocalTlsServer server(std::filesystem::path(CC_BINARY_DIR) / "test-http-groups");
+    OfferedGroups offered;
+    SSL_CTX_set_client_hello_cb(server.Context(), &RecordOfferedGroups, &offered);
+    platform::http::HttpRequest request;
+    request.url = server.Url();
+    request.caFile = server.CertFile();
+    auto response = HttpClient::Post(request);
+    ASSERT_TRUE(response.ok) << response.error;
+    std::lock_guard<std::mutex> lock(offered.mutex);
+    ASSERT_FALSE(offered.supported.empty());
+    EXPECT_EQ(offered.supported.front(), kX25519);
+    ASSERT_FALSE(offered.keyShares.empty());
+    EXPECT_EQ(offered.keyShares.front(), kX25519);
 }

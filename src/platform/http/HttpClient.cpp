@@ -146,6 +146,9 @@ HttpResponse HttpClient::Post(const HttpRequest& request) {
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    // X25519 first whatever the system's OpenSSL policy says: a P-384 exchange costs a phone
+    // about six times the CPU. The NIST curves stay for servers without X25519.
+    curl_easy_setopt(c, CURLOPT_SSL_EC_CURVES, "X25519:P-256:P-384:P-521");
     std::string caFile = request.caFile.string();
     if (!caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile.c_str());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS,
