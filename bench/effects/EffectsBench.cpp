@@ -10,6 +10,7 @@
 #include <SDL_ttf.h>
 
 #include "RunSession.h"
+#include "data/LoginCache.h"
 #include "effects/GameFx.h"
 #include "effects/scOutCameraStage.h"
 #include "engine/World.h"
@@ -17,7 +18,6 @@
 #include "engine/backend/sdl/HeadlessScreen.h"
 #include "engine/render/PostProcess.h"
 #include "engine/render/RenderSystem.h"
-#include "online/LoginCache.h"
 #include "runtime/scPrefabs.h"
 
 namespace {

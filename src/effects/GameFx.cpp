@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "data/LoginCache.h"
 #include "effects/scEffectPanelFront.h"
 #include "effects/scOutCameraStage.h"
 #include "engine/Camera.h"
-#include "online/LoginCache.h"
 #include "runtime/scCameraShaker.h"
 #include "runtime/scObjectPool.h"
 #include "ui/UICamera.h"

@@ -1,9 +1,9 @@
 #include "effects/scFxFromGlintOutCam.h"
 
+#include "data/LoginCache.h"
 #include "effects/scEffectPanelFront.h"
 #include "effects/scEffectPanelFrontOfUI.h"
 #include "engine/particles/ParticleSystem.h"
-#include "online/LoginCache.h"
 #include "runtime/scObjectPool.h"
 
 scFxFromGlintOutCam* scFxFromGlintOutCam::InitOnlyFirstTime(std::string_view templatePath) {

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "data/LoginCache.h"
 #include "effects/scEffectPanelFront.h"
 #include "effects/scEffectPanelFrontOfUI.h"
 #include "engine/Random.h"
-#include "online/LoginCache.h"
 #include "runtime/CWait.h"
 #include "runtime/VExtentionMethods.h"
 #include "runtime/scCoroutine.h"

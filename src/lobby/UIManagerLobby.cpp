@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data/DataManager.h"
+#include "data/LoginCache.h"
 #include "data/Util.h"
 #include "effects/GameFx.h"
 #include "engine/BackHandler.h"
@@ -15,7 +16,6 @@
 #include "lobby/ListCharacter.h"
 #include "lobby/LobbyText.h"
 #include "online/GPGSMng.h"
-#include "online/LoginCache.h"
 #include "run/RewardManager.h"
 #include "runtime/Util.h"
 #include "runtime/scSound.h"

@@ -1,6 +1,6 @@
 #include "EffectsFixture.h"
+#include "data/LoginCache.h"
 #include "effects/scParticleGenerator.h"
-#include "online/LoginCache.h"
 #include "runtime/scObjectPool.h"
 #include "runtime/scVelocity.h"
 

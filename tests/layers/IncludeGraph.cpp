@@ -8,7 +8,7 @@
 
 namespace layers {
 
-namespace {
+namespace {}  // namespace
 
 // Who may include whom. A layer always reaches itself. "<SDL>", "<json>" and "<toml>" stand for
 // SDL2 (and its add-on libraries), nlohmann/json and toml++.
@@ -19,11 +19,10 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
         {"engine/backend/sdl", {"engine", "<SDL>"}},
         {"ui", {"engine"}},
         {"platform", {"engine", "codec", "<json>", "<toml>"}},
-        {"data", {"engine", "ui"}},
         {"runtime", {"engine", "codec", "ui"}},
-        {"online", {"engine", "codec", "ui", "platform", "data", "runtime", "<json>"}},
-        // Effects honour the player's effects-off setting, kept by online's LoginCache.
-        {"effects", {"engine", "codec", "ui", "platform", "data", "runtime", "online"}},
+        {"data", {"engine", "codec", "ui", "runtime"}},
+        {"effects", {"engine", "codec", "ui", "runtime", "data"}},
+        {"online", {"engine", "codec", "ui", "platform", "runtime", "data", "<json>"}},
         {"run", {"engine", "codec", "ui", "platform", "data", "runtime", "effects", "online"}},
         {"lobby",
          {"engine", "codec", "ui", "platform", "data", "runtime", "effects", "online", "run"}},
@@ -37,6 +36,8 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
     };
     return allowed;
 }
+
+namespace {
 
 // The folders of src/ that are layers of their own, deepest first.
 const std::vector<std::pair<std::string, std::string>>& SourceFolders() {
@@ -130,8 +131,8 @@ std::vector<std::string> Violations(const std::vector<Include>& includes) {
         auto rule = Allowed().find(*from);
         bool allowed = rule != Allowed().end() && rule->second.count(*to) > 0;
         if (!allowed) {
-            out.push_back(inc.file + ": " + *from + " may not include " + *to + " (" +
-                          inc.target + ")");
+            out.push_back(inc.file + ": " + *from + " may not include " + *to + " (" + inc.target +
+                          ")");
         }
     }
     return out;

@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,9 @@ struct Include {
     std::string target;
     bool angled = false;  // <...> rather than "..."
 };
+
+// The matrix: for each layer, the other layers and outside libraries it may include.
+const std::map<std::string, std::set<std::string>>& Allowed();
 
 // The layer a repository file belongs to ("engine", "engine/backend/sdl", "run", "server", ...);
 // none for files outside src/ and server/.

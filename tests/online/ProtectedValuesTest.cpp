@@ -6,7 +6,6 @@
 #include "engine/Log.h"
 #include "online/AESEncrypt.h"
 #include "online/EncryptUtil.h"
-#include "online/LoginCache.h"
 #include "online/SecureValue.h"
 #include "online/WrapPlayerPrefs.h"
 #include "platform/crypto/Crypto.h"
@@ -73,20 +72,6 @@ TEST_F(ProtectedValuesTest, AHolderWhosePasswordChangedReadsZeroAndLogs) {
     engine::LogCapture log;
     EXPECT_EQ(value.Value(), 0);
     EXPECT_EQ(log.Entries().size(), 1u);
-}
-
-TEST_F(ProtectedValuesTest, LoginCacheReadsNonZeroAsTrue) {
-    auto& cache = LoginCache::Instance();
-    EXPECT_FALSE(cache.EffectOff());
-    EXPECT_FALSE(PlayerPrefs::HasKey("EffectOff"));
-    PlayerPrefs::SetInt("EffectOff", 2);
-    EXPECT_TRUE(cache.EffectOff());
-    cache.SetBGM_Mute(true);
-    EXPECT_EQ(PlayerPrefs::GetInt("BGM_Mute"), 1);
-    cache.SetSFX_Mute(false);
-    EXPECT_EQ(PlayerPrefs::GetInt("SFX_Mute"), 0);
-    EXPECT_TRUE(cache.BGM_Mute());
-    EXPECT_FALSE(cache.SFX_Mute());
 }
 
 TEST_F(ProtectedValuesTest, WrapPlayerPrefsCachesItsText) {

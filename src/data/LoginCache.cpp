@@ -1,4 +1,4 @@
-#include "online/LoginCache.h"
+#include "data/LoginCache.h"
 
 #include "engine/PreferenceStore.h"
 
