@@ -12,10 +12,9 @@ inline std::string_view PoolHookName(PoolHook h) {
     return kPoolHookNames[int(h)];
 }
 
-// Whether the behaviour's class (or a class between it and engine::Behaviour) defines the hook;
-// the engine's own empty hooks never count.
-bool HasPoolHook(const engine::Behaviour& behaviour, PoolHook hook);
-// Calls the hook on the behaviour.
+// Calls the hook on the behaviour. Every behaviour has all three (the engine's own are empty),
+// so calling one its class does not define does nothing, and the pool need not ask which
+// classes define which.
 void RunPoolHook(engine::Behaviour& behaviour, PoolHook hook);
 
 }  // namespace Vesk

@@ -29,7 +29,8 @@ void BakeObject(engine::GameObject& o, PoolHook hook,
         auto* b = dynamic_cast<engine::Behaviour*>(c.get());
         if (!b) continue;  // markers, pool nodes and plain components have no hooks
         if (excluded && !dynamic_cast<scAbsObjectPoolIgnoreNotBake*>(b)) continue;
-        if (HasPoolHook(*b, hook)) out.push_back({hook, engine::Ref<engine::Behaviour>(b)});
+        // Every behaviour is recorded: a hook its class does not define is the engine's empty one.
+        out.push_back({hook, engine::Ref<engine::Behaviour>(b)});
     }
     for (auto* m : own) {
         if (m->AffectRecusively &&

@@ -55,6 +55,28 @@ const content::TemplateRegistration kSpark("Test/Spark", [](GameObject& root) {
     GameObject::Create("b", &root)->AddComponent<StartOnly>();
 });
 
+// Hooks defined in a base class, privately, or not at all: the pool runs each defined hook once.
+class MiddleOfTwo : public engine::Behaviour {
+public:
+    void OnDestroy() override { HookLog().push_back(Name() + ".MiddleOnDestroy"); }
+};
+class LeafOfTwo : public MiddleOfTwo {
+public:
+    void Start() override { HookLog().push_back(Name() + ".LeafStart"); }
+};
+class PrivateStart : public engine::Behaviour {
+private:
+    void Start() override { HookLog().push_back(Name() + ".PrivateStart"); }
+};
+const content::TemplateRegistration kMixed("Test/Mixed", [](GameObject& root) {
+    root.AddComponent<NoHooks>();
+    root.AddComponent<LeafOfTwo>();
+    GameObject* child = GameObject::Create("child", &root);
+    child->AddComponent<PrivateStart>();
+    child->AddComponent<HookedChild>();
+    child->AddComponent<NoHooks>();
+});
+
 const content::TemplateRegistration kPlain("Test/Plain",
                                            [](GameObject& root) { root.AddComponent<Hooked>(); });
 
@@ -86,10 +108,11 @@ TEST_F(ObjectPoolTest, HooksAreRecordedOncePerCopyWithMarkers) {
         const engine::Behaviour& hooked = *run.component.Get();
         starts.push_back(run.component->Name() + ":" + typeid(hooked).name());
     }
-    ASSERT_EQ(starts.size(), 2u) << "NoHooks and the engine's own hooks are never recorded";
+    ASSERT_EQ(starts.size(), 3u) << "the root's Hooked and NoHooks (its Start is the engine's "
+                                    "empty one), and a's Immune";
     size_t awakes = 0;
     for (auto& run : node->baked_runs) awakes += run.hook == PoolHook::Awake;
-    EXPECT_EQ(awakes, 3u) << "root Hooked, a's HookedChild, x's Hooked";
+    EXPECT_EQ(awakes, 6u) << "every behaviour of the copy: the marker lists only Start";
 
     Frames(1);  // the engine's own first Start of the copy
     HookLog().clear();
@@ -107,6 +130,22 @@ TEST_F(ObjectPoolTest, HooksAreRecordedOncePerCopyWithMarkers) {
     EXPECT_TRUE(HookLog().empty()) << "start hooks wait for the pool's frame step";
     Frames(2);
     EXPECT_EQ(HookLog(), (std::vector<std::string>{"Spark.Start", "a.Immune"}));
+}
+
+TEST_F(ObjectPoolTest, ParkingAndReuseRunEachDefinedHookOnceWhereverItIsDefined) {
+    scObjectPool::GetList("Test/Mixed").clear();
+    GameObject* copy = Pool().CreatedPooled("Test/Mixed");
+    ASSERT_TRUE(copy);
+    Frames(1);
+    HookLog().clear();
+    Pool().DestroyPooled(copy);
+    EXPECT_EQ(HookLog(), (std::vector<std::string>{"Mixed.MiddleOnDestroy", "child.OnDestroy"}));
+    HookLog().clear();
+    EXPECT_EQ(Pool().CreatedPooled("Test/Mixed"), copy);
+    Frames(2);
+    EXPECT_EQ(HookLog(),
+              (std::vector<std::string>{"Mixed.LeafStart", "child.PrivateStart", "child.Start"}));
+    scObjectPool::GetList("Test/Mixed").clear();
 }
 
 TEST_F(ObjectPoolTest, ReuseIsFirstInFirstOut) {
