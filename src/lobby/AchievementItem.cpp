@@ -72,7 +72,7 @@ void AchievementItem::GetAchivement() {
             break;
         }
         case 2:
-            if (auto* gacha = lobby->Find("Ingame_Ghatcha")) gacha->SetActive(true);
+            lobby->OpenGacha();
             break;
         case 4:
             lobby->ShowGetCharacter(ELobyCharacterType::Pig_02);

@@ -26,7 +26,8 @@ void AnimListener::FinishLand() {
 }
 
 void AnimListener::DoGacha() {
-    if (UIManagerLobby* lobby = UIManagerLobby::Instance()) lobby->DoGacha();
+    // The draw was made when the view opened; its burst shows it.
+    if (UIManagerLobby* lobby = UIManagerLobby::Instance()) lobby->RevealGacha();
     if (Util::FindChild(LobbyObject(), "Ingame_Ghatcha")) gameObject().SetActive(false);
 }
 

@@ -11,7 +11,7 @@ constexpr const char* kBoxName = "Gacha_Box";
 }
 
 void GachaView::OnEnable() {
-    drawn_ = false;
+    revealed_ = false;
     closing_ = false;
     // The box hid itself at the last draw; it plays again from its first frame.
     if (auto* box = Util::FindChild(&gameObject(), kBoxName)) {
@@ -24,14 +24,14 @@ void GachaView::OnDisable() {
     UIManagerLobby* lobby = UIManagerLobby::Instance();
     if (!lobby || closing_ || engine::World::Get().ActiveSceneName() != "Loby") return;
     closing_ = true;
-    // Closed before its box opened (a back key, a panel over it): the draw is still made.
-    if (!drawn_) lobby->DoGacha();
+    // Closed before its box opened (a back key, a panel over it): the draw is shown now.
+    if (!revealed_) lobby->RevealGacha();
     lobby->FinishGacha();
 }
 
 void GachaView::Skip() {
     auto* animator = GetComponent<engine::Animator>();
-    if (!drawn_ || !animator || animator->StateTime() < kRevealTime) return;
+    if (!revealed_ || !animator || animator->StateTime() < kRevealTime) return;
     if (auto* listener = GetComponent<AnimListener>())
         listener->FinishGacha();
     else

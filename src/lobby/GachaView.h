@@ -4,10 +4,10 @@
 #include "engine/Behaviour.h"
 
 // The gacha view "Ingame_Ghatcha": each time it is shown its animation plays from the start,
-// the box child shakes and bursts open (its "DoGacha" event makes the draw) and the view's own
-// "FinishGacha" event closes it. A tap after the reveal closes it at once. However the view is
-// closed, the box-opening lock is released, and a draw its animation did not reach yet is
-// made then, so an opened box is never lost.
+// the box child shakes and bursts open (its "DoGacha" event reveals the draw, which was made
+// and stored when the view was opened) and the view's own "FinishGacha" event closes it. A tap
+// after the reveal closes it at once. However the view is closed, the box-opening lock is
+// released, and a draw its animation did not reveal yet is shown then.
 class GachaView : public engine::Behaviour {
 public:
     // Seconds into the view's animation at which the box's draw fires and the reward shows.
@@ -20,11 +20,11 @@ public:
     void Skip();
     bool HandleEvent(std::string_view name) override;
 
-    // Called by the lobby when the draw was made.
-    void MarkDrawn() { drawn_ = true; }
-    bool Drawn() const { return drawn_; }
+    // Called by the lobby when the draw was revealed.
+    void MarkRevealed() { revealed_ = true; }
+    bool Revealed() const { return revealed_; }
 
 private:
-    bool drawn_ = false;
+    bool revealed_ = false;
     bool closing_ = false;
 };

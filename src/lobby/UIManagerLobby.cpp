@@ -99,8 +99,9 @@ void UIManagerLobby::Start() {
     UpdateUI();
     if (GetAttendanceCheck() && AttendenceCheck) {
         AttendenceCheck->SetActive(true);
-        lobby_text::SetText(Util::FindChild(AttendenceCheck.Get(), "Label_Continue"),
-                            lobby_text::Format("Loby_N_Coins", std::to_string(iAttendancePresentCoin)));
+        lobby_text::SetText(
+            Util::FindChild(AttendenceCheck.Get(), "Label_Continue"),
+            lobby_text::Format("Loby_N_Coins", std::to_string(iAttendancePresentCoin)));
     }
     ApplySound(true);
     StartVibeLengthFetch();
@@ -135,7 +136,8 @@ void UIManagerLobby::ApplySound(bool restartMusic) {
     if (engine::GameObject* sw = Find("Btn_Sound")) {
         Show(Util::FindChild(sw, "Icon_On"), on);
         Show(Util::FindChild(sw, "Icon_Off"), !on);
-        lobby_text::SetTerm(Util::FindChild(sw, "Label_Sound"), on ? "Loby_Sound_On" : "Loby_Sound_Off");
+        lobby_text::SetTerm(Util::FindChild(sw, "Label_Sound"),
+                            on ? "Loby_Sound_On" : "Loby_Sound_Off");
     }
     Vesk::scSound* sound = Vesk::scSound::Instance();
     if (!sound) return;
@@ -178,7 +180,7 @@ void UIManagerLobby::Update() {
 
 void UIManagerLobby::UpdateUI() {
     if (!engine::PlayerPrefs::HasKey("Coin")) Util::SetPrefsValueInt("Coin", 0);
-    int coin = Util::GetPrefsValueInt("Coin");
+    int coin = Util::GetPrefsValueInt("Coin") - UnrevealedCoins();
     if (ui::UILabel* label = TotalCoin.Get()) label->SetText(std::to_string(coin));
     UpdatePresentBox();
     if (engine::GameObject* scroll = ChracterScroll.Get()) {
@@ -191,20 +193,23 @@ void UIManagerLobby::UpdateUI() {
 }
 
 void UIManagerLobby::ShowRewardCoin(int RewardCoinValue) {
+    Util::AddPrefsValueInt("Coin", RewardCoinValue);
+    ShowRewardCoinPopup(RewardCoinValue);
+    UpdateUI();
+}
+
+void UIManagerLobby::ShowRewardCoinPopup(int RewardCoinValue) {
     if (engine::GameObject* popup = RewardCoin.Get()) {
         ShowAndPlay(popup, "Unpurchased character");
         lobby_text::SetText(Util::FindChild(popup, "Reward coins"),
                             lobby_text::Format("Loby_N_Coin", std::to_string(RewardCoinValue)));
     }
-    Util::AddPrefsValueInt("Coin", RewardCoinValue);
-    UpdateUI();
 }
 
 bool UIManagerLobby::GetAttendanceCheck() {
     using namespace std::chrono;
-    long long seconds = duration_cast<std::chrono::seconds>(
-                            engine::Clock::UtcNow().time_since_epoch())
-                            .count();
+    long long seconds =
+        duration_cast<std::chrono::seconds>(engine::Clock::UtcNow().time_since_epoch()).count();
     int today = int(seconds / 86400);
     if (engine::PlayerPrefs::HasKey("AttendanceCheck") &&
         today - Util::GetPrefsValueInt("AttendanceCheck") <= 0)
@@ -219,22 +224,30 @@ void UIManagerLobby::AttendanceCheckClose() {
 }
 
 void UIManagerLobby::ShowRewardAttendenceCheck() {
-    if (auto* reward = RewardManager::Instance()) reward->RewardType = eRewardType::Reward_Attendence;
+    if (auto* reward = RewardManager::Instance())
+        reward->RewardType = eRewardType::Reward_Attendence;
     ShowRewardAd();
 }
 
 void UIManagerLobby::ShowRewardLobyMain() {
     if (Util::GetPrefsValueInt(BounusBoxActiveKey) != 1) return;
-    if (auto* reward = RewardManager::Instance()) reward->RewardType = eRewardType::Reward_BounusBox;
+    if (auto* reward = RewardManager::Instance())
+        reward->RewardType = eRewardType::Reward_BounusBox;
     ShowRewardAd();
 }
 
 void UIManagerLobby::ShowRewardAd() {
     RewardManager* rewards = RewardManager::Instance();
     if (!rewards) return;
+    const bool bonusBoxReady = rewards->RewardType == eRewardType::Reward_BounusBox &&
+                               Util::GetPrefsValueInt(BounusBoxActiveKey) == 1;
     // The shared grant (bonus box, the count of taken rewards), then the lobby's own part.
     rewards->SuccessReward();
     switch (rewards->RewardType) {
+        case eRewardType::Reward_BounusBox:
+            // The grant spent the box and showed the gacha view: its draw is made now too.
+            if (bonusBoxReady) DoGacha();
+            break;
         case eRewardType::Reward_Attendence:
             Show(GetAttendenceCheck(), false);
             ShowRewardCoin(2 * iAttendancePresentCoin);
@@ -266,7 +279,8 @@ void UIManagerLobby::UpdateMainLobyBonusBox() {
     engine::SystemTime now = engine::Clock::LocalNow();
     if (!engine::PlayerPrefs::HasKey(BounusBoxActiveTimeKey))
         Util::SetPrefsValueString(BounusBoxActiveTimeKey, Vesk::Util::DatetimeToTimestamp(now));
-    if (!engine::PlayerPrefs::HasKey(BounusBoxActiveKey)) Util::SetPrefsValueInt(BounusBoxActiveKey, 0);
+    if (!engine::PlayerPrefs::HasKey(BounusBoxActiveKey))
+        Util::SetPrefsValueInt(BounusBoxActiveKey, 0);
 
     engine::GameObject* button = Find("AD_Btn_Ob");
     engine::GameObject* label = Util::FindChild(button, "Label_Regen_Time");
@@ -407,7 +421,7 @@ bool UIManagerLobby::HandleEvent(std::string_view name) {
         {"TestLoadGame", &UIManagerLobby::TestLoadGame},
         {"DoLoadData", &UIManagerLobby::DoLoadData},
         {"ShowSaveLoadDataSuccess", &UIManagerLobby::ShowSaveLoadDataSuccess},
-        {"DoGacha", &UIManagerLobby::DoGacha},
+        {"DoGacha", &UIManagerLobby::RevealGacha},
         {"FinishGacha", &UIManagerLobby::FinishGacha},
         {"QuitGame", &UIManagerLobby::QuitGame},
     };

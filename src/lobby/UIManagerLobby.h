@@ -11,6 +11,7 @@
 #include "engine/Coroutine.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "lobby/GachaDraw.h"
 #include "ui/UILabel.h"
 
 class ListCharacter;
@@ -68,6 +69,8 @@ public:
     // ---- screen
     void UpdateUI();
     void ShowRewardCoin(int RewardCoinValue);
+    // The reward-coin popup for coins already credited (a gacha draw's reveal).
+    void ShowRewardCoinPopup(int RewardCoinValue);
     bool GetAttendanceCheck();
     void AttendanceCheckClose();
     void ShowRewardAttendenceCheck();
@@ -128,7 +131,13 @@ public:
     void ProcessPresentBox();
     void UpdatePresentBox();
     void UpdatePopupOpenBox();
+    // Makes a gacha draw and stores it with its grant at once; the gacha view reveals it.
     void DoGacha();
+    // The draw, then the gacha view (a box opened, the gacha achievement received).
+    void OpenGacha();
+    // Shows the oldest draw not shown yet (the view's animation at its burst, or the view
+    // closing before it).
+    void RevealGacha();
     void FinishGacha();
     // The box speed-up grant: the owner box's wait one hour shorter.
     void ReductionOwnerBoxWait();
@@ -176,6 +185,9 @@ private:
     engine::Coroutine GetVibeLength();
     void ApplyCloudRecord(const std::string& recordJson);
     void ShowCloudFailure(std::string_view reasonTerm);
+    // Coins of the draws not revealed yet are stored but not counted on screen.
+    int UnrevealedCoins() const;
+    std::vector<GachaDraw::Result> unrevealedDraws_;
     std::string pendingCloudRecord_;  // a loaded record waiting for the comparison answer
     bool vibeFetchHoldsClicks_ = false;
     bool networkBlocked_ = false;

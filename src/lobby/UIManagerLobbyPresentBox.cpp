@@ -1,11 +1,12 @@
 // Present boxes and the gacha draw: the boxes' restore and macaron placement at lobby start,
-// the speed-up popup, opening a box into the gacha view and the draw its animation calls.
+// the speed-up popup, opening a box into the gacha view, the draw and its reveal.
 #include <string>
 
 #include "data/Util.h"
 #include "engine/animation/Animator.h"
 #include "lobby/GachaDraw.h"
 #include "lobby/GachaView.h"
+#include "lobby/ListCharacter.h"
 #include "lobby/PresentBox.h"
 #include "lobby/UIManagerLobby.h"
 #include "run/RewardManager.h"
@@ -120,6 +121,11 @@ void UIManagerLobby::ShowGacha(engine::Ref<engine::GameObject> box) {
     if (bLockOpenBox) return;  // a draw is in progress
     bLockOpenBox = true;
     ClosePresentBox(box);
+    OpenGacha();
+}
+
+void UIManagerLobby::OpenGacha() {
+    DoGacha();
     if (engine::GameObject* view = Find("Ingame_Ghatcha")) view->SetActive(true);
 }
 
@@ -140,16 +146,36 @@ void UIManagerLobby::ReductionOwnerBoxWait() {
 }
 
 void UIManagerLobby::DoGacha() {
-    if (engine::GameObject* view = Find("Ingame_Ghatcha")) {
-        if (auto* gacha = view->GetComponent<GachaView>()) gacha->MarkDrawn();
-    }
+    // The draw and its grant are stored in the frame of the press, together with whatever was
+    // spent on it (the box, the achievement, the bonus box): a process killed while the view
+    // plays keeps both. The view's animation only reveals it.
     GachaDraw::Result result = GachaDraw::Draw();
+    if (result.character)
+        Util::SetPrefsValueInt(ListCharacter::OwnedKey(*result.character), 1);
+    else
+        Util::AddPrefsValueInt("Coin", result.coins);
+    Util::AddPrefsValueInt("NumGacha", 1);
+    unrevealedDraws_.push_back(result);
+}
+
+void UIManagerLobby::RevealGacha() {
+    if (engine::GameObject* view = Find("Ingame_Ghatcha")) {
+        if (auto* gacha = view->GetComponent<GachaView>()) gacha->MarkRevealed();
+    }
+    if (unrevealedDraws_.empty()) return;
+    GachaDraw::Result result = unrevealedDraws_.front();
+    unrevealedDraws_.erase(unrevealedDraws_.begin());
     if (result.character)
         ShowGetCharacter(*result.character);
     else
-        ShowRewardCoin(result.coins);
-    Util::AddPrefsValueInt("NumGacha", 1);
+        ShowRewardCoinPopup(result.coins);
     UpdateUI();
+}
+
+int UIManagerLobby::UnrevealedCoins() const {
+    int coins = 0;
+    for (const GachaDraw::Result& r : unrevealedDraws_) coins += r.character ? 0 : r.coins;
+    return coins;
 }
 
 void UIManagerLobby::FinishGacha() {

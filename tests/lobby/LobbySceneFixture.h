@@ -70,7 +70,8 @@ protected:
         auto* l = o ? o->GetComponent<ui::UILabel>() : nullptr;
         return l ? l->Text() : "<no label>";
     }
-    engine::PreferenceStore& store() { return prefs.Store(); }
+    // The store the game uses now (a new one after KillAndRestart).
+    engine::PreferenceStore& store() { return engine::PlayerPrefs::Store(); }
     ELobyCharacterType Centred() const {
         ListCharacter* e = lobby() ? lobby()->CenteredEntry() : nullptr;
         return e ? e->LobyCharacterType() : ELobyCharacterType::Max;

@@ -2,7 +2,9 @@
 // store, a wall clock the test moves and presses of the lobby's controls by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "data/DataManager.h"
@@ -299,6 +301,89 @@ TEST_F(ProgressionLobby, TheGachaAchievementAndTheBonusBoxPlayTheSameDraw) {
     Step(int(GachaView::kLength * 60) + 10);
     EXPECT_EQ(store().GetInt("NumGacha"), 12);
     EXPECT_FALSE(lobby()->bLockOpenBox);
+}
+
+// A phone kills a backgrounded game at any frame. Whatever was spent on a draw (the box, the
+// achievement, the bonus box) and the draw itself are stored in one frame: killed anywhere in
+// the view's 2.4 s and started again, the player has the draw exactly once.
+TEST_F(ProgressionLobby, AKillDuringTheGachaViewKeepsTheDrawExactlyOnce) {
+    enum class Source { Box, Achievement, BonusBox };
+    const int lengthFrames = int(GachaView::kLength * 60);
+    const int revealFrame = int(GachaView::kRevealTime * 60);
+    auto coinsAfter = [&](Source source, std::optional<int> killAfter) {
+        store().DeleteAll();
+        SetUp();
+        store().SetInt("IsFirstGacha", 1);
+        store().SetInt("Coin", 1000);
+        store().SetInt("NumGacha", 10);  // the gacha achievement is receivable
+        store().SetInt("PresentBoxState0", 3);
+        store().SetInt("BounusBoxActive", 1);
+        OwnEverythingForSale();
+        store().SetInt("HasPig_02", 1);
+        store().SetInt("AchievementItem_4", 1);
+        Load();
+        switch (source) {
+            case Source::Box:
+                lobby()->ShowGacha(lobby()->PresentBoxArray[0]);
+                break;
+            case Source::Achievement:
+                Press("Btn_Achievement");
+                Find("Content_Achievement_List")
+                    ->Children()[1]
+                    ->GetComponent<AchievementItem>()
+                    ->GetAchivement();
+                break;
+            case Source::BonusBox:
+                lobby()->ShowRewardLobyMain();
+                break;
+        }
+        EXPECT_TRUE(Shown("Ingame_Ghatcha"));
+        Step();  // the frame of the press ends: its writes are committed
+        if (killAfter) {
+            Step(*killAfter);
+            KillAndRestart("Loby");
+        }
+        Step(lengthFrames + 30);
+        EXPECT_EQ(store().GetInt("NumGacha"), 11)
+            << int(source) << " killed after " << killAfter.value_or(-1);
+        EXPECT_EQ(store().GetInt("PresentBoxState0"), source == Source::Box ? 0 : 3);
+        EXPECT_EQ(store().GetInt("AchievementItem_2"), source == Source::Achievement ? 1 : 0);
+        EXPECT_EQ(store().GetInt("BounusBoxActive"), source == Source::BonusBox ? 0 : 1);
+        int coins = store().GetInt("Coin");
+        TearDown();
+        return coins;
+    };
+    for (Source source : {Source::Box, Source::Achievement, Source::BonusBox}) {
+        const int uninterrupted = coinsAfter(source, std::nullopt);
+        EXPECT_NE(std::find(Util::CoinValueArray.begin(), Util::CoinValueArray.end(),
+                            uninterrupted - 1000),
+                  Util::CoinValueArray.end())
+            << "one prize: " << uninterrupted;
+        for (int killAfter :
+             {0, 1, 30, revealFrame - 2, revealFrame - 1, revealFrame, revealFrame + 1, 100,
+              lengthFrames - 1, lengthFrames, lengthFrames + 5}) {
+            EXPECT_EQ(coinsAfter(source, killAfter), uninterrupted)
+                << int(source) << " killed " << killAfter << " frames after the press";
+        }
+    }
+}
+
+TEST_F(ProgressionLobby, TheRevealShowsTheDrawThatWasStoredAndTheCoinTotalFollowsIt) {
+    store().SetInt("PresentBoxState0", 3);
+    store().SetInt("IsFirstGacha", 1);
+    store().SetInt("Coin", 40);
+    Load();
+    PressBox(0, "3BOX_Open");
+    const int stored = store().GetInt("Coin");
+    EXPECT_GT(stored, 40) << "stored in the frame of the press";
+    EXPECT_EQ(LabelText("Label_TotalCoin"), "40") << "the total waits for the reveal";
+    EXPECT_FALSE(Shown("Reward_Coin_Popup"));
+    Step(int(GachaView::kRevealTime * 60) + 5);
+    EXPECT_TRUE(Shown("Reward_Coin_Popup"));
+    EXPECT_NE(LabelText("Reward coins").find(std::to_string(stored - 40)), std::string::npos)
+        << LabelText("Reward coins");
+    EXPECT_EQ(LabelText("Label_TotalCoin"), std::to_string(stored));
+    EXPECT_EQ(store().GetInt("Coin"), stored) << "the reveal credits nothing more";
 }
 
 TEST_F(ProgressionLobby, TheCharacterAchievementCountsEveryOwnedFlag) {

@@ -1,10 +1,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/Input.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
 #include "ui/UICamera.h"
@@ -18,10 +21,28 @@ protected:
         engine::Input::Reset();
         ui::UICamera::LockClickEvent = false;
         engine::Resources::SetRoot(std::string(CC_SOURCE_DIR) + "/assets");
+        restarted_.reset();
     }
     void TearDown() override {
         engine::World::Get().Reset();
         engine::Input::Reset();
+        restarted_.reset();
+    }
+
+    // The process killed right after the last frame and started again on the scene: the new
+    // store holds only what that frame committed (the engine commits at the end of every
+    // frame), and nothing the killed process would have done on its way out (destructors,
+    // OnDestroy) reaches it. From here on engine::PlayerPrefs::Store() is the new store.
+    void KillAndRestart(std::string_view scene) {
+        auto survivor = std::make_shared<engine::PreferenceStore>();
+        for (const auto& [key, value] : engine::PlayerPrefs::Store().All())
+            survivor->Set(key, value);
+        engine::World::Get().Reset();  // its writes go to the old store, as a kill loses them
+        engine::Input::Reset();
+        ui::UICamera::LockClickEvent = false;
+        restarted_.reset();
+        restarted_.emplace(std::move(survivor));
+        LoadScene(scene);
     }
 
     // Builds the scene now and runs its first frame.
@@ -40,4 +61,7 @@ protected:
         engine::Input::Queue({engine::InputEvent::Type::PressNamed, 0, {}, name});
         Step(3);
     }
+
+private:
+    std::optional<engine::ScopedPreferenceStore> restarted_;
 };
