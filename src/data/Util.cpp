@@ -1,5 +1,9 @@
 #include "data/Util.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/PreferenceStore.h"
 #include "engine/Transform.h"
 
@@ -35,8 +39,9 @@ void Util::SetPrefsValueInt(std::string_view Key, int Value) {
 
 void Util::AddPrefsValueInt(std::string_view Key, int Value) {
     int current = PlayerPrefs::HasKey(Key) ? PlayerPrefs::GetInt(Key) : 0;
-    // Wraps like the platform's 32-bit sum instead of overflowing.
-    PlayerPrefs::SetInt(Key, int(uint32_t(current) + uint32_t(Value)));
+    // Counters (coins, macarons, draws) neither wrap past the largest int nor go below 0.
+    int64_t sum = int64_t(current) + int64_t(Value);
+    PlayerPrefs::SetInt(Key, int(std::clamp<int64_t>(sum, 0, std::numeric_limits<int>::max())));
 }
 
 std::string Util::IndexedKey(std::string_view Key, int index) {

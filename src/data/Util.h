@@ -30,6 +30,8 @@ public:
     static bool GetPrefsValueBool(std::string_view Key, bool initValue);
     static int GetPrefsValueInt(std::string_view Key);
     static void SetPrefsValueInt(std::string_view Key, int Value);
+    // Adds to a counter, saturating at the largest int and never below 0 (callers that
+    // subtract check the balance first).
     static void AddPrefsValueInt(std::string_view Key, int Value);
     static int GetPrefsValueIntArray(std::string_view Key, int index);
     static void SetPrefsValueIntArray(std::string_view Key, int index, int Value);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+
 #include "data/Util.h"
 #include "engine/PreferenceStore.h"
 #include "engine/World.h"
@@ -31,14 +34,44 @@ TEST_F(UtilTest, BoolWithoutInitialValueWritesNothing) {
 }
 
 TEST_F(UtilTest, IntsAndIndexedKeys) {
-    Util::AddPrefsValueInt("Coin", -50);
-    EXPECT_EQ(PlayerPrefs::GetInt("Coin"), -50);
+    Util::AddPrefsValueInt("Coin", 50);
+    EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 50);
     EXPECT_EQ(Util::GetPrefsValueInt("Missing"), 0);
     EXPECT_FALSE(PlayerPrefs::HasKey("Missing"));
     PlayerPrefs::SetInt("PresentBoxState3", 2);
     EXPECT_EQ(Util::GetPrefsValueIntArray("PresentBoxState", 3), 2);
     Util::SetPrefsValueIntArray("PresentBoxState", 1, 3);
     EXPECT_EQ(PlayerPrefs::GetInt("PresentBoxState1"), 3);
+}
+
+// Counters neither wrap nor go negative: a sum past the largest int stays there, a sum below 0
+// is 0 (a damaged negative value is lifted by the next addition too).
+TEST_F(UtilTest, CountersSaturateAtTheLargestIntAndNeverGoBelowZero) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        std::optional<int> stored;
+        int added;
+        int expected;
+    };
+    for (Case c : {Case{std::nullopt, 7, 7},
+                   {std::nullopt, -50, 0},
+                   {2'147'483'600, 100, kMax},
+                   {2'147'483'600, 47, kMax},
+                   {2'147'483'600, 46, kMax - 1},
+                   {kMax, kMax, kMax},
+                   {kMax, 1, kMax},
+                   {kMax, -1, kMax - 1},
+                   {30, -50, 0},
+                   {30, -30, 0},
+                   {10, std::numeric_limits<int>::min(), 0},
+                   {-20, 5, 0},
+                   {-20, 25, 5}}) {
+        PlayerPrefs::DeleteAll();
+        if (c.stored) PlayerPrefs::SetInt("Coin", *c.stored);
+        Util::AddPrefsValueInt("Coin", c.added);
+        EXPECT_EQ(PlayerPrefs::GetInt("Coin"), c.expected)
+            << c.stored.value_or(-1) << " + " << c.added;
+    }
 }
 
 TEST_F(UtilTest, StringsDistinguishAbsentFromEmpty) {
