@@ -74,6 +74,14 @@ engine::GameObject* UIManagerLobby::FindOnCanvas(std::string_view name) const {
 void UIManagerLobby::Awake() {
     InstanceRef() = engine::Ref<UIManagerLobby>(this);
     Util::SetPrefsValueInt(ListCharacter::OwnedKey(ELobyCharacterType::Cat_01), 1);
+    // A chosen character that is none of the roster (a damaged store, an old save) would leave
+    // nothing centred and the start and upgrade buttons dead: the first character instead.
+    int chosen = Util::GetPrefsValueInt("InGameCharacterType");
+    if (chosen < 0 || chosen >= kCharacterCount) {
+        engine::LogWarning("Lobby: stored character " + std::to_string(chosen) +
+                           " is not in the roster; the first one is chosen");
+        Util::SetPrefsValueInt("InGameCharacterType", 0);
+    }
     MakeListCharacter();
 }
 
