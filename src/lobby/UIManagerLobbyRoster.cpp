@@ -9,6 +9,7 @@
 #include "lobby/LobbyText.h"
 #include "lobby/UIManagerLobby.h"
 #include "lobby/UITextureCharacter.h"
+#include "ui/UIButton.h"
 #include "ui/UICenterOnChild.h"
 #include "ui/UIGrid.h"
 #include "ui/UISprite.h"
@@ -61,7 +62,8 @@ void UIManagerLobby::MakeListCharacter() {
         if (auto* list = entry->GetComponent<ListCharacter>()) list->SetLobyCharacterType(type);
         if (ToString(type) == lastName) Center = engine::Ref<engine::GameObject>(entry);
         // The table's display name is also the key of its translations.
-        lobby_text::SetTerm(DirectChild(entry, "Char_Name"), DataManager::Instance()->GetUIName(type));
+        lobby_text::SetTerm(DirectChild(entry, "Char_Name"),
+                            DataManager::Instance()->GetUIName(type));
     }
     if (auto* layout = grid->GetComponent<ui::UIGrid>()) layout->Reposition();
 }
@@ -109,7 +111,8 @@ void UIManagerLobby::CenterChanged(engine::GameObject* centered) {
     // is shown after it and the grid lays the entry out again before the frame is drawn.
     Replay(centered->GetComponent<engine::Animator>(), "Lobby_Select_ANI");
     Show(DirectChild(centered, "Arrow_Img"), true);
-    if (auto* layout = Grid(ChracterScroll) ? Grid(ChracterScroll)->GetComponent<ui::UIGrid>() : nullptr)
+    if (auto* layout =
+            Grid(ChracterScroll) ? Grid(ChracterScroll)->GetComponent<ui::UIGrid>() : nullptr)
         layout->SetRepositionNow();
     if (auto* entry = centered->GetComponent<ListCharacter>())
         Replay(PreviewAnimator(PreviewScene(scenes, entry->LobyCharacterType())), "Loby");
@@ -149,9 +152,13 @@ void UIManagerLobby::RefreshCenterInfo() {
     if (auto at = levels.find("{1}"); at != std::string::npos)
         levels.replace(at, 3, std::to_string(data->GetStateValue(EPlayerState::MoveSpeed, type)));
     lobby_text::SetText(Find("Label_Center_Levels"), levels);
-    // The start button greys out for a character the player does not have yet.
+    // The start button greys out for a character the player does not have yet. The dimming is
+    // the button's own normal colour, so the colour it returns to after a tap stays dimmed.
     if (engine::GameObject* start = Find("Btn_Start")) {
-        if (auto* sprite = start->GetComponent<ui::UISprite>())
-            sprite->SetAlpha(entry->HasCharacter() ? 1.0f : 0.55f);
+        const float alpha = entry->HasCharacter() ? 1.0f : 0.55f;
+        if (auto* button = start->GetComponent<ui::UIButton>())
+            button->SetDefaultColor(button->DefaultColor().WithAlpha(alpha));
+        else if (auto* sprite = start->GetComponent<ui::UISprite>())
+            sprite->SetAlpha(alpha);
     }
 }
