@@ -195,16 +195,19 @@ std::string DataManager::StateKey(EPlayerState PlayerState, ELobyCharacterType t
     return std::string(ToString(PlayerState)) + "_" + std::string(ToString(type));
 }
 
-void DataManager::AddStateValue(EPlayerState PlayerState, ELobyCharacterType type) {
+bool DataManager::AddStateValue(EPlayerState PlayerState, ELobyCharacterType type) {
     auto key = StateKey(PlayerState, type);
-    if (engine::PlayerPrefs::HasKey(key)) {
-        engine::PlayerPrefs::SetInt(key, engine::PlayerPrefs::GetInt(key) + 1);
-    }
+    if (!engine::PlayerPrefs::HasKey(key)) return false;
+    int level = GetStateValue(PlayerState, type);
+    if (level >= kMaxStateLevel) return false;
+    engine::PlayerPrefs::SetInt(key, level + 1);
+    return true;
 }
 
 int DataManager::GetStateValue(EPlayerState PlayerState, ELobyCharacterType type) const {
     auto key = StateKey(PlayerState, type);
-    return engine::PlayerPrefs::HasKey(key) ? engine::PlayerPrefs::GetInt(key) : 0;
+    int level = engine::PlayerPrefs::HasKey(key) ? engine::PlayerPrefs::GetInt(key) : 0;
+    return std::clamp(level, 0, kMaxStateLevel);
 }
 
 bool DataManager::IsNotForSaleCharacter(ELobyCharacterType type) {

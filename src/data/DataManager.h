@@ -49,7 +49,11 @@ public:
 
     std::optional<std::string> GetAchievementData(std::string_view Key, std::string_view Col) const;
 
-    void AddStateValue(EPlayerState PlayerState, ELobyCharacterType type);
+    // Upgrade levels go from 0 to this; a run counts no level beyond it, so none is sold.
+    static constexpr int kMaxStateLevel = 5;
+    // One level more, only when the key exists and the level is below the cap; true if raised.
+    bool AddStateValue(EPlayerState PlayerState, ELobyCharacterType type);
+    // The stored level within 0 .. kMaxStateLevel (an older save may hold more).
     int GetStateValue(EPlayerState PlayerState, ELobyCharacterType type) const;
     static bool IsNotForSaleCharacter(ELobyCharacterType type);
     // The upgrade key: stat name + "_" + character name.

@@ -194,7 +194,8 @@ private:
 
     void DiscardMacaronsWhenNoBoxClosed();
     void ShowTouchBlocker(bool on);
-    void Upgrade(EPlayerState stat, std::string_view path, UpgradeCategory category);
+    void Upgrade(EPlayerState stat, UpgradeCategory category);
+    // Levels, buy buttons (price or MAX) and what a level does, for CharacterWillUpgrade.
     void RefreshUpgradeLabels();
 };
 

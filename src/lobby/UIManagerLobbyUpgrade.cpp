@@ -1,4 +1,8 @@
-// The upgrade panel: jump and move-speed levels of one character, 50 coins a level.
+// The upgrade panel: jump and move-speed levels of one character, 50 coins a level up to the
+// level cap, where the buy button says MAX and takes no coins.
+#include <charconv>
+#include <cmath>
+
 #include "data/DataManager.h"
 #include "data/Util.h"
 #include "engine/PreferenceStore.h"
@@ -7,6 +11,8 @@
 #include "lobby/LobbyText.h"
 #include "lobby/UIManagerLobby.h"
 #include "lobby/UITextureCharacter.h"
+#include "run/UpgradeEffect.h"
+#include "ui/UIButton.h"
 
 namespace {
 
@@ -18,23 +24,79 @@ std::string LevelText(int level) {
     return "LV" + std::to_string(level);
 }
 
+// A per-level factor as a percentage with at most one decimal ("0.5", "1.5", "2").
+std::string PercentText(float perLevel) {
+    double tenths = std::round(double(perLevel) * 1000.0) / 10.0;
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, tenths);
+    return ec == std::errc() ? std::string(buf, end) : std::string("?");
+}
+
+struct UpgradeRow {
+    EPlayerState stat;
+    const char* levelPath;
+    const char* buttonPath;
+};
+constexpr UpgradeRow kRows[] = {
+    {EPlayerState::JumpUpSpeed, "GameObject_Upgrade/Jump_UP/Label_JumP_Lv",
+     "GameObject_Upgrade/Jump_UP/Btn_Jump_Upgrade"},
+    {EPlayerState::MoveSpeed, "GameObject_Upgrade/Slow_Speed/Label_Speed_Lv",
+     "GameObject_Upgrade/Slow_Speed/Btn_Speed_Upgrade"},
+};
+
+// The buy button of a row: its price with the coin icon, or MAX (and no taps) at the cap.
+void ShowBuyButton(engine::GameObject* button, bool atCap) {
+    if (!button) return;
+    engine::Transform* caption = button->transform().Find("Label");
+    if (caption) {
+        if (atCap)
+            lobby_text::SetTerm(&caption->gameObject(), "Loby_Upgrade_Max");
+        else
+            lobby_text::SetText(&caption->gameObject(),
+                                std::to_string(UIManagerLobby::kUpgradePrice));
+    }
+    if (engine::Transform* icon = button->transform().Find("Icon"))
+        icon->gameObject().SetActive(!atCap);
+    if (auto* b = button->GetComponent<ui::UIButton>()) b->SetIsEnabled(!atCap);
+}
+
 }  // namespace
+
+void UIManagerLobby::RefreshUpgradeLabels() {
+    engine::GameObject* panel = LobbyUpgrade.Get();
+    if (!panel) return;
+    DataManager* data = DataManager::Instance();
+    for (const UpgradeRow& row : kRows) {
+        int level = data->GetStateValue(row.stat, CharacterWillUpgrade);
+        lobby_text::SetText(panel->FindByPath(row.levelPath), LevelText(level));
+        ShowBuyButton(panel->FindByPath(row.buttonPath), level >= DataManager::kMaxStateLevel);
+    }
+    // What a level does, from the numbers the run uses.
+    std::string hint = ui::Localization::Get("Loby_Upgrade_Hint");
+    const std::string values[] = {
+        PercentText(UpgradeEffect::kJumpPerLevel), PercentText(UpgradeEffect::kMovePerLevel),
+        std::to_string(DataManager::kMaxStateLevel), std::to_string(kUpgradePrice)};
+    for (size_t i = 0; i < std::size(values); ++i) {
+        std::string mark = "{" + std::to_string(i) + "}";
+        if (auto at = hint.find(mark); at != std::string::npos)
+            hint.replace(at, mark.size(), values[i]);
+    }
+    lobby_text::SetText(panel->FindByPath("GameObject_Upgrade/Label_Upgrade_Hint"), hint);
+}
 
 void UIManagerLobby::OpenLobbyUpgrade(ELobyCharacterType type) {
     engine::GameObject* panel = LobbyUpgrade.Get();
     if (!panel) return;
     panel->SetActive(true);
     DataManager* data = DataManager::Instance();
-    lobby_text::SetText(panel->FindByPath("GameObject_Upgrade/Jump_UP/Label_JumP_Lv"),
-                        LevelText(data->GetStateValue(EPlayerState::JumpUpSpeed, type)));
-    lobby_text::SetText(panel->FindByPath("GameObject_Upgrade/Slow_Speed/Label_Speed_Lv"),
-                        LevelText(data->GetStateValue(EPlayerState::MoveSpeed, type)));
+    CharacterWillUpgrade = type;
+    RefreshUpgradeLabels();
     if (auto* view = panel->FindByPath("GameObject_Upgrade/CharacterTexture")) {
-        if (auto* texture = view->GetComponent<UITextureCharacter>()) texture->SetLobyCharacterType(type);
+        if (auto* texture = view->GetComponent<UITextureCharacter>())
+            texture->SetLobyCharacterType(type);
     }
     lobby_text::SetTerm(panel->FindByPath("GameObject_Upgrade/Label_Upgrade_Name"),
                         data->GetUIName(type));
-    CharacterWillUpgrade = type;
 }
 
 void UIManagerLobby::OpenLobbyUpgradeForCenter() {
@@ -45,33 +107,31 @@ void UIManagerLobby::CloseLobbyUpgrade() {
     if (LobbyUpgrade) LobbyUpgrade->SetActive(false);
 }
 
-void UIManagerLobby::Upgrade(EPlayerState stat, std::string_view path, UpgradeCategory category) {
+void UIManagerLobby::Upgrade(EPlayerState stat, UpgradeCategory category) {
     if (!engine::PlayerPrefs::HasKey("Coin")) return;
+    DataManager* data = DataManager::Instance();
+    // At the cap nothing is sold (the button says MAX).
+    if (data->GetStateValue(stat, CharacterWillUpgrade) >= DataManager::kMaxStateLevel) return;
     int coin = Util::GetPrefsValueInt("Coin");
     if (coin < kUpgradePrice) {
         ShowFailUpgradeEffect();
         return;
     }
-    engine::GameObject* panel = LobbyUpgrade.Get();
-    if (!panel) return;
-    DataManager* data = DataManager::Instance();
-    data->AddStateValue(stat, CharacterWillUpgrade);
-    lobby_text::SetText(panel->FindByPath(path),
-                        LevelText(data->GetStateValue(stat, CharacterWillUpgrade)));
+    if (!LobbyUpgrade) return;
+    if (!data->AddStateValue(stat, CharacterWillUpgrade)) return;
     Util::SetPrefsValueInt("Coin", coin - kUpgradePrice);
+    RefreshUpgradeLabels();
     UpdateUI();
     RefreshCenterInfo();
     ShowSuccessUpgradeEffect(category);
 }
 
 void UIManagerLobby::JumpUpgrade() {
-    Upgrade(EPlayerState::JumpUpSpeed, "GameObject_Upgrade/Jump_UP/Label_JumP_Lv",
-            UpgradeCategory::Jump);
+    Upgrade(EPlayerState::JumpUpSpeed, UpgradeCategory::Jump);
 }
 
 void UIManagerLobby::SpeedUpgrade() {
-    Upgrade(EPlayerState::MoveSpeed, "GameObject_Upgrade/Slow_Speed/Label_Speed_Lv",
-            UpgradeCategory::Speed);
+    Upgrade(EPlayerState::MoveSpeed, UpgradeCategory::Speed);
 }
 
 void UIManagerLobby::ShowSuccessUpgradeEffect(UpgradeCategory Category) {

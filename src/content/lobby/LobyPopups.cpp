@@ -203,9 +203,13 @@ void BuildUpgrade(LobbyBuild& b) {
                "Btn_Jump_Upgrade", Call(lobby, "JumpUpgrade"));
     UpgradeRow(upgrade, "Slow_Speed", -196, Icon::ArrowRight, "Loby_Stat_Speed", "Label_Speed_Lv",
                "Btn_Speed_Upgrade", Call(lobby, "SpeedUpgrade"));
-    Term("Label_Upgrade_Hint", upgrade, 0, -300, "Loby_Upgrade_Hint", look::kSmallSize,
-         look::kMuted)
-        ->SetDepth(3);
+    // What a level does: the controller fills in the numbers (no localise component, which
+    // would put the bare term back).
+    ui::UILabel* hint =
+        Label("Label_Upgrade_Hint", upgrade, 0, -300, "", look::kSmallSize, look::kMuted);
+    hint->SetOverflow(ui::Overflow::ShrinkContent);
+    hint->SetSize(520, 70);
+    hint->SetDepth(3);
     ui::UILabel* up = Localize(Hero("Label_LevelUp", body, 0, 300, "LEVEL UP!", 52, look::kGold, 5),
                                "Loby_LevelUp");
     up->SetDepth(6);
