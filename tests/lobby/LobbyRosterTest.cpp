@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "LobbySceneFixture.h"
 #include "engine/animation/Animator.h"
 #include "ui/UIScrollView.h"
@@ -7,6 +9,11 @@ namespace {
 engine::GameObject* Child(engine::GameObject* o, std::string_view name) {
     auto* t = o ? o->transform().Find(name) : nullptr;
     return t ? &t->gameObject() : nullptr;
+}
+
+int DayNumber(engine::SystemTime utc) {
+    return int(std::chrono::duration_cast<std::chrono::seconds>(utc.time_since_epoch()).count() /
+               86400);
 }
 
 engine::GameObject* PreviewScene(ELobyCharacterType type) {
@@ -33,6 +40,47 @@ TEST_F(LobbyScene, WithoutAChosenCharacterTheListCentresTheFirstCat) {
     EXPECT_EQ(Centred(), ELobyCharacterType::Cat_01);
 }
 
+// A damaged store (or an old save) may hold any number as the chosen character: the lobby
+// chooses the first one instead, stores that, and its name plate and start button work.
+TEST_F(LobbyScene, AStoredCharacterOutsideTheRosterBecomesTheFirstOne) {
+    for (int stored :
+         {-1, 26, 27, 1000, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        SetUp();
+        store().DeleteAll();
+        store().SetInt("InGameCharacterType", stored);
+        store().SetInt("AttendanceCheck", DayNumber(Noon()));
+        Load();
+        Step();
+        EXPECT_EQ(Centred(), ELobyCharacterType::Cat_01) << stored;
+        EXPECT_EQ(store().GetInt("InGameCharacterType"), 0) << stored;
+        EXPECT_EQ(LabelText("Label_Center_Name"), "Grey Cat") << stored;
+        Press("Btn_Start");
+        Step();
+        EXPECT_EQ(engine::World::Get().ActiveSceneName(), "SampleScene") << stored;
+        TearDown();
+    }
+}
+
+// The greyed start button of a character the player does not own stays greyed after a tap
+// (the button's colour tween used to bring it back to full brightness).
+TEST_F(LobbyScene, TheStartButtonOfACharacterNotOwnedStaysDimmedAfterATap) {
+    store().SetInt("AttendanceCheck", DayNumber(Noon()));
+    Load();
+    auto alpha = [&] { return Find("Btn_Start")->GetComponent<ui::UIWidget>()->GetColor().a; };
+    EXPECT_FLOAT_EQ(alpha(), 1.0f);
+    CentreOn(ELobyCharacterType::Pig_02);
+    EXPECT_NEAR(alpha(), 0.55f, 0.01f);
+    for (int tap = 0; tap < 3; ++tap) {
+        Press("Btn_Start");
+        Step(30);
+        EXPECT_TRUE(Shown("Not_Unpurchased character"));
+        EXPECT_NEAR(alpha(), 0.55f, 0.01f) << "after tap " << tap;
+    }
+    CentreOn(ELobyCharacterType::Frog);
+    Step(30);
+    EXPECT_FLOAT_EQ(alpha(), 1.0f);
+}
+
 TEST_F(LobbyScene, LocksNameTheRouteOfTheTwoCharactersNotForSale) {
     Load();
     auto lock = [&](ELobyCharacterType t) { return Child(lobby()->EntryOf(t), "Lock"); };
@@ -55,7 +103,8 @@ TEST_F(LobbyScene, OnlyPreviewsOfEntriesInViewAreActiveAndScrollingAwaySwitchesT
     EXPECT_TRUE(PreviewScene(ELobyCharacterType::Cat)->ActiveSelf());
     EXPECT_FALSE(PreviewScene(ELobyCharacterType::Snow)->ActiveSelf());
     int active = 0;
-    for (int i = 0; i < kCharacterCount; ++i) active += PreviewScene(ELobyCharacterType(i))->ActiveSelf();
+    for (int i = 0; i < kCharacterCount; ++i)
+        active += PreviewScene(ELobyCharacterType(i))->ActiveSelf();
     EXPECT_LE(active, 4);
 
     CentreOn(ELobyCharacterType::Snow);
@@ -70,7 +119,8 @@ TEST_F(LobbyScene, CentringPlaysTheSelectionAndTheAlreadyCentredEntryPlaysNothin
     lobby()->CenterChanged(dog);
     auto* animator = dog->GetComponent<engine::Animator>();
     EXPECT_TRUE(animator->IsInState("Lobby_Select_ANI"));
-    auto* model = PreviewScene(ELobyCharacterType::Dog)->Children().front()->GetComponent<engine::Animator>();
+    auto* model =
+        PreviewScene(ELobyCharacterType::Dog)->Children().front()->GetComponent<engine::Animator>();
     EXPECT_TRUE(model->IsInState("Loby"));
     auto* first = lobby()->EntryOf(ELobyCharacterType::Cat_01)->GetComponent<engine::Animator>();
     EXPECT_TRUE(first->IsInState("Lobby_NoneSelect_ANI"));

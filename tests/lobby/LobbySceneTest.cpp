@@ -58,6 +58,14 @@ TEST_F(LobbyScene, DoublingTheAttendanceGiftPaysTwiceOnceAndCountsOneReward) {
     EXPECT_EQ(store().GetInt("NumRewardVideo"), 1);
 }
 
+TEST_F(LobbyScene, AGiftOnANearlyFullPurseStopsAtTheLargestCount) {
+    store().SetInt("Coin", 2'147'483'600);
+    Load();
+    Press("Btn_Attendance_Get");
+    EXPECT_EQ(store().GetInt("Coin"), 2'147'483'647);
+    EXPECT_EQ(LabelText("Label_TotalCoin"), "2147483647");
+}
+
 TEST_F(LobbyScene, AttendanceIsOfferedOncePerUtcDay) {
     struct Case {
         std::chrono::seconds sinceLastVisit;
@@ -221,6 +229,69 @@ TEST_F(LobbyScene, UpgradeCostsFiftyCoinsAndFortyNineAreNotEnough) {
     EXPECT_TRUE(animator->IsInState("Fest_Lv_UP"));
     EXPECT_EQ(store().GetInt("MoveSpeed_Cat_01"), 1);
     EXPECT_EQ(store().GetInt("Coin"), 70);
+}
+
+// Levels stop at the cap, where the run stops counting them: the button says MAX and takes no
+// coins, an older save's higher level shows as the cap, and the panel says what a level does.
+TEST_F(LobbyScene, UpgradesStopAtTheCapWhereTheButtonSaysMaxAndChargesNothing) {
+    store().SetInt("AttendanceCheck", DayNumber(Noon()));
+    store().SetInt("Coin", 500);
+    store().SetInt("JumpUpSpeed_Cat_01", 4);
+    store().SetInt("MoveSpeed_Cat_01", 12);  // an older save sold levels without a cap
+    Load();
+    Press("Btn_Upgrade");
+    auto caption = [&](const char* button) {
+        return Util::FindChild(Find(button), "Label")->GetComponent<ui::UILabel>()->Text();
+    };
+    auto coinIcon = [&](const char* button) {
+        return Util::FindChild(Find(button), "Icon")->ActiveSelf();
+    };
+    EXPECT_EQ(LabelText("Label_JumP_Lv"), "LV4");
+    EXPECT_EQ(caption("Btn_Jump_Upgrade"), "50");
+    EXPECT_TRUE(coinIcon("Btn_Jump_Upgrade"));
+    EXPECT_EQ(LabelText("Label_Speed_Lv"), "LV5");
+    EXPECT_EQ(caption("Btn_Speed_Upgrade"), "MAX");
+    EXPECT_FALSE(coinIcon("Btn_Speed_Upgrade"));
+
+    Press("Btn_Jump_Upgrade");
+    EXPECT_EQ(store().GetInt("JumpUpSpeed_Cat_01"), 5);
+    EXPECT_EQ(store().GetInt("Coin"), 450);
+    EXPECT_EQ(LabelText("Label_JumP_Lv"), "LV5");
+    EXPECT_EQ(caption("Btn_Jump_Upgrade"), "MAX");
+    EXPECT_FALSE(coinIcon("Btn_Jump_Upgrade"));
+    // Taps on MAX, and the handlers called directly, sell nothing.
+    for (const char* button : {"Btn_Jump_Upgrade", "Btn_Speed_Upgrade"}) Press(button);
+    lobby()->JumpUpgrade();
+    lobby()->SpeedUpgrade();
+    EXPECT_EQ(store().GetInt("Coin"), 450);
+    EXPECT_EQ(store().GetInt("JumpUpSpeed_Cat_01"), 5);
+    EXPECT_EQ(store().GetInt("MoveSpeed_Cat_01"), 12);
+    EXPECT_FALSE(
+        lobby()->LobbyUpgrade->GetComponent<engine::Animator>()->IsInState("not enough coins"));
+
+    // Another character starts again at its own levels and price.
+    Press("Btn_Upgrade_Close");
+    CentreOn(ELobyCharacterType::Frog);
+    Press("Btn_Upgrade");
+    EXPECT_EQ(LabelText("Label_JumP_Lv"), "LV0");
+    EXPECT_EQ(caption("Btn_Jump_Upgrade"), "50");
+    EXPECT_TRUE(coinIcon("Btn_Speed_Upgrade"));
+}
+
+TEST_F(LobbyScene, TheUpgradePanelSaysWhatALevelDoesInEveryLanguage) {
+    store().SetInt("AttendanceCheck", DayNumber(Noon()));
+    Load();
+    for (const char* language : {"English", "Korean", "Japan", "China"}) {
+        ui::Localization::SetLanguage(language);
+        Press("Btn_Upgrade");
+        std::string hint = LabelText("Label_Upgrade_Hint");
+        EXPECT_NE(hint.find("0.5%"), std::string::npos) << language << ": " << hint;
+        EXPECT_NE(hint.find("1.5%"), std::string::npos) << language << ": " << hint;
+        EXPECT_NE(hint.find("LV5"), std::string::npos) << language << ": " << hint;
+        EXPECT_EQ(hint.find('{'), std::string::npos) << language << ": " << hint;
+        EXPECT_NE(ui::Localization::Get("Loby_Upgrade_Max"), "Loby_Upgrade_Max") << language;
+        Press("Btn_Upgrade_Close");
+    }
 }
 
 TEST_F(LobbyScene, BackClosesTheTopPopupFirstAndOverTheBareLobbyAsksToQuit) {
