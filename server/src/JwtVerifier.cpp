@@ -5,6 +5,7 @@
 #include <openssl/pem.h>
 
 #include <array>
+#include <atomic>
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -16,11 +17,12 @@
 
 namespace server {
 
+void JwtVerifier::PkeyFree::operator()(EVP_PKEY* k) const {
+    EVP_PKEY_free(k);
+}
+
 namespace {
-struct PkeyFree {
-    void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
-};
-using Pkey = std::unique_ptr<EVP_PKEY, PkeyFree>;
+using Pkey = std::unique_ptr<EVP_PKEY, JwtVerifier::PkeyFree>;
 
 // Tokens are short; anything longer is not one of ours and is not worth decoding.
 constexpr size_t kMaxTokenBytes = 8192;
@@ -30,30 +32,18 @@ struct JwtVerifier::Keys {
     std::vector<Pkey> list;
 };
 
-struct JwtVerifier::Cache {
-    struct Entry {
-        std::string subject;
-        double notBefore;
-        double expires;
-    };
-    struct Shard {
-        std::mutex mutex;
-        std::unordered_map<std::string, Entry> entries;
-    };
-    static constexpr size_t kShards = 16;
-    static constexpr size_t kMaxPerShard = 1024;  // bounds memory: 16k tokens at most
-    std::array<Shard, kShards> shards;
-    Shard& For(std::string_view token) {
-        return shards[std::hash<std::string_view>{}(token) % kShards];
-    }
+// Verifications read the current set while a reload swaps in a new one.
+struct JwtVerifier::KeyRing {
+    std::atomic<std::shared_ptr<const Keys>> current{std::make_shared<const Keys>()};
 };
 
-JwtVerifier::JwtVerifier() : keys_(std::make_unique<Keys>()), cache_(std::make_unique<Cache>()) {}
-JwtVerifier::~JwtVerifier() = default;
-JwtVerifier::JwtVerifier(JwtVerifier&&) noexcept = default;
-JwtVerifier& JwtVerifier::operator=(JwtVerifier&&) noexcept = default;
+namespace {
 
-void JwtVerifier::AddPublicKeyPem(const std::string& pem) {
+JwtVerifier::Outcome Failed(std::string why) {
+    return JwtVerifier::Outcome{false, {}, std::move(why)};
+}
+
+Pkey DecodeRsaPublicKey(const std::string& pem) {
     EVP_PKEY* raw = nullptr;
     OSSL_DECODER_CTX* dctx = OSSL_DECODER_CTX_new_for_pkey(&raw, "PEM", nullptr, "RSA",
                                                            EVP_PKEY_PUBLIC_KEY, nullptr, nullptr);
@@ -70,30 +60,96 @@ void JwtVerifier::AddPublicKeyPem(const std::string& pem) {
     if (EVP_PKEY_get_bits(key.get()) < 2048) {
         throw std::runtime_error("token key is shorter than 2048 bits");
     }
-    keys_->list.push_back(std::move(key));
+    return key;
 }
 
-void JwtVerifier::AddPublicKeyFile(const std::string& path) {
+Pkey ReadRsaPublicKeyFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read token public key " + path);
     std::stringstream ss;
     ss << in.rdbuf();
     try {
-        AddPublicKeyPem(ss.str());
+        return DecodeRsaPublicKey(ss.str());
     } catch (const std::exception& e) {
         throw std::runtime_error(path + ": " + e.what());
     }
 }
 
+Pkey Share(const Pkey& key) {
+    EVP_PKEY_up_ref(key.get());
+    return Pkey(key.get());
+}
+
+}  // namespace
+
+struct JwtVerifier::Cache {
+    struct Entry {
+        std::string subject;
+        double notBefore;
+        double expires;
+    };
+    // Looked up by the token's view, without copying it.
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    struct Shard {
+        std::mutex mutex;
+        std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries;
+    };
+    static constexpr size_t kShards = 16;
+    static constexpr size_t kMaxPerShard = 1024;  // bounds memory: 16k tokens at most
+    std::array<Shard, kShards> shards;
+    Shard& For(std::string_view token) {
+        return shards[std::hash<std::string_view>{}(token) % kShards];
+    }
+};
+
+JwtVerifier::JwtVerifier(std::string audience)
+    : audience_(std::move(audience)),
+      keys_(std::make_unique<KeyRing>()),
+      cache_(std::make_unique<Cache>()) {}
+JwtVerifier::~JwtVerifier() = default;
+JwtVerifier::JwtVerifier(JwtVerifier&&) noexcept = default;
+JwtVerifier& JwtVerifier::operator=(JwtVerifier&&) noexcept = default;
+
+void JwtVerifier::AddPublicKey(Pkey key) {
+    auto now = keys_->current.load();
+    auto next = std::make_shared<Keys>();
+    for (const auto& k : now->list) next->list.push_back(Share(k));
+    next->list.push_back(std::move(key));
+    keys_->current.store(std::move(next));
+}
+
+void JwtVerifier::AddPublicKeyPem(const std::string& pem) {
+    AddPublicKey(DecodeRsaPublicKey(pem));
+}
+
+void JwtVerifier::AddPublicKeyFile(const std::string& path) {
+    AddPublicKey(ReadRsaPublicKeyFile(path));
+}
+
+void JwtVerifier::ReplaceKeyFiles(const std::vector<std::string>& paths) {
+    auto next = std::make_shared<Keys>();
+    for (const auto& path : paths) next->list.push_back(ReadRsaPublicKeyFile(path));
+    if (next->list.empty()) throw std::runtime_error("no token public keys");
+    keys_->current.store(std::move(next));
+    // A remembered token may have been signed by a key that is gone now.
+    for (auto& shard : cache_->shards) {
+        std::lock_guard lock(shard.mutex);
+        shard.entries.clear();
+    }
+}
+
 size_t JwtVerifier::KeyCount() const {
-    return keys_->list.size();
+    return keys_->current.load()->list.size();
 }
 
 JwtVerifier::Outcome JwtVerifier::Verify(std::string_view token, int64_t now) const {
     Cache::Shard& shard = cache_->For(token);
     {
         std::lock_guard lock(shard.mutex);
-        auto it = shard.entries.find(std::string(token));
+        auto it = shard.entries.find(token);
         if (it != shard.entries.end()) {
             const auto& e = it->second;
             if (e.expires <= static_cast<double>(now)) {
@@ -118,7 +174,7 @@ JwtVerifier::Outcome JwtVerifier::Verify(std::string_view token, int64_t now) co
 
 JwtVerifier::Outcome JwtVerifier::VerifyFully(std::string_view token, int64_t now,
                                               double& notBefore, double& expires) const {
-    auto fail = [](std::string why) { return Outcome{false, {}, std::move(why)}; };
+    auto fail = Failed;
     if (token.empty()) return fail("missing token");
     if (token.size() > kMaxTokenBytes) return fail("token too long");
 
@@ -151,7 +207,8 @@ JwtVerifier::Outcome JwtVerifier::VerifyFully(std::string_view token, int64_t no
     // The signature is checked before any claim is trusted.
     std::string_view signingInput = token.substr(0, dot2);
     bool verified = false;
-    for (const auto& key : keys_->list) {
+    auto keys = keys_->current.load();
+    for (const auto& key : keys->list) {
         EVP_MD_CTX* ctx = EVP_MD_CTX_new();
         if (!ctx) break;
         if (EVP_DigestVerifyInit(ctx, nullptr, EVP_sha256(), nullptr, key.get()) == 1 &&
@@ -172,12 +229,12 @@ JwtVerifier::Outcome JwtVerifier::VerifyFully(std::string_view token, int64_t no
     bool audienceOk = false;
     if (aud != claims.end()) {
         if (aud->is_string()) {
-            audienceOk = *aud == kAudience;
+            audienceOk = *aud == audience_;
         } else if (aud->is_array()) {
-            for (const auto& a : *aud) audienceOk = audienceOk || (a.is_string() && a == kAudience);
+            for (const auto& a : *aud) audienceOk = audienceOk || (a.is_string() && a == audience_);
         }
     }
-    if (!audienceOk) return fail("token audience is not comboclimb-save");
+    if (!audienceOk) return fail("token audience is not " + audience_);
     auto exp = claims.find("exp");
     if (exp == claims.end() || !exp->is_number()) return fail("token has no expiry");
     expires = exp->get<double>();

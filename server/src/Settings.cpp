@@ -69,6 +69,7 @@ void ApplyTomlFile(const std::string& path, ServerSettings& s) {
     Read(t["tls_key"], s.tlsKey, "tls_key");
     Read(t["plain_http"], s.plainHttp, "plain_http");
     ReadList(t["token_public_keys"], s.tokenPublicKeys, "token_public_keys");
+    Read(t["token_audience"], s.tokenAudience, "token_audience");
     ReadList(t["trusted_proxies"], s.trustedProxies, "trusted_proxies");
     auto l = t["limits"];
     Limits& m = s.limits;
@@ -89,6 +90,7 @@ void ApplyTomlFile(const std::string& path, ServerSettings& s) {
     Read(l["message_log_entries"], m.messageLogEntries, "limits.message_log_entries");
     Read(l["storage_pool_size"], m.storagePoolSize, "limits.storage_pool_size");
     Read(l["wal_checkpoint_bytes"], m.walCheckpointBytes, "limits.wal_checkpoint_bytes");
+    Read(l["record_cache_entries"], m.recordCacheEntries, "limits.record_cache_entries");
     Read(l["log_queue_lines"], m.logQueueLines, "limits.log_queue_lines");
     Read(l["stop_grace_seconds"], m.stopGraceSeconds, "limits.stop_grace_seconds");
 }
@@ -115,6 +117,7 @@ void ApplyEnvironment(ServerSettings& s) {
             start = comma + 1;
         }
     }
+    if (auto v = env("COMBOCLIMB_TOKEN_AUDIENCE")) s.tokenAudience = v;
     if (auto v = env("COMBOCLIMB_PLAIN_HTTP")) {
         std::string t = v;
         s.plainHttp = t == "1" || t == "true" || t == "yes";
@@ -182,6 +185,7 @@ void Validate(const ServerSettings& s) {
     if (s.tokenPublicKeys.empty()) {
         throw std::runtime_error("--token-public-key FILE is required (at least one)");
     }
+    if (s.tokenAudience.empty()) throw std::runtime_error("token_audience must not be empty");
 }
 
 }  // namespace server

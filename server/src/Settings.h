@@ -26,6 +26,9 @@ struct Limits {
     // SQLite: once the write-ahead log passes this size, the writer checkpoints it back to
     // the start between two commit groups (and truncates it when saves pause).
     size_t walCheckpointBytes = 16u << 20;
+    // SQLite: accounts whose current record is answered from memory (0: always read the
+    // database). Writes by other processes on the same file are seen at the next request.
+    size_t recordCacheEntries = 100000;
     size_t logQueueLines = 8192;  // request-log lines waiting for stdout; more are dropped
     int stopGraceSeconds = 10;    // after SIGTERM, the longest wait for requests in flight
 };
@@ -36,6 +39,8 @@ struct ServerSettings {
     std::string tlsCert;
     std::string tlsKey;
     std::vector<std::string> tokenPublicKeys;
+    // The `aud` every identity token must carry: the platform's client id of the game.
+    std::string tokenAudience = "comboclimb-save";
     bool plainHttp = false;
     // Addresses of reverse proxies and load balancers in front of the server: every client
     // arrives from them, so the per-address connection limit does not apply to them.
@@ -47,10 +52,12 @@ struct ServerSettings {
 size_t ConnectionsPerAddress(const Limits& l);
 
 // Reads a TOML settings file over `s` (keys: listen, storage, tls_cert, tls_key,
-// token_public_keys, plain_http, trusted_proxies, and a [limits] table). Throws std::runtime_error.
+// token_public_keys, token_audience, plain_http, trusted_proxies, and a [limits] table). Throws
+// std::runtime_error.
 void ApplyTomlFile(const std::string& path, ServerSettings& s);
 // COMBOCLIMB_LISTEN, COMBOCLIMB_STORAGE, COMBOCLIMB_TLS_CERT, COMBOCLIMB_TLS_KEY,
-// COMBOCLIMB_TOKEN_PUBLIC_KEYS (comma-separated), COMBOCLIMB_PLAIN_HTTP (1/true).
+// COMBOCLIMB_TOKEN_PUBLIC_KEYS (comma-separated), COMBOCLIMB_TOKEN_AUDIENCE,
+// COMBOCLIMB_PLAIN_HTTP (1/true).
 void ApplyEnvironment(ServerSettings& s);
 
 struct HostPort {

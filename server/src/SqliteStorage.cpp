@@ -110,11 +110,17 @@ struct SqliteStorage::Connection {
 
 struct SqliteStorage::Job {
     std::function<void(Connection&)> work;
+    // After the commit, before `done`, only when the work was kept.
+    std::function<void()> committed;
     std::function<void(std::exception_ptr)> done;
 };
 
-SqliteStorage::SqliteStorage(const std::string& path, int readers, size_t walCheckpointBytes)
-    : path_(path), walLimitBytes_(walCheckpointBytes) {
+SqliteStorage::SqliteStorage(const std::string& path, int readers, size_t walCheckpointBytes,
+                             size_t cacheEntries)
+    : path_(path),
+      changes_(path + "-changes"),
+      cache_(cacheEntries, &changes_),
+      walLimitBytes_(walCheckpointBytes) {
     writer_ = Open(true);
     for (int i = 0; i < std::max(1, readers); ++i) readers_.push_back(Open(false));
     Exec(writer_->db, "PRAGMA wal_autocheckpoint=0");
@@ -266,7 +272,9 @@ auto SqliteStorage::WithReader(Read read) {
 }
 
 std::optional<StoredRecord> SqliteStorage::Load(const std::string& account) {
-    return WithReader([&](Connection& c) {
+    RecordCache::Lookup cached = cache_.Find(account);
+    if (cached.hit) return cached.record;
+    auto record = WithReader([&](Connection& c) {
         std::optional<StoredRecord> out;
         Statement& s = *c.load;
         ResetOnExit r{s};
@@ -274,6 +282,8 @@ std::optional<StoredRecord> SqliteStorage::Load(const std::string& account) {
         if (s.Step()) out = StoredRecord{s.Int(0), s.Int(1), s.Text(2)};
         return out;
     });
+    cache_.Fill(account, record, cached.ticket);
+    return record;
 }
 
 std::vector<StoredRecord> SqliteStorage::History(const std::string& account) {
@@ -323,10 +333,11 @@ void SqliteStorage::Enqueue(std::shared_ptr<Job> job) {
     queueChanged_.notify_one();
 }
 
-void SqliteStorage::Submit(std::function<void(Connection&)> work) {
+void SqliteStorage::Submit(std::function<void(Connection&)> work, std::function<void()> committed) {
     std::promise<void> finished;
     auto job = std::make_shared<Job>();
     job->work = std::move(work);
+    job->committed = std::move(committed);
     job->done = [&finished](std::exception_ptr e) {
         if (e) {
             finished.set_exception(e);
@@ -399,7 +410,9 @@ void SqliteStorage::WriterLoop() {
             }
         }
         for (size_t i = 0; i < batch.size(); ++i) {
-            batch[i]->done(batchError ? batchError : errors[i]);
+            std::exception_ptr error = batchError ? batchError : errors[i];
+            if (!error && batch[i]->committed) batch[i]->committed();
+            batch[i]->done(error);
         }
         walFileUsed_ = true;
         // Between two groups, after the savers were answered: bound the log.
@@ -410,20 +423,33 @@ void SqliteStorage::WriterLoop() {
 }
 
 void SqliteStorage::SaveAsync(std::string account, std::string data, int64_t now, SaveDone done) {
-    auto seq = std::make_shared<int64_t>(0);
+    struct Saved {
+        std::string account, data;
+        int64_t seq = 0;
+    };
+    auto saved = std::make_shared<Saved>(Saved{std::move(account), std::move(data)});
     auto job = std::make_shared<Job>();
-    job->work = [account = std::move(account), data = std::move(data), now, seq](Connection& c) {
+    job->work = [saved, now](Connection& c) {
         {
             Statement& s = *c.upsert;
             ResetOnExit r{s};
-            s.Bind(1, account).Bind(2, data).Bind(3, now);
+            s.Bind(1, saved->account).Bind(2, saved->data).Bind(3, now);
             if (!s.Step()) throw StorageError("upsert returned no row");
-            *seq = s.Int(0);
+            saved->seq = s.Int(0);
         }
-        c.insertHistory->Bind(1, account).Bind(2, *seq).Bind(3, data).Bind(4, now).Run();
-        c.trimHistory->Bind(1, account).Bind(2, *seq - kHistoryDepth).Run();
+        c.insertHistory->Bind(1, saved->account)
+            .Bind(2, saved->seq)
+            .Bind(3, saved->data)
+            .Bind(4, now)
+            .Run();
+        c.trimHistory->Bind(1, saved->account).Bind(2, saved->seq - kHistoryDepth).Run();
     };
-    job->done = [seq, done = std::move(done)](std::exception_ptr e) { done(e, e ? 0 : *seq); };
+    job->committed = [this, saved, now] {
+        cache_.Wrote(saved->account, StoredRecord{saved->seq, now, saved->data});
+    };
+    job->done = [saved, done = std::move(done)](std::exception_ptr e) {
+        done(e, e ? 0 : saved->seq);
+    };
     Enqueue(std::move(job));
 }
 
@@ -442,13 +468,15 @@ int64_t SqliteStorage::Save(const std::string& account, const std::string& data,
 
 bool SqliteStorage::Delete(const std::string& account) {
     bool existed = false;
-    Submit([&](Connection& c) {
-        c.delAccount->Bind(1, account).Run();
-        existed = sqlite3_changes(c.db) > 0;
-        c.delHistory->Bind(1, account).Run();
-        existed = existed || sqlite3_changes(c.db) > 0;
-        c.delLog->Bind(1, account).Run();
-    });
+    Submit(
+        [&](Connection& c) {
+            c.delAccount->Bind(1, account).Run();
+            existed = sqlite3_changes(c.db) > 0;
+            c.delHistory->Bind(1, account).Run();
+            existed = existed || sqlite3_changes(c.db) > 0;
+            c.delLog->Bind(1, account).Run();
+        },
+        [&] { cache_.Wrote(account, std::nullopt); });
     return existed;
 }
 

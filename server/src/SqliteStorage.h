@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "RecordCache.h"
 #include "Storage.h"
 
 struct sqlite3;
@@ -24,7 +25,10 @@ namespace server {
 // briefly for readers still on old snapshots. When saves pause the log is truncated.
 class SqliteStorage final : public Storage {
 public:
-    SqliteStorage(const std::string& path, int readers, size_t walCheckpointBytes = 16u << 20);
+    // `cacheEntries` accounts' current records are answered from memory (0: none); see
+    // RecordCache for how writes of other processes reach it.
+    SqliteStorage(const std::string& path, int readers, size_t walCheckpointBytes = 16u << 20,
+                  size_t cacheEntries = 0);
     ~SqliteStorage() override;
 
     std::optional<StoredRecord> Load(const std::string& account) override;
@@ -50,13 +54,16 @@ private:
     // Runs the job's work on the writer connection inside the next group transaction and
     // then calls its done; Submit also waits for it.
     void Enqueue(std::shared_ptr<Job> job);
-    void Submit(std::function<void(Connection&)> work);
+    void Submit(std::function<void(Connection&)> work, std::function<void()> committed = {});
     void WriterLoop();
     void CheckpointLoop();
     // On the writer thread: RESTART or TRUNCATE; true when the log was started over.
     bool CheckpointOnWriter(int mode);
 
     std::string path_;
+    // Every process writing this file counts its commits here (`<path>-changes`).
+    ChangeCounter changes_;
+    RecordCache cache_;
     std::mutex readersMutex_;
     std::condition_variable readersFree_;
     std::vector<std::unique_ptr<Connection>> readers_;

@@ -6,14 +6,14 @@
 namespace server {
 
 std::unique_ptr<Storage> OpenStorage(const std::string& url, int poolSize,
-                                     size_t walCheckpointBytes) {
+                                     size_t walCheckpointBytes, size_t cacheEntries) {
     const std::string sqlite = "sqlite://";
     if (url.rfind(sqlite, 0) == 0) {
         std::string path = url.substr(sqlite.size());
         if (path.empty() || path[0] != '/') {
             throw StorageError("SQLite storage needs an absolute path: sqlite:///absolute/path.db");
         }
-        return std::make_unique<SqliteStorage>(path, poolSize, walCheckpointBytes);
+        return std::make_unique<SqliteStorage>(path, poolSize, walCheckpointBytes, cacheEntries);
     }
     if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
         return std::make_unique<PostgresStorage>(url, poolSize);

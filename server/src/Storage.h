@@ -71,9 +71,11 @@ public:
 
 // Opens "sqlite:///absolute/path.db" or "postgresql://…" (also "postgres://…"). Throws
 // StorageError with a message fit for the operator on a bad URL or an unreachable database.
-// `walCheckpointBytes` bounds SQLite's write-ahead log (see SqliteStorage).
+// `walCheckpointBytes` bounds SQLite's write-ahead log and `cacheEntries` its in-memory
+// records (see SqliteStorage).
 std::unique_ptr<Storage> OpenStorage(const std::string& url, int poolSize = 8,
-                                     size_t walCheckpointBytes = 16u << 20);
+                                     size_t walCheckpointBytes = 16u << 20,
+                                     size_t cacheEntries = 0);
 
 // The URL with any password replaced, for messages.
 std::string RedactUrl(const std::string& url);

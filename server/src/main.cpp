@@ -27,15 +27,17 @@ using namespace server;
 
 int Serve(ServerSettings settings) {
     Validate(settings);
-    JwtVerifier tokens;
+    JwtVerifier tokens(settings.tokenAudience);
     for (const auto& file : settings.tokenPublicKeys) tokens.AddPublicKeyFile(file);
 
-    // SIGTERM/SIGINT are taken by one thread with sigwait, so they must be blocked before any
-    // other thread (the storage's, the HTTP pool's) exists.
+    // SIGTERM/SIGINT (stop) and SIGHUP (read the token keys again) are taken by one thread
+    // with sigwait, so they must be blocked before any other thread (the storage's, the HTTP
+    // pool's) exists.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
@@ -44,8 +46,9 @@ int Serve(ServerSettings settings) {
     LogQueue out(STDOUT_FILENO, settings.limits.logQueueLines);
     auto Event = [&out](const nlohmann::json& j) { out.Write(j.dump()); };
 
-    auto storage = OpenStorage(settings.storage, settings.limits.storagePoolSize,
-                               settings.limits.walCheckpointBytes);
+    auto storage =
+        OpenStorage(settings.storage, settings.limits.storagePoolSize,
+                    settings.limits.walCheckpointBytes, settings.limits.recordCacheEntries);
     SaveService service(*storage, tokens, settings.limits, [] {
         using namespace std::chrono;
         return duration<double>(system_clock::now().time_since_epoch()).count();
@@ -59,7 +62,19 @@ int Serve(ServerSettings settings) {
     const auto grace = std::chrono::seconds(settings.limits.stopGraceSeconds);
     std::thread stopper([&] {
         int sig = 0;
-        sigwait(&stopSignals, &sig);
+        for (;;) {
+            sigwait(&stopSignals, &sig);
+            if (sig != SIGHUP) break;
+            // The platform rotates its signing keys: the files were replaced in place.
+            try {
+                tokens.ReplaceKeyFiles(settings.tokenPublicKeys);
+                Event({{"event", "token_keys_reloaded"}, {"token_keys", tokens.KeyCount()}});
+            } catch (const std::exception& e) {
+                Event({{"event", "token_keys_reload_failed"},
+                       {"detail", e.what()},
+                       {"token_keys", tokens.KeyCount()}});
+            }
+        }
         std::unique_lock lock(finishMutex);
         if (finished) return;
         Event({{"event", "stopping"}, {"signal", sig == SIGTERM ? "SIGTERM" : "SIGINT"}});

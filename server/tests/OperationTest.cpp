@@ -1,7 +1,11 @@
 // How the program is run: its refusals, plain HTTP on loopback, its request log.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "ServerHarness.h"
 
@@ -74,6 +78,64 @@ TEST(Operation, PlainHttpOnLoopbackAndARequestLogWithoutSecrets) {
         }
     }
     EXPECT_EQ(requests, 3);
+}
+
+// The platform rotates its signing keys: the operator replaces the key file and sends SIGHUP,
+// and tokens of the new key are taken without a restart, those of the old one no longer.
+TEST(Operation, SighupReadsTheTokenKeysAgain) {
+    TempDir dir;
+    RsaKey oldKey, newKey;
+    ServerProcess server(dir, oldKey, {"sqlite://" + dir.File("s.db"), "", true});
+    server.Start();
+    auto waitForLog = [&](const std::string& text, int count) {
+        for (int i = 0; i < 500; ++i) {
+            std::string log = server.Log();
+            int seen = 0;
+            for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+                ++seen;
+            if (seen >= count) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    const std::string body = LoadBody("p1");
+    ASSERT_EQ(server.Post(body, TokenFor(oldKey, "p1")).status, 200);
+    EXPECT_EQ(server.Post(body, TokenFor(newKey, "p1")).status, 401);
+
+    // A file that holds no key is refused and the old keys stay.
+    std::ofstream(server.TokenPublicKeyFile(), std::ios::trunc) << "not a key";
+    server.Signal(SIGHUP);
+    ASSERT_TRUE(waitForLog("token_keys_reload_failed", 1)) << server.Log();
+    EXPECT_EQ(server.Post(body, TokenFor(oldKey, "p1")).status, 200);
+
+    std::ofstream(server.TokenPublicKeyFile(), std::ios::trunc) << newKey.PublicPem();
+    server.Signal(SIGHUP);
+    ASSERT_TRUE(waitForLog("token_keys_reloaded", 1)) << server.Log();
+    EXPECT_EQ(server.Post(body, TokenFor(newKey, "p1")).status, 200);
+    // Even a token the server had already accepted (and remembered) is checked again.
+    EXPECT_EQ(server.Post(body, TokenFor(oldKey, "p1")).status, 401);
+    EXPECT_EQ(server.Terminate(), 0);
+}
+
+TEST(Operation, TheTokenAudienceIsASetting) {
+    TempDir dir;
+    RsaKey key;
+    ServerProcess server(
+        dir, key,
+        {"sqlite://" + dir.File("s.db"), "token_audience = \"1234-app.example\"\n", true});
+    server.Start();
+    auto tokenFor = [&](const nlohmann::json& audience) {
+        return MakeJwt(key, {{"alg", "RS256"}, {"typ", "JWT"}},
+                       {{"sub", "p1"}, {"aud", audience}, {"exp", NowSeconds() + 600}});
+    };
+    const std::string body = LoadBody("p1");
+    EXPECT_EQ(server.Post(body, tokenFor("1234-app.example")).status, 200);
+    EXPECT_EQ(server.Post(body, tokenFor(nlohmann::json::array({"x", "1234-app.example"}))).status,
+              200);
+    Reply refused = server.Post(body, tokenFor("comboclimb-save"));
+    EXPECT_EQ(refused.status, 401);
+    EXPECT_NE(refused.body.find("audience"), std::string::npos) << refused.body;
+    EXPECT_EQ(server.Terminate(), 0);
 }
 
 }  // namespace

@@ -329,6 +329,10 @@ int ServerProcess::TerminateWithin(double seconds) {
     return -1;
 }
 
+void ServerProcess::Signal(int sig) {
+    if (pid_ > 0) kill(pid_, sig);
+}
+
 void ServerProcess::Kill() {
     if (pid_ <= 0) return;
     kill(pid_, SIGKILL);

@@ -76,6 +76,7 @@ public:
     // it had to be killed.
     int TerminateWithin(double seconds);
     void Kill();  // SIGKILL
+    void Signal(int sig);
     bool Running();
 
     int Port() const { return port_; }
