@@ -79,12 +79,30 @@ max_connections = 4096
 max_connections_per_address = 4096
 TOML
 
+# One nginx worker per core of BENCH_SERVER_CPUS, each pinned to its own core with an explicit
+# mask (`worker_cpu_affinity auto` would spread them over all of the machine's cores, not
+# those given to taskset).
+expand_cpus() {  # "0,1" or "2-3,6" -> one core number a line
+  local part
+  for part in ${1//,/ }; do
+    if [[ "$part" == *-* ]]; then seq "${part%-*}" "${part#*-}"; else echo "$part"; fi
+  done
+}
+nginx_masks=""
+nginx_workers=0
+for cpu in $(expand_cpus "$server_cpus"); do
+  mask="1"
+  for _ in $(seq 1 "$cpu"); do mask="${mask}0"; done
+  nginx_masks="$nginx_masks $mask"
+  nginx_workers=$((nginx_workers + 1))
+done
+
 # nginx answers every request with the load's answer for a saved record, from its config.
 record="$(grep -o '"eNp[^"]*"' "$here/save.lua" | tr -d '"')"
 mkdir -p "$work/nginx/logs"
 cat >"$work/nginx/nginx.conf" <<NGINX
-worker_processes 2;
-worker_cpu_affinity auto;
+worker_processes $nginx_workers;
+worker_cpu_affinity$nginx_masks;
 daemon off;
 pid $work/nginx/nginx.pid;
 error_log $work/nginx/logs/error.log warn;
