@@ -2,11 +2,15 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
 namespace server {
 namespace {
+
+// Saves sent in one pipeline at most; bounds what either side buffers while the other writes.
+constexpr size_t kMaxGroup = 64;
 
 constexpr int64_t kSchemaLockKey = 0x636f6d626f;  // any constant shared by all instances
 
@@ -120,6 +124,46 @@ public:
         return r;
     }
 
+    // Sends every save of `group` in one pipeline that commits them together; their seqs in
+    // order, or nothing when the group failed (then nothing of it was kept).
+    template <class Save>
+    std::optional<std::vector<int64_t>> RunSaveGroup(const std::vector<Save*>& group) {
+        if (PQenterPipelineMode(conn_) != 1) return std::nullopt;
+        bool sent = true;
+        for (const Save* save : group) {
+            std::string now = std::to_string(save->now);
+            const char* values[] = {save->account.c_str(), save->data.c_str(), now.c_str()};
+            const int lengths[] = {static_cast<int>(save->account.size()),
+                                   static_cast<int>(save->data.size()),
+                                   static_cast<int>(now.size())};
+            if (PQsendQueryPrepared(conn_, "save", 3, values, lengths, nullptr, 0) != 1) {
+                sent = false;
+                break;
+            }
+        }
+        // The Sync ends the one transaction the whole pipeline ran in.
+        if (PQpipelineSync(conn_) != 1) sent = false;
+        std::vector<int64_t> seqs;
+        bool ok = sent;
+        // Every result up to the Sync's is read, whatever failed, to leave pipeline mode clean.
+        for (int guard = 0; guard < 4 * static_cast<int>(kMaxGroup) + 8; ++guard) {
+            PGresult* raw = PQgetResult(conn_);
+            if (!raw) continue;  // the end of one query's results
+            Result r(raw);
+            auto st = PQresultStatus(raw);
+            if (st == PGRES_PIPELINE_SYNC) break;
+            if (st == PGRES_TUPLES_OK && r.Rows() == 1) {
+                seqs.push_back(r.Int(0, 0));
+            } else {
+                ok = false;
+                if (PQstatus(conn_) != CONNECTION_OK) break;
+            }
+        }
+        if (PQexitPipelineMode(conn_) != 1 || PQstatus(conn_) != CONNECTION_OK) broken_ = true;
+        if (!ok || seqs.size() != group.size()) return std::nullopt;
+        return seqs;
+    }
+
 private:
     void Setup() {
         if (PQstatus(conn_) != CONNECTION_OK) {
@@ -190,9 +234,82 @@ PostgresStorage::PostgresStorage(const std::string& url, int poolSize) : url_(ur
     for (int i = 0; i < std::max(1, poolSize); ++i) {
         idle_.push_back(std::make_unique<Connection>(url_));
     }
+    // Two groups in flight keep the database busy: one is sent while the other waits for its
+    // WAL flush. More would only hold pool connections that loads need.
+    int committers = std::clamp(poolSize / 4, 1, 2);
+    for (int i = 0; i < committers; ++i) committers_.emplace_back([this] { CommitLoop(); });
 }
 
-PostgresStorage::~PostgresStorage() = default;
+PostgresStorage::~PostgresStorage() {
+    {
+        std::lock_guard lock(savesMutex_);
+        stopping_ = true;
+    }
+    savesQueued_.notify_all();
+    for (auto& t : committers_) t.join();  // every queued save is committed first
+}
+
+void PostgresStorage::SaveAsync(std::string account, std::string data, int64_t now, SaveDone done) {
+    {
+        std::lock_guard lock(savesMutex_);
+        if (!stopping_) {
+            saves_.push_back(
+                PendingSave{std::move(account), std::move(data), now, std::move(done)});
+            savesQueued_.notify_one();
+            return;
+        }
+    }
+    done(std::make_exception_ptr(StorageError("storage is closing")), 0);
+}
+
+void PostgresStorage::CommitLoop() {
+    for (;;) {
+        std::vector<PendingSave> group;
+        {
+            std::unique_lock lock(savesMutex_);
+            savesQueued_.wait(lock, [this] { return stopping_ || !saves_.empty(); });
+            if (saves_.empty()) return;  // stopping, and nothing left
+            while (!saves_.empty() && group.size() < kMaxGroup) {
+                group.push_back(std::move(saves_.front()));
+                saves_.pop_front();
+            }
+        }
+        CommitGroup(group);
+    }
+}
+
+void PostgresStorage::CommitGroup(std::vector<PendingSave>& group) {
+    // Rows are locked in account order in every group, so two groups in flight never wait on
+    // each other in a cycle; the order of one account's saves is kept.
+    std::vector<PendingSave*> order;
+    for (auto& save : group) order.push_back(&save);
+    std::stable_sort(order.begin(), order.end(), [](const PendingSave* a, const PendingSave* b) {
+        return a->account < b->account;
+    });
+    std::optional<std::vector<int64_t>> seqs;
+    if (order.size() > 1) {
+        try {
+            Lease c(*this);
+            seqs = c->RunSaveGroup(order);
+        } catch (const StorageError&) {
+            // no connection now: each save below reports it
+        }
+    }
+    if (seqs) {
+        for (size_t i = 0; i < order.size(); ++i) order[i]->done(nullptr, (*seqs)[i]);
+        return;
+    }
+    for (PendingSave* save : order) {
+        int64_t seq = 0;
+        try {
+            seq = Save(save->account, save->data, save->now);
+        } catch (...) {
+            save->done(std::current_exception(), 0);
+            continue;
+        }
+        save->done(nullptr, seq);
+    }
+}
 
 std::unique_ptr<PostgresStorage::Connection> PostgresStorage::Take() {
     std::unique_ptr<Connection> c;
