@@ -115,11 +115,26 @@ private:
 
 }  // namespace
 
-SaveData& SaveData::Instance() {
-    static SaveData record;
-    static const bool loaded = record.Load();
-    (void)loaded;
+namespace {
+
+std::unique_ptr<SaveData>& InstanceHolder() {
+    static std::unique_ptr<SaveData> record;
     return record;
+}
+
+}  // namespace
+
+SaveData& SaveData::Instance() {
+    std::unique_ptr<SaveData>& record = InstanceHolder();
+    if (!record) {
+        record = std::make_unique<SaveData>();
+        record->Load();
+    }
+    return *record;
+}
+
+void SaveData::DiscardInstance() {
+    InstanceHolder().reset();
 }
 
 SaveData::SaveData() {

@@ -12,6 +12,9 @@ class SaveData {
 public:
     // The process-wide record; made with the defaults and Load()ed on first use.
     static SaveData& Instance();
+    // Drops the process-wide record: the next Instance() makes and loads a new one (from the
+    // preference store in use then). No reference to the old one may be held.
+    static void DiscardInstance();
 
     // The record is one flat object; a text nested deeper is not a record.
     static constexpr int kMaxJsonDepth = 64;

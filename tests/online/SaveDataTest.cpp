@@ -185,8 +185,8 @@ TEST_F(SaveDataTest, WritesBackToThePreferenceKeys) {
     EXPECT_EQ(PlayerPrefs::GetInt("AchievementItem_6"), 1);
 }
 
-// The process-wide record loads "savedata" once, on first use (nothing else in this program
-// touches the instance before this test).
+// The process-wide record loads "savedata" once, on first use (the fixture dropped any record
+// an earlier test made).
 TEST_F(SaveDataTest, InstanceLoadsTheStoredRecordOnFirstUse) {
     SaveData stored;
     stored.set_coin(321);
