@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/codec/Utf8.h"
 
@@ -16,35 +17,9 @@ void AppendUnit(std::string& out, unsigned unit) {
     for (int shift = 12; shift >= 0; shift -= 4) out.push_back(hex[(unit >> shift) & 15]);
 }
 
-void WriteValue(std::string& out, const Json& v) {
+// A number, a boolean or null (the caller writes strings and walks arrays and objects).
+void WriteScalar(std::string& out, const Json& v) {
     switch (v.type()) {
-        case Json::value_t::object: {
-            out.push_back('{');
-            bool first = true;
-            for (const auto& [key, member] : v.items()) {
-                if (!first) out.push_back(',');
-                first = false;
-                AppendString(out, key);
-                out.push_back(':');
-                WriteValue(out, member);
-            }
-            out.push_back('}');
-            break;
-        }
-        case Json::value_t::array: {
-            out.push_back('[');
-            bool first = true;
-            for (const auto& item : v) {
-                if (!first) out.push_back(',');
-                first = false;
-                WriteValue(out, item);
-            }
-            out.push_back(']');
-            break;
-        }
-        case Json::value_t::string:
-            AppendString(out, v.get_ref<const std::string&>());
-            break;
         case Json::value_t::boolean:
             out += v.get<bool>() ? "true" : "false";
             break;
@@ -67,6 +42,49 @@ void WriteValue(std::string& out, const Json& v) {
         default:
             out += "null";
             break;
+    }
+}
+
+// Walks arrays and objects with a stack of its own, not the call stack: a value parsed from an
+// answer can be nested as deep as its text is long. Stops once the text is longer than `limit`
+// (an excerpt needs no more; long strings are cut before they are escaped).
+void WriteValue(std::string& out, const Json& root, size_t limit) {
+    struct Open {
+        Json::const_iterator next, end;
+        bool object;
+        bool first = true;
+    };
+    auto room = [&] { return limit == std::string::npos ? limit : limit - out.size() + 1; };
+    std::vector<Open> open;
+    const Json* value = &root;
+    while (value && out.size() <= limit) {
+        if (value->is_object() || value->is_array()) {
+            const bool object = value->is_object();
+            out.push_back(object ? '{' : '[');
+            open.push_back({value->cbegin(), value->cend(), object, true});
+        } else if (value->is_string()) {
+            AppendString(out,
+                         std::string_view(value->get_ref<const std::string&>()).substr(0, room()));
+        } else {
+            WriteScalar(out, *value);
+        }
+        value = nullptr;
+        while (!open.empty() && !value && out.size() <= limit) {
+            Open& top = open.back();
+            if (top.next == top.end) {
+                out.push_back(top.object ? '}' : ']');
+                open.pop_back();
+                continue;
+            }
+            if (!top.first) out.push_back(',');
+            top.first = false;
+            if (top.object) {
+                AppendString(out, std::string_view(top.next.key()).substr(0, room()));
+                out.push_back(':');
+            }
+            value = &*top.next;
+            ++top.next;
+        }
     }
 }
 
@@ -120,8 +138,24 @@ void AppendString(std::string& out, std::string_view text) {
 
 std::string Write(const Json& value) {
     std::string out;
-    WriteValue(out, value);
+    WriteValue(out, value, std::string::npos);
     return out;
+}
+
+std::string Excerpt(const Json& value, size_t limit) {
+    std::string out;
+    WriteValue(out, value, limit);
+    if (out.size() > limit) {
+        out.resize(limit);
+        out += " ...(cut)";
+    }
+    return out;
+}
+
+std::string ExcerptText(std::string_view text, size_t limit) {
+    if (text.size() <= limit) return std::string(text);
+    return std::string(text.substr(0, limit)) + " ...(" + std::to_string(text.size()) +
+           " characters in all)";
 }
 
 }  // namespace JsonWriter

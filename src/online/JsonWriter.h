@@ -12,7 +12,15 @@ namespace JsonWriter {
 
 using Json = nlohmann::ordered_json;
 
+// Values nested to any depth are written (the writer keeps its own stack).
 std::string Write(const Json& value);
 void AppendString(std::string& out, std::string_view text);
+
+// What a log line shows of a value or a text (a server's answer, a request): at most `limit`
+// characters of it, then " ...(cut)" or " ...(N characters in all)" where it was longer. The
+// value is written only as far as the excerpt needs.
+constexpr size_t kLogExcerptLength = 300;
+std::string Excerpt(const Json& value, size_t limit = kLogExcerptLength);
+std::string ExcerptText(std::string_view text, size_t limit = kLogExcerptLength);
 
 }  // namespace JsonWriter

@@ -54,7 +54,7 @@ void Server::LoadByGooglePlay::Finished() {
     if (message == answer->end() || !message->is_object()) return;
     auto data = message->find("data");
     if (data == message->end() || !data->is_string()) return;
-    engine::Log(JsonWriter::Write(*message));
+    engine::Log(JsonWriter::Excerpt(*message));
     filled_ = SaveData::Instance().InsertDataFromUnzippedJson(
         Vesk::Util::UnzipString(data->get_ref<const std::string&>()));
 }

@@ -45,7 +45,8 @@ Job MakeJob(const std::string& body) {
 }
 
 void LogFailure(const std::string& error, const std::string& body) {
-    engine::LogError("Exception " + error + " throwed\nrequest is : " + body);
+    engine::LogError("Exception " + error +
+                     " throwed\nrequest is : " + JsonWriter::ExcerptText(body));
 }
 
 // Once per tick: end as soon as the worker has ended the exchange.

@@ -7,6 +7,7 @@
 #include "OnlineTestSupport.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "online/JsonWriter.h"
 #include "online/SaveData.h"
 #include "online/Server.h"
 #include "runtime/Util.h"
@@ -74,6 +75,29 @@ TEST_F(ServerServiceTest, LoadFillsTheRecordBeforeAnyoneSeesItFinished) {
     EXPECT_EQ(log.Entries()[1].text.rfind("{\"data\":", 0), 0u);
     EXPECT_EQ(server.SeenRequests()[0].body,
               R"({"service":"LoadByGooglePlay","param":{"googleplayid":"abc"}})");
+}
+
+// A hostile answer nested twelve thousand levels deep (24 kB) next to a good record: the record
+// is read and the log shows a bounded excerpt of the answer, never all of it.
+TEST_F(ServerServiceTest, ADeeplyNestedAnswerIsReadAndLoggedAsAnExcerpt) {
+    const int depth = 12000;
+    std::string answer = Answer(kRecord);
+    answer.insert(answer.size() - 2, ",\"x\":" + std::string(depth, '[') + std::string(depth, ']'));
+    ASSERT_GT(answer.size(), 24000u);
+    LoopbackServer server([&answer](const httplib::Request&, httplib::Response& res) {
+        res.set_content(answer, "application/json");
+    });
+    UseServer(server.Url());
+    engine::LogCapture log;
+    auto load = Server::LoadByGooglePlay::Start("abc");
+    TickUntilDone(*load);
+    EXPECT_TRUE(load->Filled());
+    EXPECT_EQ(SaveData::Instance().coin(), 321);
+    ASSERT_GE(log.Entries().size(), 2u);
+    for (const auto& entry : log.Entries()) {
+        EXPECT_LE(entry.text.size(), JsonWriter::kLogExcerptLength + 40) << entry.text;
+    }
+    EXPECT_EQ(log.Entries()[1].text.rfind("{\"data\":", 0), 0u);
 }
 
 // Answers that do not hold a record leave it as it was.
