@@ -1,5 +1,6 @@
 // The save server's answers as the game reads them: over a real loopback connection through
-// the HTTP client and scServer, then the way the cloud load takes the record out of them. The
+// the HTTP client and scServer into the cloud load (which logs them and fills the record),
+// then the way the cloud load takes the record out of them. The
 // first byte picks what the rest is:
 //   '0'  the body of a "200 OK" answer;
 //   '1'  the whole answer, status line and headers included, as the server writes it.
@@ -16,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "online/SaveData.h"
+#include "online/Server.h"
 #include "online/scServer.h"
 #include "platform/OnlineSettings.h"
 #include "runtime/Util.h"
@@ -77,7 +79,7 @@ private:
     int port_ = 0;
 };
 
-const RawServer& Server() {
+const RawServer& LoopbackPeer() {
     static RawServer server;
     static const bool ready = [] {
         engine::SetLogToStderr(false);
@@ -103,7 +105,7 @@ const RawServer& Server() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const RawServer& server = Server();
+    const RawServer& server = LoopbackPeer();
     std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
     std::string answer;
     if (data[0] == '0') {
@@ -116,14 +118,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     std::thread peer([&] { server.AnswerOnce(answer); });
-    scServer::Send send("LoadByGooglePlay", scServer::Json{{"googleplayid", "player-1"}});
+    // The cloud load itself: its Finished() logs the answer and fills the process-wide record.
+    engine::LogCapture log;
+    auto load = Server::LoadByGooglePlay::Start("player-1");
+    const scServer::Send& send = load->req();
     // The tick the call was made in ends; the wait task ends in the first tick after the
-    // exchange.
+    // exchange, and Finished() runs in that same tick.
     Vesk::scCoroutine::Instance()->Tick();
     while (!send.req().isFinished()) std::this_thread::sleep_for(std::chrono::microseconds(50));
     peer.join();
     Vesk::scCoroutine::Instance()->Tick();
     CC_FUZZ_CHECK(send.Wait()->IsFinished());
+    CC_FUZZ_CHECK(!load->NotYet());
+    // A log line shows an excerpt of an answer, never all of it.
+    for (const auto& entry : log.Entries()) CC_FUZZ_CHECK(entry.text.size() <= 2048);
 
     auto raw = send.ResultRaw();
     auto result = send.Result();
