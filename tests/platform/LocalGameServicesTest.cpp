@@ -19,9 +19,10 @@ protected:
         keys_ = testkeys::MakeRsa();
         std::ofstream(folder_ / "identity.pem") << keys_.privatePem;
     }
-    std::unique_ptr<LocalGameServices> Make() {
+    std::unique_ptr<LocalGameServices> Make(std::string account = {}) {
         LocalGameServices::Options o;
         o.folder = folder_;
+        o.account = std::move(account);
         o.identityKeyFile = folder_ / "identity.pem";
         o.clock = [this] { return now_; };
         return std::make_unique<LocalGameServices>(o);
@@ -133,4 +134,24 @@ TEST_F(LocalGameServicesTest, IdentityTokenIsForTheSignedInAccount) {
     ASSERT_TRUE(renewed);
     EXPECT_NE(renewed, token);
     EXPECT_TRUE(platform::crypto::IdentityToken::Verify(*renewed, keys_.publicPem, now_ + 3000));
+}
+
+// The name shown for an account ends with its last four characters; a shorter account (one the
+// settings name, e.g. "bob") is shown whole.
+TEST_F(LocalGameServicesTest, UserNameForAccountsOfAnyLength) {
+    struct Case {
+        const char* account;
+        const char* name;
+    } cases[] = {
+        {"b", "Player b"},       {"bo", "Player bo"},      {"bob", "Player bob"},
+        {"bobs", "Player bobs"}, {"alice", "Player lice"}, {"local-0a1b2c", "Player 1b2c"},
+    };
+    for (const auto& c : cases) {
+        auto gs = Make(c.account);
+        EXPECT_EQ(gs->UserName(), "") << c.account;  // signed out
+        gs->Authenticate(nullptr);
+        gs->Update();
+        EXPECT_EQ(gs->UserName(), c.name) << c.account;
+        gs->SignOut();
+    }
 }

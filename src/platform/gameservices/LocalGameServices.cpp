@@ -186,7 +186,10 @@ void LocalGameServices::Update() {
 }
 
 std::string LocalGameServices::UserName() const {
-    return signedIn_ ? "Player " + accountId_.substr(accountId_.size() - 4) : std::string();
+    if (!signedIn_) return {};
+    // The last four characters tell accounts apart; a shorter account is shown whole.
+    return "Player " +
+           accountId_.substr(accountId_.size() - std::min<size_t>(accountId_.size(), 4));
 }
 
 void LocalGameServices::Authenticate(ResultCallback callback) {
