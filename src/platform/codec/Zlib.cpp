@@ -37,8 +37,11 @@ InflateResult ZlibInflateInto(std::string_view stream, size_t maxOutput, std::st
         }
         if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) break;  // input ended early
     }
-    // Complete means the stream ended and nothing follows it.
-    if (rc == Z_STREAM_END && zs.avail_in == 0) result = InflateResult::Ok;
+    // Complete means the stream ended within the limit and nothing follows it (the piece that
+    // crosses the limit may be the stream's last).
+    if (result != InflateResult::TooLarge && rc == Z_STREAM_END && zs.avail_in == 0) {
+        result = InflateResult::Ok;
+    }
     inflateEnd(&zs);
     if (result != InflateResult::Ok) out.clear();
     return result;
