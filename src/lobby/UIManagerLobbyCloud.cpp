@@ -232,6 +232,12 @@ void UIManagerLobby::ShowCloudFailure(std::string_view reasonTerm) {
 }
 
 void UIManagerLobby::StartVibeLengthFetch() {
+    // Offline (no save server set): the last length stays, and no click is held.
+    if (!Server::IsConfigured()) {
+        engine::LogDebug("no save server is set: the vibration length stays " +
+                         std::to_string(DataManager::Instance()->VibeLength));
+        return;
+    }
     StartCoroutine(GetVibeLength());
 }
 

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "online/JsonWriter.h"
 #include "online/SaveData.h"
+#include "platform/OnlineSettings.h"
 #include "runtime/Util.h"
 #include "runtime/scCoroutine.h"
 
@@ -34,6 +35,10 @@ bool Server::AbsService::NotYet() const {
 void Server::AbsService::BeginWaiting() {
     Vesk::scCoroutine::Instance()->Begin(
         WaitThenFinish(shared_from_this()).Describe("Server.AbsService.Wait"), 0);
+}
+
+bool Server::IsConfigured() {
+    return !platform::OnlineSettings::Current().saveServerUrl.empty();
 }
 
 // ---------------------------------------------------------------------------------------------

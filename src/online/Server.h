@@ -95,4 +95,8 @@ public:
 
     // The account id of the shared record that holds the vibration length for every player.
     static constexpr const char* kVibeLengthAccount = "vibe_length";
+
+    // False when the settings name no save server (an empty or absent address): the game is
+    // offline, and nothing that runs on its own (the lobby's fetch) makes a call.
+    static bool IsConfigured();
 };

@@ -26,6 +26,8 @@ namespace {
 
 using Job = scServer::InnerRequest::Job;
 
+constexpr const char* kNoServer = "no save server address is set";
+
 Job MakeJob(const std::string& body) {
     // Copied on the main thread: the worker touches no shared settings or platform objects.
     const platform::OnlineSettings& settings = platform::OnlineSettings::Current();
@@ -35,7 +37,7 @@ Job MakeJob(const std::string& body) {
     job.request.caFile = settings.caFile;
     job.request.connectTimeout = std::chrono::seconds(settings.connectTimeoutSeconds);
     job.request.totalTimeout = std::chrono::seconds(settings.requestTimeoutSeconds);
-    if (job.request.url.empty()) job.setupError = "no save server address is set";
+    if (job.request.url.empty()) job.setupError = kNoServer;
     if (auto* services = platform::gameservices::IGameServices::Active()) {
         if (auto token = services->IdentityToken()) {
             job.request.headers.emplace_back("Authorization", "Bearer " + *token);
@@ -70,8 +72,13 @@ scServer::InnerRequest::InnerRequest(Json request)
     Job job = MakeJob(body_);
     if (!job.setupError.empty()) {
         // Nothing to send: fail here rather than on a thread, so the wait task ends in its
-        // first step (no save server set means no waiting at all).
-        LogFailure(job.setupError, job.request.body);
+        // first step (no save server set means no waiting at all). Playing offline is a
+        // setting, not a fault: it is traced, not reported.
+        if (job.setupError == kNoServer) {
+            engine::LogDebug("offline (" + job.setupError + "): " + JsonWriter::ExcerptText(body_));
+        } else {
+            LogFailure(job.setupError, job.request.body);
+        }
         exchange_->isFinished.store(true, std::memory_order_release);
     } else {
         StartWorker(std::move(job));

@@ -7,6 +7,7 @@
 #include "ServerHarness.h"
 #include "TestSupport.h"
 #include "data/DataManager.h"
+#include "engine/Log.h"
 #include "lobby/LobbySceneFixture.h"
 #include "online/GPGSMng.h"
 #include "online/LoopbackServer.h"
@@ -292,4 +293,24 @@ TEST_F(CloudSync, TheVibrationLengthComesFromTheSharedRecordBeforeClicksCount) {
     InstallSettings("https://127.0.0.1:" + std::to_string(onlinetest::ClosedPort()) + "/");
     LoadFromCloud();
     EXPECT_EQ(store().GetInt("Coin"), coins);
+}
+
+// No save server set (an empty or absent address) is playing offline: the lobby starts without
+// a fetch (no click held, the last vibration length kept) and says nothing above debug; a save
+// the player asks for fails as unreachable, quietly.
+TEST_F(CloudSync, WithNoSaveServerSetTheLobbyMakesNoCallAndStaysQuiet) {
+    SignInAs("player-no-server");
+    InstallSettings("");
+    engine::LogCapture log;
+    Load();
+    EXPECT_FALSE(ui::UICamera::LockClickEvent);
+    Step(30);
+    EXPECT_EQ(DataManager::Instance()->VibeLength, 500);
+    TakeTheDaysGift();
+    Save();
+    EXPECT_EQ(FailReason(), "Could not reach the server");
+    for (const auto& entry : log.Entries()) {
+        EXPECT_EQ(entry.level, engine::LogLevel::Debug) << entry.text;
+    }
+    EXPECT_FALSE(log.Contains("read_finished!"));
 }

@@ -118,7 +118,6 @@ TEST_F(TransportTest, FailedExchangesEndWithoutAnAnswer) {
         {"status 500", status500.Url()},
         {"unreachable", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/"},
         {"plain http to another host", "http://saves.example.invalid/"},
-        {"no address set", ""},
     };
     for (const auto& c : cases) {
         UseServer(c.url);
@@ -137,6 +136,23 @@ TEST_F(TransportTest, FailedExchangesEndWithoutAnAnswer) {
             << text;
         EXPECT_EQ(log.Entries()[0].level, engine::LogLevel::Error);
     }
+}
+
+// No save server set is playing offline, not a fault: the exchange ends at once, unanswered,
+// and only a debug trace says why.
+TEST_F(TransportTest, WithNoServerSetAnExchangeEndsAtOnceAndOnlyTraces) {
+    UseServer("");
+    engine::LogCapture log;
+    scServer::Send send("SaveByGooglePlay", LoadParam("abc"));
+    EXPECT_TRUE(send.req().isFinished());
+    EndFrame();
+    Tick();
+    EXPECT_TRUE(send.Wait()->IsFinished());
+    EXPECT_FALSE(send.ResultRaw());
+    EXPECT_EQ(send.StatusCode(), 0);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].level, engine::LogLevel::Debug);
+    EXPECT_NE(log.Entries()[0].text.find("no save server address is set"), std::string::npos);
 }
 
 TEST_F(TransportTest, AnExchangeThatRunsOutOfTimeFails) {
