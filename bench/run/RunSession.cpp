@@ -9,6 +9,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
+#include "ui/UICamera.h"
 
 RunSession::RunSession(uint64_t seed, content::autoplay::AutoplayDriver::Style style,
                        bool seenTutorial)
@@ -21,6 +22,8 @@ RunSession::RunSession(uint64_t seed, content::autoplay::AutoplayDriver::Style s
                                       : std::string(CC_SOURCE_DIR) + "/assets");
     engine::World::Get().Reset();
     engine::Input::Reset();
+    // The autoplay driver presses the run's buttons by name.
+    engine::Input::SetPressResolver(&ui::UICamera::ScreenCenterOf);
     engine::Random::InitState(seed);
     if (seenTutorial) prefs_.Store().SetInt("ShowTutorial", 1);
     // CC_UPGRADE_LEVEL plays every character with both upgrade levels at that value.
@@ -37,6 +40,7 @@ RunSession::RunSession(uint64_t seed, content::autoplay::AutoplayDriver::Style s
 RunSession::~RunSession() {
     engine::World::Get().Reset();
     engine::Input::Reset();
+    engine::Input::SetPressResolver(nullptr);
 }
 
 void RunSession::Step() {

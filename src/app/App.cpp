@@ -16,6 +16,7 @@
 #include "app/AppSettings.h"
 #include "app/CommandLine.h"
 #include "app/DataFolderLock.h"
+#include "app/SdlClipboard.h"
 #include "app/SdlDeviceServices.h"
 #include "app/StoreNotice.h"
 #include "app/WindowSettings.h"
@@ -32,6 +33,7 @@
 #include "engine/render/RenderSystem.h"
 #include "platform/OnlineSettings.h"
 #include "platform/device/DeviceServices.h"
+#include "ui/UICamera.h"
 
 namespace app {
 
@@ -334,8 +336,9 @@ std::optional<int> Session::MakeBackend() {
         renderSystem.SetDevice(backend_->Device());
         // Sound only with a window; headless runs keep the recording device.
         engine::AudioDevice::Install(engine::sdl::CreateAudioDevice());
-        // Rumble and opening folders need a window session.
+        // Rumble, opening folders and the system clipboard need a window session.
         platform::device::UseServices(std::make_shared<SdlDeviceServices>());
+        SdlClipboard::Install();
     }
     return std::nullopt;
 }
@@ -371,6 +374,8 @@ bool Session::ShootNow() {
 
 int Session::Play() {
     engine::Input::Reset();
+    // Input scripts and the autoplay driver press UI objects by name; the UI toolkit finds them.
+    engine::Input::SetPressResolver(&ui::UICamera::ScreenCenterOf);
     if (game_.startup) game_.startup();
     engine::World::Get().LoadSceneImmediate(scene_);
     frame_ = 0;
@@ -479,6 +484,7 @@ int Session::Shutdown(int exitCode) {
     if (!o_.headless) {
         engine::AudioDevice::Install(nullptr);
         platform::device::UseServices(nullptr);
+        SdlClipboard::Remove();
     }
     backend_.reset();
     if (!engine::PlayerPrefs::Save()) {
@@ -490,6 +496,7 @@ int Session::Shutdown(int exitCode) {
     if (o_.prefsDump) DumpPrefs();
     engine::PlayerPrefs::Use(nullptr);
     engine::Input::Reset();
+    engine::Input::SetPressResolver(nullptr);
     return exitCode;
 }
 

@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "content/autoplay/AutoplayDriver.h"
+#include "content/gameservices/GameServicesScreen.h"
 #include "content/kit/Notice.h"
 #include "content/kit/Toast.h"
 #include "lobby/LanguageChoice.h"
@@ -7,6 +8,8 @@
 
 int main(int argc, char** argv) {
     app::Game game;
+    // The local game services show their leaderboard and achievements with the game's screens.
+    content::gameservices::InstallScreenPresenter();
     // The login scene brings the game services up and signs in; a run started elsewhere (with
     // --scene) still has them, silently signed in as a returning player would be.
     game.startup = [] {

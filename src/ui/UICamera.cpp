@@ -177,11 +177,6 @@ bool UICamera::IsDragging(int finger) const {
     return false;
 }
 
-void UICamera::Awake() {
-    engine::Input::SetPressResolver(
-        [](std::string_view name) { return UICamera::ScreenCenterOf(name); });
-}
-
 void UICamera::OnDisable() {
     // Let pressed widgets return to their normal look; no click comes of it.
     std::vector<Press> presses = std::move(presses_);

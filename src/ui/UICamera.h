@@ -45,7 +45,6 @@ public:
     engine::GameObject* PressedObject(int finger = 0) const;
     bool IsDragging(int finger = 0) const;
 
-    void Awake() override;
     void Update() override;
     void OnDisable() override;
 

@@ -75,6 +75,8 @@ protected:
     void SetUp() override {
         engine::World::Get().Reset();
         engine::Input::Reset();
+        engine::Input::SetPressResolver(&ui::UICamera::ScreenCenterOf);
+        content::gameservices::InstallScreenPresenter();
         ui::UICamera::LockClickEvent = false;
         engine::Resources::SetRoot(std::string(CC_SOURCE_DIR) + "/assets");
         ui::Localization::Reset();
@@ -89,6 +91,8 @@ protected:
     void TearDown() override {
         engine::World::Get().Reset();
         engine::Input::Reset();
+        engine::Input::SetPressResolver(nullptr);
+        LocalGameServices::SetScreenPresenter({});
         IGameServices::Activate(nullptr);
         ui::Localization::Reset();
     }

@@ -21,11 +21,13 @@ protected:
         platform::OnlineSettings::Install(platform::OnlineSettings::FromFile(file, &problems));
         services = std::make_shared<LocalGameServices>(LocalGameServices::Options{});
         IGameServices::Activate(services);
+        content::gameservices::InstallScreenPresenter();
         services->Authenticate(nullptr);
         services->Update();
     }
     void TearDown() override {
         RunScene::TearDown();
+        LocalGameServices::SetScreenPresenter({});
         IGameServices::Activate(nullptr);
     }
     bool LabelShown(const std::string& text) const {

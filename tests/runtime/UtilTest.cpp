@@ -114,6 +114,19 @@ TEST_F(UtilTest, ColoursAndTexts) {
     EXPECT_EQ(str("t"), "(임시)t");
 }
 
+TEST_F(UtilTest, TheClipboardIsTheSystemsOnceInstalledAndTheProcessTextBefore) {
+    Util::SetClipBoard("kept here");
+    EXPECT_EQ(Util::ClipBoard(), "kept here");
+    std::string system = "from the system";
+    std::vector<std::string> written;
+    Util::UseClipboard([&] { return system; }, [&](const std::string& t) { written.push_back(t); });
+    EXPECT_EQ(Util::ClipBoard(), "from the system");
+    Util::SetClipBoard("copied");
+    EXPECT_EQ(written, std::vector<std::string>{"copied"});
+    Util::UseClipboard(nullptr, nullptr);
+    EXPECT_EQ(Util::ClipBoard(), "copied") << "what was written last is kept in the process too";
+}
+
 TEST_F(UtilTest, Timestamps) {
     using namespace std::chrono;
     engine::SystemTime t = sys_days{2019y / March / 7} + 9h + 5min + 1s;

@@ -19,6 +19,7 @@ protected:
     void SetUp() override {
         engine::World::Get().Reset();
         engine::Input::Reset();
+        engine::Input::SetPressResolver(&ui::UICamera::ScreenCenterOf);
         ui::UICamera::LockClickEvent = false;
         engine::Resources::SetRoot(std::string(CC_SOURCE_DIR) + "/assets");
         restarted_.reset();
@@ -26,6 +27,7 @@ protected:
     void TearDown() override {
         engine::World::Get().Reset();
         engine::Input::Reset();
+        engine::Input::SetPressResolver(nullptr);
         restarted_.reset();
     }
 

@@ -232,5 +232,11 @@ TEST_F(InputTest, ScriptPressFindsTheVisibleObjectByName) {
     ASSERT_TRUE(script);
     script->Feed(0);
     Frame(2);
+    EXPECT_TRUE(handler->calls.empty()) << "nothing answers where a UI object is yet";
+
+    engine::Input::SetPressResolver(&UICamera::ScreenCenterOf);
+    script->Feed(0);
+    Frame(2);
+    engine::Input::SetPressResolver(nullptr);
     EXPECT_EQ(handler->calls, std::vector<std::string>{"StartButton"});
 }

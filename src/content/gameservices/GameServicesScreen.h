@@ -59,8 +59,8 @@ private:
     Kind kind_ = Kind::Leaderboard;
 };
 
-// Hands the platform's screen hook to these screens (done once at start-up by the content
-// library; calling it again changes nothing).
+// Hands the platform's screen hook to these screens: the game calls it once at start-up (calling
+// it again changes nothing); without it the local platform logs its screens instead.
 void InstallScreenPresenter();
 
 }  // namespace content::gameservices

@@ -92,7 +92,7 @@ public:
     std::vector<LeaderboardEntry> Leaderboards() const;
     std::vector<AchievementEntry> Achievements() const;
 
-    // The screens' hook, process-wide: the app installs the UI toolkit's screens here.
+    // The screens' hook, process-wide: the game installs its own screens here at start-up.
     static void SetScreenPresenter(ScreenPresenter presenter);
 
 private:
