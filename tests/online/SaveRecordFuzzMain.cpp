@@ -1,4 +1,7 @@
 // libFuzzer entry for the save record's reader (clang builds only).
+#include <cstdio>
+#include <cstdlib>
+
 #include "SaveRecordFuzz.h"
 #include "platform/OnlineSettings.h"
 
@@ -11,6 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)ready;
-    FuzzSaveRecordOnce(data, size);
+    SaveRecordFuzzOutcome outcome = FuzzSaveRecordOnce(data, size);
+    if (!outcome.problem.empty()) {
+        std::fprintf(stderr, "save record: %s\n", outcome.problem.c_str());
+        std::abort();
+    }
     return 0;
 }

@@ -8,11 +8,30 @@
 
 namespace {
 class SaveRecordFuzzTest : public ::testing::Test, protected onlinetest::OnlineFixtureBase {};
+
+// The input as a C string literal, so a failing case can be pasted into a test.
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20 || c >= 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
 }  // namespace
 
 // A fixed-seed replay of mutated records through the fuzz body: records that are damaged,
 // truncated, oddly typed or wrongly escaped never crash the reader and never make the writer
-// produce anything but the six-key text.
+// produce anything but the six-key text. The mutations must reach both sides of the reader:
+// records it accepts and texts it refuses.
 TEST_F(SaveRecordFuzzTest, MutatedRecordsNeverBreakTheReaderOrTheWriter) {
     const std::string seeds[] = {
         R"({"_best_score":"87.25","_has_character_bit_array":"1100","_coin":"1500",)"
@@ -25,7 +44,7 @@ TEST_F(SaveRecordFuzzTest, MutatedRecordsNeverBreakTheReaderOrTheWriter) {
     };
     std::mt19937 random(20261222);
     const std::string alphabet = "{}[]\":,0123456789.eE+-\\u_abcdnlrtf \x01\xC3\xA9\xFF";
-    int cases = 0;
+    int read = 0, refused = 0, failed = 0;
     for (const std::string& seed : seeds) {
         for (int round = 0; round < 300; ++round) {
             std::string text = seed;
@@ -44,9 +63,14 @@ TEST_F(SaveRecordFuzzTest, MutatedRecordsNeverBreakTheReaderOrTheWriter) {
                 }
             }
             if (round % 5 == 0) text = Vesk::Util::ZipString(text);
-            FuzzSaveRecordOnce(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-            ++cases;
+            SaveRecordFuzzOutcome outcome =
+                FuzzSaveRecordOnce(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+            (outcome.read ? read : refused) += 1;
+            if (!outcome.problem.empty() && ++failed <= 5)
+                ADD_FAILURE() << outcome.problem << "\n  input: \"" << Escaped(text) << "\"";
         }
     }
-    EXPECT_EQ(cases, 1500);
+    EXPECT_EQ(failed, 0);
+    EXPECT_GE(read, 250) << "too few mutated records were read to test the writer";
+    EXPECT_GE(refused, 250) << "too few broken texts reached the reader's refusal";
 }

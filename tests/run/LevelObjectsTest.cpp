@@ -1,4 +1,6 @@
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "RunFixture.h"
 #include "engine/Log.h"
@@ -14,20 +16,42 @@ namespace {
 
 class LevelObjectsTest : public RunFixture {};
 
+// A block's looks by the names the block template gives them ("Look_0" to "Look_5" for the
+// themes, "Look_6" for ice): a template whose child order disagrees with the themes shows the
+// wrong look, which a test that only counted positions would not see.
+constexpr int kIceLook = 6;
+
+engine::GameObject* Look(engine::GameObject* block, int look) {
+    for (const auto& child : block->Children()) {
+        if (child->Name() == "Look_" + std::to_string(look)) return child.get();
+    }
+    return nullptr;
+}
+
+std::vector<std::string> ShownLooks(const engine::GameObject* block) {
+    std::vector<std::string> shown;
+    for (const auto& child : block->Children()) {
+        if (child->Name().rfind("Look_", 0) == 0 && child->ActiveSelf())
+            shown.push_back(child->Name());
+    }
+    return shown;
+}
+
 TEST_F(LevelObjectsTest, IceSurvivesResetAndThemeChanges) {
     LoadRun();
     auto* object = BlockAt(0, 1);
     auto* block = object->GetComponent<Block>();
     block->BlockType = Block::EBlockType::Ice;
+    for (int look = 0; look <= kIceLook; ++look) ASSERT_TRUE(Look(object, look)) << look;
+    // As the spawn makes an ice block: every look hidden but the ice one.
     for (auto& look : object->Children()) look->SetActive(false);
-    object->Children()[6]->SetActive(true);
+    Look(object, kIceLook)->SetActive(true);
     object->transform().SetLocalPosition({0, 0, 0});
     block->Init();
     EXPECT_FLOAT_EQ(object->transform().LocalPosition().x, 1.2f) << "back to its first place";
     EXPECT_TRUE(block->isNormal);
     block->ChangeBlock(3);
-    EXPECT_TRUE(object->Children()[6]->ActiveSelf());
-    EXPECT_FALSE(object->Children()[3]->ActiveSelf());
+    EXPECT_EQ(ShownLooks(object), std::vector<std::string>{"Look_6"});
 }
 
 TEST_F(LevelObjectsTest, ThemeChangeShowsOneLookAndKeepsFireItems) {
@@ -42,8 +66,9 @@ TEST_F(LevelObjectsTest, ThemeChangeShowsOneLookAndKeepsFireItems) {
     EXPECT_EQ(item->Parent(), object);
     block->ChangeBlock(2);
     EXPECT_TRUE(item->ActiveSelf());
-    for (int look = 0; look < 7; ++look)
-        EXPECT_EQ(object->Children()[size_t(look)]->ActiveSelf(), look == 2);
+    EXPECT_EQ(ShownLooks(object), std::vector<std::string>{"Look_2"});
+    block->ChangeBlock(5);
+    EXPECT_EQ(ShownLooks(object), std::vector<std::string>{"Look_5"});
 }
 
 TEST_F(LevelObjectsTest, FallingBlockShakesThenFalls) {

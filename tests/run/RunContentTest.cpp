@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "RunBot.h"
@@ -146,6 +147,43 @@ TEST_F(RunContentTest, ShippedTemplatesMakeTheRun) {
     ASSERT_NE(FireBallManager::Instance(), nullptr);
     EXPECT_FLOAT_EQ(FireBallManager::Instance()->transform().Position().y, -7);
     EXPECT_EQ(p->ePlayerState, State::STATE_WAIT_START);
+}
+
+// The run shows a block's look by its position among the block's children (theme i is child i,
+// ice child 6); the shipped chunk templates must put the looks there, named for the art they
+// carry.
+TEST_F(RunContentTest, ShippedBlocksShowEachThemesLookAndKeepTheIceLookSeventh) {
+    auto shown = [](const GameObject* block) {
+        std::vector<std::string> names;
+        for (const auto& child : block->Children()) {
+            if (child->Name().rfind("Look_", 0) == 0 && child->ActiveSelf())
+                names.push_back(child->Name());
+        }
+        return names;
+    };
+    const int chunks = int(content::run::ChunkLayouts().size());
+    ASSERT_GT(chunks, 0);
+    for (int c = 0; c < chunks; ++c) {
+        GameObject* chunk = World::Get().Instantiate(content::run::ChunkTemplateName(c));
+        ASSERT_TRUE(chunk) << content::run::ChunkTemplateName(c);
+        int blocks = 0;
+        for (const auto& child : chunk->Children()) {
+            auto* block = child->GetComponent<Block>();
+            if (!block) continue;
+            ++blocks;
+            EXPECT_EQ(shown(child.get()), std::vector<std::string>{"Look_0"}) << "at its start";
+            for (int theme = 0; theme < 6; ++theme) {
+                block->ChangeBlock(theme);
+                EXPECT_EQ(shown(child.get()),
+                          std::vector<std::string>{"Look_" + std::to_string(theme)})
+                    << child->Name() << " of chunk " << c << ", theme " << theme;
+            }
+            ASSERT_GT(child->Children().size(), 6u);
+            EXPECT_EQ(child->Children()[6]->Name(), "Look_6") << "the ice look";
+        }
+        EXPECT_GT(blocks, 0) << "chunk " << c;
+        World::Get().DestroyImmediate(chunk);
+    }
 }
 
 TEST_F(RunContentTest, SaucerCarriesTheRiderInsideAndTheWallPushesItOff) {

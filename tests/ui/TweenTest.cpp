@@ -51,8 +51,12 @@ TEST_F(TweenTest, DelayEasingAndTheOtherProperties) {
     scale->ResetToBeginning();
     Frame(14);
     EXPECT_EQ(s->transform().LocalScale(), (Vector3{1.4f, 1.4f, 1.4f}));
-    Frame(9);  // about half-way: ease-out is past half of the change
-    EXPECT_LT(s->transform().LocalScale().x, 1.2f);
+    Frame(9);  // about half-way: the scale is ease-out's 1 - (1 - f)^3 of the change
+    const float f = scale->TweenFactor();
+    EXPECT_GT(f, 0.3f);
+    EXPECT_LT(f, 0.7f);
+    EXPECT_NEAR(s->transform().LocalScale().x, 1.4f - 0.4f * (1 - (1 - f) * (1 - f) * (1 - f)),
+                1e-5f);
     Frame(10);
     EXPECT_EQ(s->transform().LocalScale(), Vector3::One());
 
@@ -74,6 +78,39 @@ TEST_F(TweenTest, DelayEasingAndTheOtherProperties) {
     for (auto m : methods) {
         EXPECT_NEAR(UITweener::Ease(m, 0), 0, 1e-5f);
         EXPECT_NEAR(UITweener::Ease(m, 1), 1, 1e-5f);
+    }
+}
+
+// Between the end points each curve follows its formula: cubic in, out and in-out; the bounce
+// of four parabolas (7.5625 t^2 pieces at 1/2.75, 2/2.75, 2.5/2.75); back-out overshooting with
+// c1 = 1.70158. The values are the formulas worked out by hand.
+TEST_F(TweenTest, EasingCurvesFollowTheirFormulasBetweenTheEnds) {
+    using M = UITweener::Method;
+    struct Case {
+        M method;
+        float t, value;
+    };
+    const Case cases[] = {
+        {M::Linear, 0.3f, 0.3f},
+        {M::EaseIn, 0.5f, 0.125f},  // t^3
+        {M::EaseIn, 0.2f, 0.008f},
+        {M::EaseOut, 0.5f, 0.875f},  // 1 - (1 - t)^3
+        {M::EaseOut, 0.2f, 0.488f},
+        {M::EaseInOut, 0.25f, 0.0625f},  // 4 t^3 below the middle
+        {M::EaseInOut, 0.5f, 0.5f},
+        {M::EaseInOut, 0.75f, 0.9375f},    // 1 - (2 - 2t)^3 / 2 above it
+        {M::BounceOut, 0.2f, 0.3025f},     // first arc: 7.5625 t^2
+        {M::BounceOut, 0.5f, 0.765625f},   // second arc: 7.5625 (t - 1.5/2.75)^2 + 0.75
+        {M::BounceOut, 0.8f, 0.94f},       // third arc: 7.5625 (t - 2.25/2.75)^2 + 0.9375
+        {M::BounceOut, 0.95f, 0.984531f},  // last arc: 7.5625 (t - 2.625/2.75)^2 + 0.984375
+        {M::BounceIn, 0.5f, 0.234375f},    // 1 - bounce-out(1 - t)
+        {M::BounceIn, 0.8f, 0.6975f},
+        {M::BackOut, 0.5f, 1.0876975f},  // 1 + 2.70158 (t - 1)^3 + 1.70158 (t - 1)^2
+        {M::BackOut, 0.25f, 0.8174097f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(UITweener::Ease(c.method, c.t), c.value, 1e-5f)
+            << "method " << int(c.method) << " at " << c.t;
     }
 }
 
