@@ -105,6 +105,9 @@ void UIManagerLobby::Start() {
             Util::SetPrefsValueInt(ListCharacter::OwnedKey(type), 1);
     }
     UpdateUI();
+    // The day is recorded when its gift is taken (a game closed while the popup shows offers it
+    // again); with no popup to take it from there is nothing to wait for.
+    if (GetAttendanceCheck() && !AttendenceCheck) RecordAttendance();
     if (GetAttendanceCheck() && AttendenceCheck) {
         AttendenceCheck->SetActive(true);
         lobby_text::SetText(
@@ -214,24 +217,39 @@ void UIManagerLobby::ShowRewardCoinPopup(int RewardCoinValue) {
     }
 }
 
-bool UIManagerLobby::GetAttendanceCheck() {
-    using namespace std::chrono;
+namespace {
+// Whole seconds since 1970-01-01 00:00 UTC divided by a day: the number changes at 00:00 UTC.
+int TodaysDayNumber() {
     long long seconds =
-        duration_cast<std::chrono::seconds>(engine::Clock::UtcNow().time_since_epoch()).count();
-    int today = int(seconds / 86400);
-    if (engine::PlayerPrefs::HasKey("AttendanceCheck") &&
-        today - Util::GetPrefsValueInt("AttendanceCheck") <= 0)
-        return false;
-    Util::SetPrefsValueInt("AttendanceCheck", today);
-    return true;
+        std::chrono::duration_cast<std::chrono::seconds>(engine::Clock::UtcNow().time_since_epoch())
+            .count();
+    return int(seconds / 86400);
+}
+}  // namespace
+
+bool UIManagerLobby::GetAttendanceCheck() {
+    // A clock set back never grants: the stored day must lie before today.
+    return !engine::PlayerPrefs::HasKey("AttendanceCheck") ||
+           TodaysDayNumber() - Util::GetPrefsValueInt("AttendanceCheck") > 0;
+}
+
+void UIManagerLobby::RecordAttendance() {
+    Util::SetPrefsValueInt("AttendanceCheck", TodaysDayNumber());
 }
 
 void UIManagerLobby::AttendanceCheckClose() {
     Show(AttendenceCheck.Get(), false);
+    // The day and its coins are stored in one frame, and only once.
+    if (!GetAttendanceCheck()) return;
+    RecordAttendance();
     ShowRewardCoin(iAttendancePresentCoin);
 }
 
 void UIManagerLobby::ShowRewardAttendenceCheck() {
+    if (!GetAttendanceCheck()) {
+        Show(AttendenceCheck.Get(), false);
+        return;
+    }
     if (auto* reward = RewardManager::Instance())
         reward->RewardType = eRewardType::Reward_Attendence;
     ShowRewardAd();
@@ -258,6 +276,7 @@ void UIManagerLobby::ShowRewardAd() {
             break;
         case eRewardType::Reward_Attendence:
             Show(GetAttendenceCheck(), false);
+            RecordAttendance();
             ShowRewardCoin(2 * iAttendancePresentCoin);
             break;
         case eRewardType::Reward_ReductionBoxWait:

@@ -71,7 +71,10 @@ public:
     void ShowRewardCoin(int RewardCoinValue);
     // The reward-coin popup for coins already credited (a gacha draw's reveal).
     void ShowRewardCoinPopup(int RewardCoinValue);
+    // Whether today's attendance gift is still to be taken (nothing is written).
     bool GetAttendanceCheck();
+    // Stores today as the day whose gift was taken.
+    void RecordAttendance();
     void AttendanceCheckClose();
     void ShowRewardAttendenceCheck();
     void ShowRewardLobyMain();

@@ -28,7 +28,7 @@ TEST_F(LobbyScene, FreshDeviceOwnsTheFirstCatGetsTheAttendanceGiftAndHearsItsMus
     EXPECT_EQ(store().GetInt("SoundOnOff"), 1);
     ASSERT_TRUE(Shown("Lobby_Attendance"));
     EXPECT_EQ(LabelText("Label_Continue"), "100 Coins");
-    EXPECT_EQ(store().GetInt("AttendanceCheck"), DayNumber(Noon()));
+    EXPECT_FALSE(store().HasKey("AttendanceCheck")) << "the day is recorded when taken";
     auto* sound = Vesk::scSound::Instance();
     ASSERT_NE(sound, nullptr);
     EXPECT_FALSE(sound->MuteBGM());
@@ -47,6 +47,53 @@ TEST_F(LobbyScene, FreshDeviceOwnsTheFirstCatGetsTheAttendanceGiftAndHearsItsMus
     EXPECT_EQ(LabelText("Reward coins"), "100 coin");
     EXPECT_EQ(store().GetInt("Coin"), 100);
     EXPECT_EQ(LabelText("Label_TotalCoin"), "100");
+    EXPECT_EQ(store().GetInt("AttendanceCheck"), DayNumber(Noon()));
+}
+
+// The day's gift is recorded when it is taken, with its coins in the same frame: a game killed
+// while the popup shows offers it again, and a gift taken (in any of the three ways) is paid
+// once and not offered again that day.
+TEST_F(LobbyScene, TheDailyGiftIsRecordedWhenTakenAndAKillBeforeThatOffersItAgain) {
+    enum class Take { Get, Double, Back };
+    struct Case {
+        Take take;
+        int coins;
+    };
+    for (Case c : {Case{Take::Get, 100}, Case{Take::Double, 200}, Case{Take::Back, 100}}) {
+        store().DeleteAll();
+        SetUp();
+        Load();
+        ASSERT_TRUE(Shown("Lobby_Attendance"));
+        Step(30);
+        KillAndRestart("Loby");
+        EXPECT_TRUE(Shown("Lobby_Attendance")) << "offered again after a kill";
+        EXPECT_EQ(store().GetInt("Coin"), 0);
+        switch (c.take) {
+            case Take::Get:
+                Press("Btn_Attendance_Get");
+                break;
+            case Take::Double:
+                Press("Btn_Attendance_Double");
+                break;
+            case Take::Back:
+                engine::Input::Queue({engine::InputEvent::Type::KeyDown, 0, {}, "escape"});
+                Step();
+                engine::Input::Queue({engine::InputEvent::Type::KeyUp, 0, {}, "escape"});
+                Step();
+                break;
+        }
+        EXPECT_EQ(store().GetInt("Coin"), c.coins) << int(c.take);
+        // A second close (a late tap on the fading popup) pays nothing more.
+        lobby()->AttendanceCheckClose();
+        lobby()->ShowRewardAttendenceCheck();
+        EXPECT_EQ(store().GetInt("Coin"), c.coins) << int(c.take);
+        EXPECT_EQ(store().GetInt("NumRewardVideo"), c.take == Take::Double ? 1 : 0);
+        KillAndRestart("Loby");
+        EXPECT_FALSE(Shown("Lobby_Attendance")) << int(c.take);
+        EXPECT_EQ(store().GetInt("Coin"), c.coins) << int(c.take);
+        EXPECT_EQ(store().GetInt("AttendanceCheck"), DayNumber(Noon())) << int(c.take);
+        TearDown();
+    }
 }
 
 TEST_F(LobbyScene, DoublingTheAttendanceGiftPaysTwiceOnceAndCountsOneReward) {

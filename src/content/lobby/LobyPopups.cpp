@@ -70,7 +70,7 @@ GameObject* BodyOf(GameObject* popup) {
 
 void BuildAttendance(LobbyBuild& b) {
     UIManagerLobby* lobby = b.controller;
-    // Backing out takes the single gift: the day is already recorded.
+    // Backing out takes the single gift (the day is recorded with it).
     GameObject* popup = MakePopup("Lobby_Attendance", b.popupLayer, 560, 640,
                                   "Loby_Attendance_Title", 30, Call(lobby, "AttendanceCheckClose"));
     GameObject* body = BodyOf(popup);
