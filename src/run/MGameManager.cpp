@@ -123,8 +123,9 @@ void MGameManager::GameStart() {
         GameStartInternel();
         return;
     }
+    // Marked seen when it is dismissed (UIManager::FinishTutorial): a game closed while the card
+    // shows brings it back next time.
     if (auto* ui = UIManager::Instance()) ui->ShowTutorialUI();
-    engine::PlayerPrefs::SetInt("ShowTutorial", 1);
 }
 
 void MGameManager::GameStartInternel() {

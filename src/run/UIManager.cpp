@@ -8,11 +8,11 @@
 #include "data/ELobyCharacterType.h"
 #include "data/HeightFormat.h"
 #include "data/Util.h"
+#include "engine/BackHandler.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
-#include "engine/BackHandler.h"
 #include "engine/SingleInstance.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -389,6 +389,7 @@ void UIManager::ShowTutorialUI() {
 
 void UIManager::FinishTutorial() {
     SetActive(TutorialUI, false);
+    engine::PlayerPrefs::SetInt("ShowTutorial", 1);
     MGameManager::Instance()->GameStart();
 }
 

@@ -182,8 +182,11 @@ TEST_F(RunGeometryTest, ContinueKeepsTheScrollSpeedOfTheLevelReached) {
 
 TEST_F(RunGeometryTest, TutorialGatesTheFirstStart) {
     LoadRun(false);
-    EXPECT_TRUE(engine::PlayerPrefs::HasKey("ShowTutorial"));
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("ShowTutorial")) << "marked seen when dismissed";
     EXPECT_FALSE(Player::Instance()->UFOObject) << "the run waits for the tutorial";
+    M()->GameStart();
+    EXPECT_FALSE(Player::Instance()->UFOObject) << "still waiting: nothing dismissed it";
+    engine::PlayerPrefs::SetInt("ShowTutorial", 1);  // as its dismissal does
     M()->GameStart();
     EXPECT_TRUE(Player::Instance()->UFOObject);
     EXPECT_EQ(Player::Instance()->ePlayerState, Player::State::STATE_WAIT_START);

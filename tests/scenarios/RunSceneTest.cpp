@@ -24,10 +24,11 @@ TEST_F(RunScene, FirstRunShowsCountdownThenTutorialThenStartsWithoutSecondCountd
     Step(kCountdownFrames);
     EXPECT_FALSE(Shown("ReadyGo"));
     EXPECT_TRUE(Shown(ui()->TutorialUI));
-    EXPECT_EQ(prefs.Store().GetInt("ShowTutorial"), 1);
+    EXPECT_FALSE(prefs.Store().HasKey("ShowTutorial")) << "seen once dismissed";
     EXPECT_FALSE(Shown("Tutorial_Jump"));
 
     Press("Btn_TutorialOK");
+    EXPECT_EQ(prefs.Store().GetInt("ShowTutorial"), 1);
     EXPECT_FALSE(Shown(ui()->TutorialUI));
     EXPECT_FALSE(Shown("ReadyGo"));  // no second countdown
     EXPECT_TRUE(Shown("Tutorial_Jump"));
@@ -37,6 +38,32 @@ TEST_F(RunScene, FirstRunShowsCountdownThenTutorialThenStartsWithoutSecondCountd
     EXPECT_EQ(player()->GetState(), State::STATE_ENTER);
     EXPECT_FALSE(Shown("Tutorial_Jump"));
     EXPECT_TRUE(player()->bPlayerStart);
+}
+
+// The card is marked seen when it is dismissed: a game killed (or closed) while it shows
+// brings it back on the next run.
+TEST_F(RunScene, TheHowToPlayCardComesBackWhenTheGameEndedWhileItShowed) {
+    for (bool kill : {true, false}) {
+        SetUp();
+        engine::PlayerPrefs::Store().DeleteAll();
+        Load();
+        Step(kCountdownFrames);
+        ASSERT_TRUE(Shown(ui()->TutorialUI));
+        if (kill) {
+            KillAndRestart("SampleScene");
+        } else {
+            engine::World::Get().Reset();  // quit: the scene is torn down
+            Load();
+        }
+        Step(kCountdownFrames);
+        EXPECT_TRUE(Shown(ui()->TutorialUI)) << kill;
+        Press("Btn_TutorialOK");
+        KillAndRestart("SampleScene");
+        Step(kCountdownFrames);
+        EXPECT_FALSE(Shown(ui()->TutorialUI)) << kill;
+        EXPECT_TRUE(Shown("Tutorial_Jump")) << kill;
+        TearDown();
+    }
 }
 
 TEST_F(RunScene, LaterRunsSkipTheTutorial) {
