@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "data/DataManager.h"
 #include "data/Util.h"
@@ -25,10 +26,10 @@
 #include "run/UIManager.h"
 #include "run/UpgradeEffect.h"
 
+#include "effects/UIAttachBone.h"
 #include "ui/UIButton.h"
 #include "ui/UICamera.h"
 #include "ui/UIEventReceiver.h"
-#include "effects/UIAttachBone.h"
 
 using engine::Bounds;
 using engine::GameObject;
@@ -717,6 +718,10 @@ void Player::StoreProgress() {
     engine::PlayerPrefs::SetFloat("BestScore", BestJump);
     // Mid-run only the gains: "IsSenior" waits for the end of the run, as the first run's
     // best-height announcements do.
+    StoreGains();
+}
+
+void Player::StoreGains() {
     if (GainMakaron != storedMakaron_) {
         Util::AddPrefsValueInt("NumOfMakarong", GainMakaron - storedMakaron_);
         storedMakaron_ = GainMakaron;
@@ -754,11 +759,14 @@ void Player::FinishLand() {
 
 void Player::Increase1Coin() {
     ++TotalCoin;
+    // Stored as it is picked up (committed with this frame): a kill loses at most this frame.
+    StoreGains();
     if (auto* ui = UIManager::Instance()) ui->UpdateCoin(TotalCoin);
 }
 
 void Player::SetCoinDouble() {
-    TotalCoin *= 2;
+    TotalCoin = TotalCoin > std::numeric_limits<int>::max() / 2 ? std::numeric_limits<int>::max()
+                                                                : TotalCoin * 2;
     // Offered once the run has ended and its coins are stored: the extra is stored at once.
     if (!bPlayerStart && storedCoin_ > 0) Save();
     if (auto* ui = UIManager::Instance()) ui->UpdateCoin(TotalCoin);
@@ -766,5 +774,6 @@ void Player::SetCoinDouble() {
 
 void Player::AddGainMakaron() {
     ++GainMakaron;
+    StoreGains();
     if (auto* ui = UIManager::Instance()) ui->UpdateMakaron(GainMakaron);
 }

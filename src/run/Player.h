@@ -84,6 +84,8 @@ public:
     // "BestScore", then the gains not stored yet: what a run left at any moment keeps (the
     // lobby from the pause panel, quitting, losing focus).
     void StoreProgress();
+    // The run's coins and macarons not in the store yet are added to it.
+    void StoreGains();
     // Pauses or resumes the run (the character's animation holds too).
     void SetPause(bool paused);
     // The run's coins and macarons already added to "Coin" and "NumOfMakarong".

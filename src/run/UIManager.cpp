@@ -221,7 +221,11 @@ void UIManager::ShowContinueUI(float inTotalJump, float inBestJump) {
 }
 
 void UIManager::DoContinueByCoin() {
-    if (Util::GetPrefsValueInt("Coin") >= kContinueCost) {
+    // Paid from the coins owned before this run (the run's own are stored as they are picked
+    // up, and the label shows the two apart).
+    auto* runner = Player::InstanceIfExists();
+    const int owned = Util::GetPrefsValueInt("Coin") - (runner ? runner->GetStoredCoin() : 0);
+    if (owned >= kContinueCost) {
         DoContinue();
         Util::AddPrefsValueInt("Coin", -kContinueCost);
         if (auto* player = Player::InstanceIfExists()) UpdateCoin(player->GetCurrentCoin());

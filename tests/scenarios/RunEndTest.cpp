@@ -136,6 +136,75 @@ TEST_F(RunScene, QuittingOrLosingFocusMidRunKeepsItsGainsAndBestHeight) {
     }
 }
 
+// Coins and macarons are stored as they are picked up, so a process killed mid-run loses at
+// most its last frame; a run that goes on to its end adds none of them a second time.
+TEST_F(RunScene, PickupsAreStoredAsTheyHappenSoAKillMidRunKeepsThem) {
+    for (bool kill : {true, false}) {
+        SetUp();
+        engine::PlayerPrefs::Store().DeleteAll();
+        prefs.Store().SetInt("Coin", 10);
+        prefs.Store().SetInt("NumOfMakarong", 4);
+        StartRiding();
+        auto pick = [&](auto& objects, int count) {
+            for (auto& ref : objects) {
+                if (count == 0) break;
+                if (!ref || !ref->gameObject().ActiveSelf()) continue;
+                ref->DoIntersectReaction();  // the character touches it
+                Step();
+                --count;
+            }
+            ASSERT_EQ(count, 0) << "not enough of them on the column";
+        };
+        pick(manager()->CoinObjectArray, 3);
+        pick(manager()->MakarongObjectArray, 2);
+        EXPECT_EQ(LabelText(ui()->InGameUICoinText.Get()), "10") << "owned before this run";
+        EXPECT_EQ(LabelText(ui()->InGameUIPlusCoinText.Get()), " + 3");
+        if (kill) {
+            KillAndRestart("SampleScene");
+            EXPECT_EQ(StoredInt("Coin"), 13);
+            EXPECT_EQ(StoredInt("NumOfMakarong"), 6);
+            EXPECT_EQ(LabelText(ui()->InGameUICoinText.Get()), "13");
+        } else {
+            player()->TotalJump = 1;
+            player()->BestJump = 100;
+            player()->DoDead();  // the retry screen: the run's end stores its gains
+            ASSERT_TRUE(Shown(ui()->RetryObj));
+            Press("Btn_Lobby");
+            Step();
+            EXPECT_EQ(StoredInt("Coin"), 13) << "never twice";
+            EXPECT_EQ(StoredInt("NumOfMakarong"), 6);
+        }
+        TearDown();
+    }
+}
+
+// A continue for coins is paid from the coins owned before the run, as the label shows them.
+TEST_F(RunScene, AContinueForCoinsIsPaidFromTheCoinsOwnedBeforeTheRun) {
+    struct Case {
+        int owned, picked;
+        bool continued;
+    };
+    for (Case c : {Case{50, 0, true}, Case{50, 7, true}, Case{40, 15, false}}) {
+        SetUp();
+        engine::PlayerPrefs::Store().DeleteAll();
+        prefs.Store().SetInt("Coin", c.owned);
+        prefs.Store().SetFloat("BestScore", 10);
+        StartRiding();
+        for (int i = 0; i < c.picked; ++i) player()->Increase1Coin();
+        player()->TotalJump = 10;
+        player()->BestJump = 10;
+        player()->DoDead();
+        ASSERT_TRUE(Shown(ui()->ContinueUI));
+        Step(60);
+        ui()->DoContinueByCoin();
+        EXPECT_EQ(!Shown(ui()->ContinueUI), c.continued) << c.owned << "+" << c.picked;
+        EXPECT_EQ(StoredInt("Coin"), c.owned + c.picked - (c.continued ? 50 : 0));
+        EXPECT_EQ(LabelText(ui()->InGameUICoinText.Get()),
+                  std::to_string(c.owned - (c.continued ? 50 : 0)));
+        TearDown();
+    }
+}
+
 TEST_F(RunScene, NoDoubleCoinOfferForARunWithoutCoins) {
     for (int coins : {0, 1}) {
         SetUp();
