@@ -254,7 +254,7 @@ private:
         if (f_.stopping) return Close();
         const Limits& l = f_.settings.limits;
         parser_.emplace();
-        parser_->body_limit(l.maxBodyBytes);
+        parser_->body_limit(f_.service.MaxBodyBytes());
         parser_->header_limit(kMaxHeaderBytes);
         int wait = l.readTimeoutSeconds;
         if (!first) wait = f_.NearCap() ? std::min(1, l.keepAliveSeconds) : l.keepAliveSeconds;

@@ -4,8 +4,10 @@
 #include <future>
 #include <nlohmann/json.hpp>
 
+#include "BoardService.h"
 #include "NlDate.h"
 #include "PackedRecord.h"
+#include "ServiceError.h"
 
 namespace server {
 
@@ -13,18 +15,15 @@ using nlohmann::json;
 
 namespace {
 
-// Thrown inside a request to end it with an error answer.
-struct Failure {
-    int status;
-    std::string message;
-    int retryAfter = 0;
-};
+using Failure = ServiceError;
 
 constexpr int kMaxJsonDepth = 8;
 
 ServiceReply Error(int status, const std::string& message, const std::string& service,
-                   int retryAfter = 0) {
-    return ServiceReply{status, json{{"error", message}}.dump(), service, retryAfter};
+                   int retryAfter = 0, const std::string& reason = "") {
+    json body{{"error", message}};
+    if (!reason.empty()) body["reason"] = reason;
+    return ServiceReply{status, body.dump(), service, retryAfter};
 }
 
 const json& Member(const json& param, const char* name) {
@@ -105,6 +104,10 @@ void SaveService::HandleAsync(std::string_view body, std::string_view authorizat
     const json& service = Member(request, "service");
     if (!service.is_string()) return done(Error(400, "\"service\" must be a string", ""));
     if (!request.contains("param")) return done(Error(400, "\"param\" is missing", ""));
+    // Only a submitted run may be larger than the usual limit.
+    if (body.size() > limits_.maxBodyBytes && service != "SubmitRun") {
+        return done(Error(413, "request too large", ""));
+    }
     Answer a =
         Dispatch(service.get_ref<const std::string&>(), request["param"], authorization, done);
     if (a) done(std::move(*a));
@@ -123,8 +126,12 @@ SaveService::Answer SaveService::Dispatch(const std::string& name, const json& p
             if (name == service) return (this->*handler)(param, authorization, done);
         }
         if (name == "nldate") return Date(param);
+        if (BoardService::Serves(name)) {
+            if (!boards_) return Error(503, "this server keeps no boards", name, 0, "boards_off");
+            return boards_->Handle(name, param, authorization, done);
+        }
     } catch (const Failure& f) {
-        return Error(f.status, f.message, name, f.retryAfter);
+        return Error(f.status, f.message, name, f.retryAfter, f.reason);
     } catch (const StorageError& e) {
         return StorageFailure(name, e);
     }
@@ -138,6 +145,17 @@ std::string SaveService::Account(const json& param) const {
         if (c < 0x20 || c == 0x7f) throw Failure{400, "\"googleplayid\" holds a control character"};
     }
     return id;
+}
+
+size_t SaveService::MaxBodyBytes() const {
+    return boards_ ? std::max(limits_.maxBodyBytes, boards_->MaxBodyBytes()) : limits_.maxBodyBytes;
+}
+
+std::string SaveService::AuthorizedAccount(const json& param,
+                                           std::string_view authorization) const {
+    std::string account = Account(param);
+    Authorize(authorization, account);
+    return account;
 }
 
 void SaveService::Authorize(std::string_view header, const std::string& account) const {

@@ -13,6 +13,8 @@
 
 namespace server {
 
+class BoardService;
+
 // What one request gets back, before it is put on the wire.
 struct ServiceReply {
     int status = 200;
@@ -39,6 +41,16 @@ public:
     // The same, waiting for the answer.
     ServiceReply Handle(std::string_view body, std::string_view authorization);
 
+    // The shared boards' services, answered beside these ones (none until given; without
+    // them their requests are answered 503).
+    void UseBoards(BoardService* boards) { boards_ = boards; }
+    // The largest body any service takes (a submitted run's replay is the largest).
+    size_t MaxBodyBytes() const;
+    // The param's "googleplayid", checked against the bearer token as for saves: for the
+    // other services in this envelope. Throws ServiceError.
+    std::string AuthorizedAccount(const nlohmann::json& param,
+                                  std::string_view authorization) const;
+
 private:
     using Json = nlohmann::json;
     // Each gives the answer, or nothing when it has passed `done` on to storage.
@@ -58,6 +70,7 @@ private:
     Limits limits_;
     Clock clock_;
     RateLimiter saves_;
+    BoardService* boards_ = nullptr;
 };
 
 }  // namespace server

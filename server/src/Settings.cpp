@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
+
+#include "BoardSettingsToml.h"
 
 namespace server {
 namespace {
@@ -93,6 +96,7 @@ void ApplyTomlFile(const std::string& path, ServerSettings& s) {
     Read(l["record_cache_entries"], m.recordCacheEntries, "limits.record_cache_entries");
     Read(l["log_queue_lines"], m.logQueueLines, "limits.log_queue_lines");
     Read(l["stop_grace_seconds"], m.stopGraceSeconds, "limits.stop_grace_seconds");
+    ApplyBoardToml(std::as_const(t)["board"], s.board);
 }
 
 void ApplyEnvironment(ServerSettings& s) {
@@ -186,6 +190,7 @@ void Validate(const ServerSettings& s) {
         throw std::runtime_error("--token-public-key FILE is required (at least one)");
     }
     if (s.tokenAudience.empty()) throw std::runtime_error("token_audience must not be empty");
+    ValidateBoard(s.board);
 }
 
 }  // namespace server

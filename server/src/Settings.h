@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "BoardSettings.h"
+
 namespace server {
 
 struct Limits {
@@ -46,13 +48,15 @@ struct ServerSettings {
     // arrives from them, so the per-address connection limit does not apply to them.
     std::vector<std::string> trustedProxies;
     Limits limits;
+    BoardSettings board;
 };
 
 // maxConnectionsPerAddress with its default applied.
 size_t ConnectionsPerAddress(const Limits& l);
 
 // Reads a TOML settings file over `s` (keys: listen, storage, tls_cert, tls_key,
-// token_public_keys, token_audience, plain_http, trusted_proxies, and a [limits] table). Throws
+// token_public_keys, token_audience, plain_http, trusted_proxies, and [limits] and [board]
+// tables). Throws
 // std::runtime_error.
 void ApplyTomlFile(const std::string& path, ServerSettings& s);
 // COMBOCLIMB_LISTEN, COMBOCLIMB_STORAGE, COMBOCLIMB_TLS_CERT, COMBOCLIMB_TLS_KEY,

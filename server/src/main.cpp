@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "AdminCommands.h"
+#include "BoardAdmin.h"
+#include "BoardService.h"
 #include "DevCert.h"
 #include "HttpFrontend.h"
 #include "JwtVerifier.h"
@@ -20,6 +22,7 @@
 #include "SaveService.h"
 #include "Settings.h"
 #include "Storage.h"
+#include "VerifierProcess.h"
 
 namespace {
 
@@ -53,6 +56,26 @@ int Serve(ServerSettings settings) {
         using namespace std::chrono;
         return duration<double>(system_clock::now().time_since_epoch()).count();
     });
+    // The shared boards, when the operator gave a verifier.
+    std::unique_ptr<BoardStore> boardStore;
+    std::unique_ptr<BoardService> boards;
+    if (settings.board.Enabled()) {
+        const BoardSettings& b = settings.board;
+        boardStore =
+            std::make_unique<BoardStore>(settings.storage, settings.limits.storagePoolSize);
+        boards = std::make_unique<BoardService>(
+            b, *boardStore,
+            std::make_unique<VerifierProcess>(
+                VerifierProcess::Options{b.verifier, b.verifierSeconds, b.verifierMemoryMb}),
+            [&service](const nlohmann::json& param, std::string_view auth) {
+                return service.AuthorizedAccount(param, auth);
+            },
+            [] {
+                using namespace std::chrono;
+                return duration<double>(system_clock::now().time_since_epoch()).count();
+            });
+        service.UseBoards(boards.get());
+    }
     HttpFrontend frontend(settings, service, *storage, out);
     int port = frontend.Bind();
 
@@ -94,8 +117,10 @@ int Serve(ServerSettings settings) {
            {"port", port},
            {"tls", !settings.plainHttp},
            {"storage", RedactUrl(settings.storage)},
-           {"token_keys", tokens.KeyCount()}});
+           {"token_keys", tokens.KeyCount()},
+           {"boards", settings.board.Enabled()}});
     frontend.Run();  // returns once every request in flight has been answered
+    boards.reset();
     {
         std::lock_guard lock(finishMutex);
         finished = true;
@@ -109,7 +134,8 @@ int Serve(ServerSettings settings) {
     return 0;
 }
 
-std::unique_ptr<Storage> AdminStorage(const std::string& url) {
+// --storage, or COMBOCLIMB_STORAGE.
+std::string AdminStorageUrl(const std::string& url) {
     std::string u = url;
     if (u.empty()) {
         ServerSettings s;
@@ -117,7 +143,15 @@ std::unique_ptr<Storage> AdminStorage(const std::string& url) {
         u = s.storage;
     }
     if (u.empty()) throw std::runtime_error("--storage URL is required");
-    return OpenStorage(u, 1);
+    return u;
+}
+
+std::unique_ptr<Storage> AdminStorage(const std::string& url) {
+    return OpenStorage(AdminStorageUrl(url), 1);
+}
+
+std::unique_ptr<BoardStore> AdminBoards(const std::string& url) {
+    return std::make_unique<BoardStore>(AdminStorageUrl(url), 1);
 }
 
 }  // namespace
@@ -177,6 +211,25 @@ int main(int argc, char** argv) {
     logList->add_option("--limit", logLimit, "how many")->check(CLI::PositiveNumber);
     logList->add_option("--storage", adminStorage, "storage URL");
 
+    // board show|remove|reverify
+    auto* board = app.add_subcommand("board", "the shared boards");
+    board->require_subcommand(1);
+    auto* boardShow = board->add_subcommand("show", "print a board, best first");
+    std::string boardName, boardPeriod, boardConfig, boardVerifier;
+    int64_t boardLimit = 100;
+    boardShow->add_option("BOARD", boardName, "all, week, day or daily")->required();
+    boardShow->add_option("--limit", boardLimit, "how many")->check(CLI::PositiveNumber);
+    boardShow->add_option("--period", boardPeriod, "2027-W01 (week) or 2027-01-01 (day)");
+    auto* boardRemove = board->add_subcommand("remove", "take an account off every board");
+    boardRemove->add_option("ID", accountId, "account id (googleplayid)")->required();
+    auto* reverify = board->add_subcommand("reverify", "re-play every stored run");
+    reverify->add_option("--verifier", boardVerifier, "the game's executable");
+    reverify->add_option("--config", boardConfig, "TOML settings file ([board])")
+        ->check(CLI::ExistingFile);
+    for (auto* c : {boardShow, boardRemove, reverify}) {
+        c->add_option("--storage", adminStorage, "storage URL");
+    }
+
     CLI11_PARSE(app, argc, argv);
 
     try {
@@ -203,8 +256,31 @@ int main(int argc, char** argv) {
             return RestoreVersion(*AdminStorage(adminStorage), accountId, version, std::cout);
         }
         if (*exportCmd) return ExportAccount(*AdminStorage(adminStorage), accountId, std::cout);
-        if (*deleteCmd) return DeleteAccount(*AdminStorage(adminStorage), accountId, std::cout);
+        if (*deleteCmd) {
+            // A deleted account leaves nothing behind, its board rows included.
+            int code = DeleteAccount(*AdminStorage(adminStorage), accountId, std::cout);
+            if (RemoveFromBoards(*AdminBoards(adminStorage), accountId, std::cout) == 0) return 0;
+            return code;
+        }
         if (*logList) return PrintMessageLog(*AdminStorage(adminStorage), logLimit, std::cout);
+        if (*boardShow) {
+            auto nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+            return PrintBoard(*AdminBoards(adminStorage), boardName, boardPeriod, boardLimit, nowMs,
+                              std::cout, std::cerr);
+        }
+        if (*boardRemove) return RemoveFromBoards(*AdminBoards(adminStorage), accountId, std::cout);
+        if (*reverify) {
+            ServerSettings s;
+            if (!boardConfig.empty()) ApplyTomlFile(boardConfig, s);
+            if (!boardVerifier.empty()) s.board.verifier = boardVerifier;
+            if (s.board.verifier.empty()) throw std::runtime_error("--verifier PATH is required");
+            auto store = AdminBoards(adminStorage);
+            VerifierProcess verifier(VerifierProcess::Options{
+                s.board.verifier, s.board.verifierSeconds, s.board.verifierMemoryMb});
+            return ReverifyBoards(*store, verifier, s.board.maxFrames, std::cout);
+        }
     } catch (const std::exception& e) {
         std::cerr << "comboclimb-server: " << e.what() << "\n";
         return 2;
