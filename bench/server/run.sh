@@ -14,6 +14,8 @@
 #   save-https, save-http     SaveByGooglePlay (durable) over 64 keep-alive connections
 #   newconn-https             a new TLS connection for every load request
 #   c1000-https               loads over 1,000 keep-alive connections
+#   board-https               GetBoard's top 50 (of BENCH_BOARD_RUNS runs played first through
+#                             RunStart and SubmitRun; nginx answers the same text)
 # then, once: memory per idle TLS connection (BENCH_IDLE_TLS connections held open) and the
 # size of SQLite's -wal file during and after a save storm of BENCH_STORM_SECONDS.
 # Prints one line per run and, at the end, the medians and the server/nginx ratios: of
@@ -32,7 +34,8 @@ server_cpus="${BENCH_SERVER_CPUS:-0,1}"
 wrk_cpus="${BENCH_WRK_CPUS:-2,3}"
 idle_tls="${BENCH_IDLE_TLS:-1000}"
 storm_seconds="${BENCH_STORM_SECONDS:-60}"
-only="${BENCH_ONLY:-load-https load-http save-https save-http newconn-https c1000-https idle-tls wal-storm}"
+board_runs="${BENCH_BOARD_RUNS:-200}"
+only="${BENCH_ONLY:-load-https load-http save-https save-http newconn-https c1000-https board-https idle-tls wal-storm}"
 
 need() { command -v "$1" >/dev/null 2>&1; }
 if ! need wrk || ! need nginx; then
@@ -70,6 +73,16 @@ for i in $(seq 1 "$accounts"); do
   echo "$id $header.$claims.$sig" >>"$work/tokens.txt"
 done
 
+# The boards are on in every scenario. Their runs are "re-played" by a stand-in that reads
+# "SEED HEIGHT_MM" from the replay file (board_runs.py writes those), so the setup below needs
+# no game build; the real verifier's time is measured on its own (see README).
+cat >"$work/verifier.sh" <<'SH'
+#!/bin/sh
+read -r seed height <"$3"
+printf '{"frames":60,"height":0,"height_mm":%s,"hash":"0","matches":true,"seed":%s,"build":"bench","version":1}\n' "$height" "$seed"
+SH
+chmod +x "$work/verifier.sh"
+
 cat >"$work/bench.toml" <<TOML
 [limits]
 saves_per_second = 1000000.0
@@ -77,6 +90,11 @@ save_burst = 1000000.0
 storage_pool_size = ${BENCH_POOL:-16}
 max_connections = 4096
 max_connections_per_address = 4096
+
+[board]
+verifier = "$work/verifier.sh"
+min_elapsed_ratio = 0
+submissions_per_minute = 1000000.0
 TOML
 
 # One nginx worker per core of BENCH_SERVER_CPUS, each pinned to its own core with an explicit
@@ -124,8 +142,10 @@ http {
       return 200 '{"message":{"data":"$record"}}';
     }
   }
+  include $work/nginx/board.conf;
 }
 NGINX
+: >"$work/nginx/board.conf"
 
 start_server() {  # $1: https|http
   local flags=(--tls-cert "$work/certs/server.crt" --tls-key "$work/certs/server.key")
@@ -190,6 +210,28 @@ run_wrk() {  # scenario target url script conns [extra wrk args...]
   echo "  $scenario $target: ${result#RESULT } cpu_us_per_request=$us"
 }
 
+# The board for board-https: runs played one after another (SubmitRun's latency with the
+# stand-in verifier, i.e. the server's own part and starting the child), and nginx answers
+# the same top 50 text.
+board_line=""
+if wants board-https; then
+  start_server https
+  board_line="$(taskset -c "$wrk_cpus" python3 "$here/board_runs.py" "$port" "$work/certs/ca.crt" \
+    "$work/tokens.txt" "$board_runs" | grep '^RESULT')" || board_line="RESULT failed"
+  board_json="$(curl -s --cacert "$work/certs/ca.crt" "https://localhost:$port/" \
+    -d '{"service":"GetBoard","param":{"board":"all","limit":50}}')"
+  stop_server
+  cat >"$work/nginx/board.conf" <<NGINX
+  server {
+    listen 127.0.0.1:18444 ssl reuseport;
+    location / {
+      default_type application/json;
+      return 200 '$board_json';
+    }
+  }
+NGINX
+fi
+
 dd_out="$(dd if=/dev/zero of="$work/flush.test" bs=4k count=300 oflag=dsync 2>&1 | tail -1)"
 dd_secs="$(sed -E 's/.* copied, ([0-9.]+) s.*/\1/' <<<"$dd_out")"
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)," \
@@ -209,9 +251,11 @@ for round in $(seq 1 "$rounds"); do
   wants newconn-https && run_wrk newconn-https nginx "https://127.0.0.1:18443/" load "$connections" -H "Connection: close"
   wants c1000-https && run_wrk c1000-https nginx "https://127.0.0.1:18443/" load 1000
   wants load-http && run_wrk load-http nginx "http://127.0.0.1:18080/" load "$connections"
+  wants board-https && run_wrk board-https nginx "https://127.0.0.1:18444/" board "$connections"
   stop_nginx
   start_server https
   wants load-https && run_wrk load-https server "https://127.0.0.1:$port/" load "$connections"
+  wants board-https && run_wrk board-https server "https://127.0.0.1:$port/" board "$connections"
   wants newconn-https && run_wrk newconn-https server "https://127.0.0.1:$port/" load "$connections" -H "Connection: close"
   wants c1000-https && run_wrk c1000-https server "https://127.0.0.1:$port/" load 1000
   stop_server
@@ -292,6 +336,7 @@ awk '
       else printf "%-14s %10.0f %8.2f %8.1f %10s %8s %8s %8s %8s\n", s, sr, sp, sc, "-", "-", "-", "-", "-"
     }
   }' "$work/results.txt" | sort
+[ -n "$board_line" ] && echo "submit-run (stand-in verifier, one at a time, $board_runs runs): ${board_line#RESULT }"
 [ -n "$idle_line" ] && echo "${idle_line% ;}"
 [ -n "$wal_line" ] && echo "$wal_line"
 exit 0

@@ -377,12 +377,18 @@ BoardService::Answer BoardService::GetBoard(const Json& param, std::string_view 
     std::string me_json = me ? EntryJson(*me, account).dump() : "null";
     if (!around || !me) {
         std::string top = TopPart(key, limit);
-        // Mark the caller's own row in the shared text.
+        // Mark the caller's own row in the shared text (unless the kept top is older than
+        // the caller's row).
         if (me && me->rank <= limit) {
             json head = json::parse(top + "}");
-            head["entries"][static_cast<size_t>(me->rank - 1)]["me"] = true;
-            top = head.dump();
-            top.pop_back();
+            json& entries = head["entries"];
+            auto at = static_cast<size_t>(me->rank - 1);
+            if (at < entries.size() && entries[at]["height_mm"] == me->heightMm &&
+                entries[at]["when"] == IsoUtcMillis(me->achievedAtMs)) {
+                entries[at]["me"] = true;
+                top = head.dump();
+                top.pop_back();
+            }
         }
         return ServiceReply{200, "{\"message\":" + top + ",\"me\":" + me_json + "}}", "GetBoard",
                             0};
