@@ -56,8 +56,7 @@ size_t ConnectionsPerAddress(const Limits& l);
 
 // Reads a TOML settings file over `s` (keys: listen, storage, tls_cert, tls_key,
 // token_public_keys, token_audience, plain_http, trusted_proxies, and [limits] and [board]
-// tables). Throws
-// std::runtime_error.
+// tables). Throws std::runtime_error.
 void ApplyTomlFile(const std::string& path, ServerSettings& s);
 // COMBOCLIMB_LISTEN, COMBOCLIMB_STORAGE, COMBOCLIMB_TLS_CERT, COMBOCLIMB_TLS_KEY,
 // COMBOCLIMB_TOKEN_PUBLIC_KEYS (comma-separated), COMBOCLIMB_TOKEN_AUDIENCE,
