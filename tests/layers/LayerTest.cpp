@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -131,4 +132,25 @@ TEST(Layers, ThePageReaderFindsRowsAndDrawingOrder) {
                                         "codec may include top but is not drawn above it"}));
     EXPECT_EQ(layers::PictureProblems(picture, {{"missing", {}}}),
               (std::vector<std::string>{"missing is not in the picture"}));
+}
+
+// A newcomer looks for a scene in src/content/scenes/ (docs/architecture.md says so).
+TEST(Layers, EveryScenesBuilderIsInContentScenes) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(CC_SOURCE_DIR) / "src/content";
+    std::vector<std::string> elsewhere;
+    int found = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        if (text.str().find("content::SceneRegistration k") == std::string::npos) continue;
+        std::string file = fs::relative(entry.path(), root).generic_string();
+        ++found;
+        if (file.rfind("scenes/", 0) != 0) elsewhere.push_back("src/content/" + file);
+    }
+    EXPECT_GE(found, 7) << "the scenes were not found under " << root;
+    EXPECT_TRUE(elsewhere.empty()) << "scenes registered outside src/content/scenes/:\n"
+                                   << Joined(elsewhere);
 }

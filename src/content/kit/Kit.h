@@ -1,5 +1,9 @@
 #pragma once
-// The one UI kit every screen is built with (see docs and each header for its part).
+// The game's look, built on the UI toolkit (ui/): not a second toolkit. Widgets, touch, tweens,
+// panels and localisation are ui's; the kit only makes ui's widgets in the art direction's
+// sizes, colours, shapes and captions (Look.h holds them), so every screen of the game is built
+// from the same few calls and looks alike. A new kind of widget belongs in ui/; a new way the
+// game draws an existing one belongs here. Each header says which part of the look it makes.
 #include "content/kit/Button.h"
 #include "content/kit/Counter.h"
 #include "content/kit/Label.h"

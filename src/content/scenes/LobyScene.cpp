@@ -1,6 +1,6 @@
 // The lobby scene "Loby": the screen between runs. The main screen is built here; its popups
-// and panels in LobyPopups.cpp, the character list in LobyRoster.cpp, and other screens add
-// their parts through LobbyParts.h.
+// and panels in content/lobby/LobyPopups.cpp, the character list in content/lobby/LobyRoster.cpp,
+// and other screens add their parts through content/lobby/LobbyParts.h.
 #include <string>
 
 #include "content/ContentRegistry.h"
