@@ -1,5 +1,5 @@
 // The upgrade panel: jump and move-speed levels of one character, 50 coins a level up to the
-// level cap, where the buy button says MAX and takes no coins.
+// level cap, where MAX takes the buy button's place and nothing is sold.
 #include <charconv>
 #include <cmath>
 
@@ -12,7 +12,6 @@
 #include "lobby/UIManagerLobby.h"
 #include "lobby/UITextureCharacter.h"
 #include "run/UpgradeEffect.h"
-#include "ui/UIButton.h"
 
 namespace {
 
@@ -36,28 +35,19 @@ struct UpgradeRow {
     EPlayerState stat;
     const char* levelPath;
     const char* buttonPath;
+    const char* maxPath;
 };
 constexpr UpgradeRow kRows[] = {
     {EPlayerState::JumpUpSpeed, "GameObject_Upgrade/Jump_UP/Label_JumP_Lv",
-     "GameObject_Upgrade/Jump_UP/Btn_Jump_Upgrade"},
+     "GameObject_Upgrade/Jump_UP/Btn_Jump_Upgrade", "GameObject_Upgrade/Jump_UP/Label_Max"},
     {EPlayerState::MoveSpeed, "GameObject_Upgrade/Slow_Speed/Label_Speed_Lv",
-     "GameObject_Upgrade/Slow_Speed/Btn_Speed_Upgrade"},
+     "GameObject_Upgrade/Slow_Speed/Btn_Speed_Upgrade", "GameObject_Upgrade/Slow_Speed/Label_Max"},
 };
 
-// The buy button of a row: its price with the coin icon, or MAX (and no taps) at the cap.
-void ShowBuyButton(engine::GameObject* button, bool atCap) {
-    if (!button) return;
-    engine::Transform* caption = button->transform().Find("Label");
-    if (caption) {
-        if (atCap)
-            lobby_text::SetTerm(&caption->gameObject(), "Loby_Upgrade_Max");
-        else
-            lobby_text::SetText(&caption->gameObject(),
-                                std::to_string(UIManagerLobby::kUpgradePrice));
-    }
-    if (engine::Transform* icon = button->transform().Find("Icon"))
-        icon->gameObject().SetActive(!atCap);
-    if (auto* b = button->GetComponent<ui::UIButton>()) b->SetIsEnabled(!atCap);
+// A row at the cap shows MAX in place of its buy button.
+void ShowBuyButton(engine::GameObject* panel, const UpgradeRow& row, bool atCap) {
+    if (engine::GameObject* button = panel->FindByPath(row.buttonPath)) button->SetActive(!atCap);
+    if (engine::GameObject* max = panel->FindByPath(row.maxPath)) max->SetActive(atCap);
 }
 
 }  // namespace
@@ -69,7 +59,7 @@ void UIManagerLobby::RefreshUpgradeLabels() {
     for (const UpgradeRow& row : kRows) {
         int level = data->GetStateValue(row.stat, CharacterWillUpgrade);
         lobby_text::SetText(panel->FindByPath(row.levelPath), LevelText(level));
-        ShowBuyButton(panel->FindByPath(row.buttonPath), level >= DataManager::kMaxStateLevel);
+        ShowBuyButton(panel, row, level >= DataManager::kMaxStateLevel);
     }
     // What a level does, from the numbers the run uses.
     std::string hint = ui::Localization::Get("Loby_Upgrade_Hint");

@@ -287,27 +287,27 @@ TEST_F(LobbyScene, UpgradesStopAtTheCapWhereTheButtonSaysMaxAndChargesNothing) {
     store().SetInt("MoveSpeed_Cat_01", 12);  // an older save sold levels without a cap
     Load();
     Press("Btn_Upgrade");
-    auto caption = [&](const char* button) {
-        return Util::FindChild(Find(button), "Label")->GetComponent<ui::UILabel>()->Text();
-    };
-    auto coinIcon = [&](const char* button) {
-        return Util::FindChild(Find(button), "Icon")->ActiveSelf();
+    // What a row shows in its buy button's place: the price, or MAX at the cap.
+    auto buy = [&](const char* row) {
+        engine::GameObject* r = Find(row);
+        bool price = Util::FindChild(r, row == std::string("Jump_UP") ? "Btn_Jump_Upgrade"
+                                                                      : "Btn_Speed_Upgrade")
+                         ->ActiveInHierarchy();
+        bool max = Util::FindChild(r, "Label_Max")->ActiveInHierarchy();
+        return price && !max ? std::string("price") : max && !price ? "MAX" : "both or none";
     };
     EXPECT_EQ(LabelText("Label_JumP_Lv"), "LV4");
-    EXPECT_EQ(caption("Btn_Jump_Upgrade"), "50");
-    EXPECT_TRUE(coinIcon("Btn_Jump_Upgrade"));
+    EXPECT_EQ(buy("Jump_UP"), "price");
     EXPECT_EQ(LabelText("Label_Speed_Lv"), "LV5");
-    EXPECT_EQ(caption("Btn_Speed_Upgrade"), "MAX");
-    EXPECT_FALSE(coinIcon("Btn_Speed_Upgrade"));
+    EXPECT_EQ(buy("Slow_Speed"), "MAX");
 
     Press("Btn_Jump_Upgrade");
     EXPECT_EQ(store().GetInt("JumpUpSpeed_Cat_01"), 5);
     EXPECT_EQ(store().GetInt("Coin"), 450);
     EXPECT_EQ(LabelText("Label_JumP_Lv"), "LV5");
-    EXPECT_EQ(caption("Btn_Jump_Upgrade"), "MAX");
-    EXPECT_FALSE(coinIcon("Btn_Jump_Upgrade"));
+    EXPECT_EQ(buy("Jump_UP"), "MAX");
     // Taps on MAX, and the handlers called directly, sell nothing.
-    for (const char* button : {"Btn_Jump_Upgrade", "Btn_Speed_Upgrade"}) Press(button);
+    Press("Label_Max");
     lobby()->JumpUpgrade();
     lobby()->SpeedUpgrade();
     EXPECT_EQ(store().GetInt("Coin"), 450);
@@ -321,8 +321,8 @@ TEST_F(LobbyScene, UpgradesStopAtTheCapWhereTheButtonSaysMaxAndChargesNothing) {
     CentreOn(ELobyCharacterType::Frog);
     Press("Btn_Upgrade");
     EXPECT_EQ(LabelText("Label_JumP_Lv"), "LV0");
-    EXPECT_EQ(caption("Btn_Jump_Upgrade"), "50");
-    EXPECT_TRUE(coinIcon("Btn_Speed_Upgrade"));
+    EXPECT_EQ(buy("Jump_UP"), "price");
+    EXPECT_EQ(buy("Slow_Speed"), "price");
 }
 
 TEST_F(LobbyScene, TheUpgradePanelSaysWhatALevelDoesInEveryLanguage) {

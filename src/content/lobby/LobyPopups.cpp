@@ -167,6 +167,13 @@ GameObject* UpgradeRow(GameObject* parent, const char* node, float y, Icon icon,
                              {.text = "50", .icon = Icon::Coin}, std::move(click));
     // Over the row's back.
     for (auto* w : buy->GetComponentsInChildren<ui::UIWidget>(true)) w->SetDepth(w->Depth() + 3);
+    // In the buy button's place once the level is at the cap.
+    ui::UISprite* max =
+        Rounded("Label_Max", row, 150, 0, 180, 84, look::kGood, look::kButtonRadius);
+    max->SetDepth(5);
+    BoldTerm("Label", &max->gameObject(), 0, 2, "Loby_Upgrade_Max", 36, Color::White())
+        ->SetDepth(6);
+    max->gameObject().SetActive(false);
     return row;
 }
 
