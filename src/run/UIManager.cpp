@@ -10,6 +10,7 @@
 #include "data/Util.h"
 #include "engine/BackHandler.h"
 #include "engine/Camera.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
@@ -27,6 +28,8 @@
 #include "run/Player.h"
 #include "run/RewardManager.h"
 #include "run/TestGameStarter.h"
+#include "ui/UIButton.h"
+#include "ui/UICamera.h"
 #include "ui/UILabel.h"
 #include "ui/UILocalize.h"
 #include "ui/UIProgressBar.h"
@@ -218,11 +221,55 @@ void UIManager::ShowContinueUI(float inTotalJump, float inBestJump) {
     if (auto* label = LabelOf(Util::FindChild(offer, "Label_ContinueHeight")))
         label->SetText(HeightText(std::max(CurrentJumpMax, inTotalJump)));  // the run's score
     offer->SetActive(true);
+    // A press that begins on a held control finds nothing to press, so a tap that started
+    // during the guard never buys when it ends after it.
+    continueGuardLeft_ = kContinueTapGuard;
+    HoldContinueControls(true);
+    KeepCoinButtonAwayFromLastTap();
+}
+
+void UIManager::KeepCoinButtonAwayFromLastTap() {
+    GameObject* offer = ContinueUI.Get();
+    GameObject* content = offer ? Util::FindChild(offer, "GameObject") : nullptr;
+    GameObject* coin = offer ? Util::FindChild(offer, "Btn_ContinueCoin") : nullptr;
+    ui::UICamera* camera = ui::UICamera::Main();
+    if (!lastTap_ || !content || !coin || !camera) return;
+    // Screen y grows downwards, the UI's upwards; one reference pixel is one UI unit.
+    float coinY = camera->WorldToScreen(coin->transform().Position()).y;
+    float tapY = lastTap_->y;
+    if (std::abs(coinY - tapY) >= kCoinButtonClearance) return;
+    float below = tapY + kCoinButtonClearance - coinY;  // screen shift that puts it under
+    float above = tapY - kCoinButtonClearance - coinY;  // ... or over the tap
+    // The offer stays on screen: its middle moves at most a quarter screen either way.
+    constexpr float kMaxShift = ui::UIRoot::kHeight * 0.25f;
+    float shift = std::abs(below) <= std::abs(above) ? below : above;
+    if (std::abs(shift) > kMaxShift) shift = shift == below ? above : below;
+    if (std::abs(shift) > kMaxShift) return;
+    engine::Vector3 at = content->transform().LocalPosition();
+    content->transform().SetLocalPosition({at.x, at.y - shift, at.z});
+}
+
+void UIManager::HoldContinueControls(bool hold) {
+    if (!hold) {
+        for (const auto& ref : heldContinueControls_) {
+            if (ui::UIEventReceiver* r = ref.Get()) r->SetEnabled(true);
+        }
+        heldContinueControls_.clear();
+        return;
+    }
+    GameObject* offer = ContinueUI.Get();
+    if (!offer) return;
+    for (auto* r : offer->GetComponentsInChildren<ui::UIEventReceiver>(true)) {
+        if (!r->Enabled() || !dynamic_cast<ui::UIButton*>(r)) continue;
+        r->SetEnabled(false);
+        heldContinueControls_.emplace_back(r);
+    }
 }
 
 void UIManager::DoContinueByCoin() {
     // Paid from the coins owned before this run (the run's own are stored as they are picked
     // up, and the label shows the two apart).
+    if (continueGuardLeft_ > 0) return;
     auto* runner = Player::InstanceIfExists();
     const int owned = Util::GetPrefsValueInt("Coin") - (runner ? runner->GetStoredCoin() : 0);
     if (owned >= kContinueCost) {
@@ -238,6 +285,7 @@ void UIManager::DoContinueByCoin() {
 }
 
 void UIManager::ShowRewardADForContinue() {
+    if (continueGuardLeft_ > 0) return;
     if (auto* rewards = RewardManager::Instance())
         rewards->RewardType = eRewardType::Reward_Continue;
     ShowRewardAd();
@@ -254,6 +302,8 @@ void UIManager::ShowRewardAd() {
 void UIManager::CloseContinueUI() {
     GameObject* offer = ContinueUI.Get();
     if (!offer) return;
+    continueGuardLeft_ = 0;
+    HoldContinueControls(false);
     ShowRetryUI();
     offer->SetActive(false);
     SetWidgetAlpha(offer, 0.01f);
@@ -448,6 +498,14 @@ void UIManager::Start() {
 }
 
 void UIManager::Update() {
+    for (int i = 0; i < engine::Input::TouchCount(); ++i) {
+        engine::Touch touch = engine::Input::GetTouch(i);
+        if (touch.phase == engine::TouchPhase::Began) lastTap_ = touch.position;
+    }
+    if (continueGuardLeft_ > 0) {
+        continueGuardLeft_ -= engine::Time::UnscaledDeltaTime();
+        if (continueGuardLeft_ <= 0) HoldContinueControls(false);
+    }
     auto* player = Player::InstanceIfExists();
     if (GameObject* button = PauseButton.Get()) {
         bool want = player && player->bPlayerStart && !bTogglePause;

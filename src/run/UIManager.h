@@ -1,11 +1,14 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "ui/UIEventReceiver.h"
 
 // The run scene's screen: height, best height, coins, macarons, combo label, fever gauge and
 // effects, and the end of a run (continue offer, retry screen, pause, tutorial, lobby).
@@ -61,6 +64,12 @@ public:
     void SetFeverGaugeEffect(bool bSet);
     void SetFeverGaugeFillAmount(float value);
     void ShowContinueUI(float inTotalJump, float inBestJump);
+    // Seconds after the continue offer appears during which it takes no taps: a player who is
+    // still tapping to jump must not buy a continue by accident.
+    static constexpr float kContinueTapGuard = 0.6f;
+    // Screen pixels (of the 720 x 1280 reference) kept between the offer's coin button and
+    // the last tap: a finger that goes on tapping where it was does not land on it.
+    static constexpr float kCoinButtonClearance = 150.0f;
     void ShowRetryUI();
     void ShowTutorialUI();
 
@@ -107,6 +116,13 @@ private:
     void SetLabel(const engine::Ref<engine::GameObject>& object, const std::string& text);
     engine::GameObject* FindUnder(std::string_view name) const;
     static void RestartAnimator(engine::GameObject* object, std::string_view state);
+
+    // The continue offer's controls, while its tap guard runs (they take no taps).
+    void HoldContinueControls(bool hold);
+    void KeepCoinButtonAwayFromLastTap();
+    std::optional<engine::Vector2> lastTap_;  // where the last touch began (screen)
+    float continueGuardLeft_ = 0;
+    std::vector<engine::Ref<ui::UIEventReceiver>> heldContinueControls_;
 
     // The combo label grows and shakes with the combo.
     int comboShown_ = 0;

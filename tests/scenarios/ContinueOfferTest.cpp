@@ -3,6 +3,7 @@
 // took taps.
 #include "RunSceneFixture.h"
 #include "ui/UIButton.h"
+#include "ui/UICamera.h"
 #include "ui/UISprite.h"
 
 namespace {
@@ -101,6 +102,71 @@ TEST_F(ContinueOffer, TenOffersInOneSceneAllLookLikeTheFirst) {
             EXPECT_TRUE(Shown("Not_Enough money"));
             ui()->ContinueUI->SetActive(false);
         }
+    }
+}
+
+// The offer comes up while the player may still be tapping to jump. For its first 0.6 s it
+// takes no tap, not even one aimed at its coin button, nor a press that began then and ends
+// after; from then on the coin button works.
+TEST_F(ContinueOffer, TheOfferTakesNoTapInItsFirstFramesNotEvenOnTheCoinButton) {
+    const int guard = int(UIManager::kContinueTapGuard * 60);
+    for (int tapAt : {0, 1, 10, guard - 5, guard - 1}) {
+        SetUp();
+        engine::PlayerPrefs::Store().DeleteAll();
+        prefs.Store().SetInt("Coin", 143);
+        StartRiding();
+        player()->TotalJump = 5;
+        player()->DoDead();
+        ASSERT_TRUE(Shown(ui()->ContinueUI));
+        Step(tapAt);
+        Press("Btn_ContinueCoin");
+        EXPECT_EQ(prefs.Store().GetInt("Coin"), 143) << "tap " << tapAt << " frames in";
+        EXPECT_TRUE(Shown(ui()->ContinueUI)) << tapAt;
+        EXPECT_FALSE(Shown("Not_Enough money")) << tapAt;
+        TearDown();
+    }
+    // Down during the guard, up after it: no purchase either.
+    SetUp();
+    engine::PlayerPrefs::Store().DeleteAll();
+    prefs.Store().SetInt("Coin", 143);
+    StartRiding();
+    player()->TotalJump = 5;
+    player()->DoDead();
+    Step(guard - 3);
+    auto at = ui::UICamera::ScreenCenterOf("Btn_ContinueCoin");
+    ASSERT_TRUE(at);
+    engine::Input::Queue({engine::InputEvent::Type::Down, 0, *at, {}});
+    Step(10);
+    engine::Input::Queue({engine::InputEvent::Type::Up, 0, *at, {}});
+    Step(3);
+    EXPECT_EQ(prefs.Store().GetInt("Coin"), 143) << "a press begun during the guard";
+    Press("Btn_ContinueCoin");
+    EXPECT_EQ(prefs.Store().GetInt("Coin"), 93) << "after the guard the coin button buys";
+    EXPECT_FALSE(Shown(ui()->ContinueUI));
+}
+
+// Wherever the player was tapping when the run ended, taps that go on at that spot never land
+// on the coin button: the offer keeps it clear of the last tap.
+TEST_F(ContinueOffer, TapsGoingOnWhereThePlayerWasTappingNeverBuyAContinue) {
+    for (float y : {260.0f, 420.0f, 520.0f, 570.0f, 640.0f, 700.0f, 825.0f, 1000.0f, 1200.0f}) {
+        SetUp();
+        engine::PlayerPrefs::Store().DeleteAll();
+        prefs.Store().SetInt("Coin", 143);
+        StartRiding();
+        const engine::Vector2 spot{360, y};
+        auto tap = [&] {
+            engine::Input::Queue({engine::InputEvent::Type::Down, 0, spot, {}});
+            Step();
+            engine::Input::Queue({engine::InputEvent::Type::Up, 0, spot, {}});
+            Step(5);
+        };
+        tap();
+        player()->TotalJump = 5;
+        player()->DoDead();
+        ASSERT_TRUE(Shown(ui()->ContinueUI)) << y;
+        for (int i = 0; i < 25; ++i) tap();  // 2.5 s of taps at a human rhythm
+        EXPECT_EQ(prefs.Store().GetInt("Coin"), 143) << "tapping at y " << y;
+        TearDown();
     }
 }
 

@@ -25,6 +25,8 @@
 class RunScene : public SceneTest {
 protected:
     static constexpr int kCountdownFrames = 190;  // 3 s of countdown and a little more
+    // The continue offer takes taps from then on.
+    static constexpr int kContinueGuardFrames = int(UIManager::kContinueTapGuard * 60) + 1;
 
     void SetUp() override {
         SceneTest::SetUp();

@@ -199,6 +199,7 @@ TEST_F(RunScene, DeathOffersAContinueOnlyCloseToTheBestAndOncePerRun) {
     }
     // The continue of this run is used: the next death goes to the retry screen.
     prefs.Store().SetInt("Coin", 50);
+    Step(kContinueGuardFrames);
     Press("Btn_ContinueCoin");
     Step(kCountdownFrames);
     player()->TotalJump = 90;
@@ -224,6 +225,7 @@ TEST_F(RunScene, ContinueForFiftyCoins) {
         player()->DoDead();
         ASSERT_TRUE(Shown(ui()->ContinueUI));
         EXPECT_EQ(LabelText(Find("Label_ContinueHeight")), "12.00M");
+        Step(kContinueGuardFrames);
         Press("Btn_ContinueCoin");
         EXPECT_EQ(prefs.Store().GetInt("Coin"), c.left) << c.coins;
         EXPECT_EQ(Shown("Not_Enough money"), !c.continues) << c.coins;
@@ -244,6 +246,7 @@ TEST_F(RunScene, ContinueThroughTheBonusOfferAndClosingTheOffer) {
     StartRiding();
     player()->TotalJump = 5;
     player()->DoDead();
+    Step(kContinueGuardFrames);
     Press("Btn_ContinueAD");
     EXPECT_FALSE(Shown(ui()->ContinueUI));
     EXPECT_TRUE(Shown("ReadyGo"));
@@ -255,6 +258,7 @@ TEST_F(RunScene, ContinueThroughTheBonusOfferAndClosingTheOffer) {
     player()->TotalJump = 5;
     manager()->UseContinue = false;
     player()->DoDead();
+    Step(kContinueGuardFrames);
     Press("Btn_ContinueClose");
     EXPECT_FALSE(Shown(ui()->ContinueUI));
     EXPECT_TRUE(Shown(ui()->RetryObj));
