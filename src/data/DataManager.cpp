@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/GameObject.h"
+#include "engine/GetOrInstantiate.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SingleInstance.h"
@@ -37,24 +38,13 @@ DataManager* DataManager::InstanceIfExists() {
 }
 
 DataManager* DataManager::Instance() {
-    if (auto* live = engine::SingleInstance<DataManager>::Get()) return live;
-    auto& world = engine::World::Get();
-    engine::GameObject* object = nullptr;
-    if (engine::World::HasTemplate("DataManager")) object = world.Instantiate("DataManager");
-    DataManager* manager = object ? object->GetComponentInChildren<DataManager>(true) : nullptr;
-    if (!manager) {
-        // No template in this program (tools, unit tests): a bare object with the defaults.
-        if (object) world.DestroyImmediate(object);
-        object = world.Build("DataManager",
-                             [](engine::GameObject& root) { root.AddComponent<DataManager>(); });
-        manager = object->GetComponent<DataManager>();
-    }
-    engine::SingleInstance<DataManager>::Publish(manager);
-    // Tables first (Awake ran while the tree was built), then the upgrade keys.
-    manager->LoadTables();
-    world.DontDestroyOnLoad(*object);
-    manager->Init();
-    return manager;
+    // No template in this program (tools, unit tests): a bare object with the defaults.
+    return engine::GetOrInstantiate<DataManager>(
+        {.name = "DataManager", .keepAcrossScenes = true, .made = [](DataManager& manager) {
+             // Tables first (Awake ran while the tree was built), then the upgrade keys.
+             manager.LoadTables();
+             manager.Init();
+         }});
 }
 
 DataManager::DataManager() = default;

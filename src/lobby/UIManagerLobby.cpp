@@ -10,6 +10,7 @@
 #include "engine/BackHandler.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "engine/SingleInstance.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
 #include "lobby/LanguageChoice.h"
@@ -24,11 +25,6 @@
 #include "ui/UIToggle.h"
 
 namespace {
-
-engine::Ref<UIManagerLobby>& InstanceRef() {
-    static engine::Ref<UIManagerLobby> instance;
-    return instance;
-}
 
 void Show(engine::GameObject* o, bool on) {
     if (o) o->SetActive(on);
@@ -54,13 +50,13 @@ constexpr std::pair<std::string_view, std::string_view> kLanguageToggles[] = {
 }  // namespace
 
 UIManagerLobby* UIManagerLobby::Instance() {
-    return InstanceRef().Get();
+    return engine::SingleInstance<UIManagerLobby>::Get();
 }
 
 UIManagerLobby::UIManagerLobby() = default;
 
 UIManagerLobby::~UIManagerLobby() {
-    if (InstanceRef().Id() == GetInstanceID()) InstanceRef().Reset();
+    engine::SingleInstance<UIManagerLobby>::Withdraw(this);
 }
 
 engine::GameObject* UIManagerLobby::Find(std::string_view name) const {
@@ -72,7 +68,7 @@ engine::GameObject* UIManagerLobby::FindOnCanvas(std::string_view name) const {
 }
 
 void UIManagerLobby::Awake() {
-    InstanceRef() = engine::Ref<UIManagerLobby>(this);
+    engine::SingleInstance<UIManagerLobby>::Publish(this);
     Util::SetPrefsValueInt(ListCharacter::OwnedKey(ELobyCharacterType::Cat_01), 1);
     // A chosen character that is none of the roster (a damaged store, an old save) would leave
     // nothing centred and the start and upgrade buttons dead: the first character instead.

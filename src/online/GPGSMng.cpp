@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "data/HeightFormat.h"
+#include "engine/GetOrInstantiate.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SingleInstance.h"
@@ -37,24 +38,10 @@ const std::string& AchievementId(EAchieveMent e) {
 }  // namespace
 
 GPGSMng& GPGSMng::GetInstance() {
-    if (GPGSMng* existing = engine::SingleInstance<GPGSMng>::Get()) return *existing;
-    engine::World& world = engine::World::Get();
-    engine::GameObject* object = nullptr;
-    if (engine::World::HasTemplate("GPGSMng")) object = world.Instantiate("GPGSMng");
-    GPGSMng* mng = object ? object->GetComponent<GPGSMng>() : nullptr;
-    if (!mng) {
-        if (object) {
-            engine::LogWarning("The GPGSMng template has no GPGSMng component; adding one");
-            mng = object->AddComponent<GPGSMng>();
-        } else {
-            object = world.Build("GPGSMng",
-                                 [](engine::GameObject& root) { root.AddComponent<GPGSMng>(); });
-            mng = object->GetComponent<GPGSMng>();
-        }
-    }
-    engine::SingleInstance<GPGSMng>::Publish(mng);
-    world.DontDestroyOnLoad(*object);
-    return *mng;
+    return *engine::GetOrInstantiate<GPGSMng>(
+        {.name = "GPGSMng",
+         .brokenTemplateError = "The GPGSMng template has no GPGSMng component; using a bare one",
+         .keepAcrossScenes = true});
 }
 
 bool GPGSMng::HasInstance() {

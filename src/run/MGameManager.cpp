@@ -4,6 +4,7 @@
 
 #include "data/DataManager.h"
 #include "data/Util.h"
+#include "engine/GetOrInstantiate.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
@@ -41,19 +42,9 @@ MGameManager* MGameManager::InstanceIfExists() {
 }
 
 MGameManager* MGameManager::Instance() {
-    if (auto* live = engine::SingleInstance<MGameManager>::Get()) return live;
-    auto& world = engine::World::Get();
-    GameObject* object = world.Instantiate("GameManager");
-    MGameManager* manager = object ? object->GetComponentInChildren<MGameManager>(true) : nullptr;
-    if (!manager) {
-        engine::LogError("MGameManager: template GameManager has no run manager");
-        if (object) world.DestroyImmediate(object);
-        object =
-            world.Build("GameManager", [](GameObject& root) { root.AddComponent<MGameManager>(); });
-        manager = object->GetComponent<MGameManager>();
-    }
-    engine::SingleInstance<MGameManager>::Publish(manager);
-    return manager;
+    return engine::GetOrInstantiate<MGameManager>(
+        {.name = "GameManager",
+         .brokenTemplateError = "MGameManager: template GameManager has no run manager"});
 }
 
 void MGameManager::DestroyInstance() {

@@ -7,6 +7,7 @@
 #include "data/DataManager.h"
 #include "data/Util.h"
 #include "effects/GameFx.h"
+#include "engine/GetOrInstantiate.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -59,18 +60,9 @@ Player* Player::InstanceIfExists() {
 }
 
 Player* Player::Instance() {
-    if (auto* live = engine::SingleInstance<Player>::Get()) return live;
-    auto& world = engine::World::Get();
-    GameObject* object = world.Instantiate("PlayerObj");
-    Player* player = object ? object->GetComponentInChildren<Player>(true) : nullptr;
-    if (!player) {
-        engine::LogError("Player: template PlayerObj has no player controller");
-        if (object) world.DestroyImmediate(object);
-        object = world.Build("PlayerObj", [](GameObject& root) { root.AddComponent<Player>(); });
-        player = object->GetComponent<Player>();
-    }
-    engine::SingleInstance<Player>::Publish(player);
-    return player;
+    return engine::GetOrInstantiate<Player>(
+        {.name = "PlayerObj",
+         .brokenTemplateError = "Player: template PlayerObj has no player controller"});
 }
 
 void Player::DestroyInstance() {

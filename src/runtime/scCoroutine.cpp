@@ -3,17 +3,13 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/GetOrInstantiate.h"
 #include "engine/World.h"
 
 namespace Vesk {
 
 scCoroutine* scCoroutine::Instance() {
-    if (scCoroutine* existing = engine::SingleInstance<scCoroutine>::Get()) return existing;
-    engine::GameObject* go = engine::GameObject::Create("Coroutine");
-    scCoroutine* scheduler = go->AddComponent<scCoroutine>();
-    engine::World::Get().DontDestroyOnLoad(*go);
-    engine::SingleInstance<scCoroutine>::Publish(scheduler);
-    return scheduler;
+    return engine::GetOrInstantiate<scCoroutine>({.name = "Coroutine", .keepAcrossScenes = true});
 }
 
 CoroutineClassPtr scCoroutine::FirstRun(CoroutineClassPtr task) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/GetOrInstantiate.h"
 #include "engine/World.h"
 #include "runtime/LiveRef.h"
 #include "runtime/scPause.h"
@@ -11,12 +12,7 @@
 namespace Vesk {
 
 scMover* scMover::Instance() {
-    if (scMover* m = engine::SingleInstance<scMover>::Get()) return m;
-    engine::GameObject* go = engine::GameObject::Create("Mover");
-    scMover* mover = go->AddComponent<scMover>();
-    engine::SingleInstance<scMover>::Publish(mover);
-    engine::World::Get().DontDestroyOnLoad(*go);
-    return mover;
+    return engine::GetOrInstantiate<scMover>({.name = "Mover", .keepAcrossScenes = true});
 }
 
 void scMover::Awake() {

@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "engine/GetOrInstantiate.h"
 #include "engine/World.h"
 #include "runtime/LiveRef.h"
 #include "runtime/scPrefabs.h"
@@ -32,16 +33,14 @@ scObjectPoolNode* NodeOf(const engine::GameObject* o) {
 }  // namespace
 
 scObjectPool* scObjectPool::Instance() {
-    if (scObjectPool* p = engine::SingleInstance<scObjectPool>::Get()) return p;
-    engine::GameObject* go = engine::GameObject::Create("ObjectPool");
-    engine::GameObject* holder = engine::GameObject::Create("ObjectPool.Parked");
-    holder->SetActive(false);
-    scObjectPool* pool = go->AddComponent<scObjectPool>();
-    engine::SingleInstance<scObjectPool>::Publish(pool);
-    pool->parent_of_destroyd = engine::Ref<engine::GameObject>(holder);
-    holder->transform().SetParent(&go->transform(), false);
-    engine::World::Get().DontDestroyOnLoad(*go);
-    return pool;
+    return engine::GetOrInstantiate<scObjectPool>(
+        {.name = "ObjectPool", .keepAcrossScenes = true, .made = [](scObjectPool& pool) {
+             // Parked copies wait, inactive, under the pool's own object.
+             engine::GameObject* holder =
+                 engine::GameObject::Create("ObjectPool.Parked", &pool.gameObject());
+             holder->SetActive(false);
+             pool.parent_of_destroyd = engine::Ref<engine::GameObject>(holder);
+         }});
 }
 
 size_t scObjectPool::ListIndex(std::string_view templatePath) {

@@ -1,17 +1,13 @@
 #include "runtime/scPrefabs.h"
 
+#include "engine/GetOrInstantiate.h"
 #include "engine/World.h"
 
 namespace Vesk {
 
 scPrefabs* scPrefabs::Instance() {
-    if (scPrefabs* p = engine::SingleInstance<scPrefabs>::Get()) return p;
-    if (gameIsFinished) return nullptr;
-    engine::GameObject* o = engine::World::Get().Instantiate("Prefabs");
-    if (!o) return nullptr;
-    scPrefabs* p = o->GetComponent<scPrefabs>();
-    if (p) engine::SingleInstance<scPrefabs>::Publish(p);
-    return p;
+    if (gameIsFinished && !engine::SingleInstance<scPrefabs>::Exists()) return nullptr;
+    return engine::GetOrInstantiate<scPrefabs>({.name = "Prefabs", .bareWhenMissing = false});
 }
 
 void scPrefabs::Awake() {

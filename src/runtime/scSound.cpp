@@ -1,5 +1,6 @@
 #include "runtime/scSound.h"
 
+#include "engine/GetOrInstantiate.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "ui/UIToggle.h"
@@ -7,14 +8,10 @@
 namespace Vesk {
 
 scSound* scSound::Instance() {
+    // Made once per process: after the manager is gone, nothing answers.
     if (inited) return engine::SingleInstance<scSound>::Get();
-    if (!engine::SingleInstance<scSound>::Exists()) {
-        inited = true;
-        engine::GameObject* o = engine::World::Get().Instantiate("SoundManager");
-        if (scSound* s = o ? o->GetComponent<scSound>() : nullptr)
-            engine::SingleInstance<scSound>::Publish(s);
-    }
-    return engine::SingleInstance<scSound>::Get();
+    if (!engine::SingleInstance<scSound>::Exists()) inited = true;
+    return engine::GetOrInstantiate<scSound>({.name = "SoundManager", .bareWhenMissing = false});
 }
 
 void scSound::Awake() {
