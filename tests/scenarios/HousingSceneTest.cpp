@@ -9,6 +9,7 @@
 #include "engine/Resources.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
+#include "engine/render/SpriteRenderer.h"
 #include "lobby/UIManagerHousing.h"
 #include "lobby/scHousingCamera.h"
 #include "ui/UICamera.h"
@@ -161,6 +162,31 @@ TEST_F(HousingScene, TheBackControlReturnsToTheLobby) {
     Press("Btn_Back");
     Step();
     EXPECT_EQ(engine::World::Get().ActiveSceneName(), "Loby");
+}
+
+// Two levels bought well inside a stage's 0.6 s pop: once everything settled, every stage on
+// screen is its full size and opaque (not frozen in the middle of its pop).
+TEST_F(HousingScene, LevelsBoughtInQuickSuccessionSettleEveryStage) {
+    for (int gap : {1, 5, 12, 24}) {
+        engine::World::Get().Reset();
+        prefs.Store().SetInt("Coin", 100000);
+        prefs.Store().SetInt("Housing_LV", 1);
+        Load();
+        Press("Button_LV_1");
+        Step(gap);
+        Press("Button_LV_2");
+        Step(90);
+        ASSERT_EQ(prefs.Store().GetInt("Housing_LV"), 3) << gap;
+        for (int k = 0; k < 3; ++k) {
+            engine::GameObject* stage = housing()->LV[k].Get();
+            ASSERT_TRUE(stage && stage->ActiveInHierarchy()) << gap << " " << k;
+            engine::Vector3 scale = stage->transform().LocalScale();
+            EXPECT_NEAR(scale.x, 1, 1e-3) << "gap " << gap << " stage " << k;
+            EXPECT_NEAR(scale.y, 1, 1e-3) << "gap " << gap << " stage " << k;
+            EXPECT_NEAR(stage->GetComponent<engine::SpriteRenderer>()->GetColor().a, 1, 1e-3)
+                << "gap " << gap << " stage " << k;
+        }
+    }
 }
 
 }  // namespace

@@ -99,7 +99,10 @@ GameObject* BuildStage(GameObject* house, int k) {
     sprite->SetSize({kHouseWidth, kHouseHeight});
     sprite->SetPivot({0.5f, 0});
     sprite->SetSortingOrder(k);
+    // At rest a stage is its full size and opaque: a stage shown again in the middle of its
+    // pop (two levels bought in quick succession) starts its idle state and settles at once.
     auto idle = Clip("housing_idle");
+    idle->Scale("", {{0, {1, 1, 1}}}).Alpha("", {{0, 1}});
     auto pop = Clip("housing_lV" + std::to_string(k + 1));
     pop->Scale("", {{0, {1.0f, 0.2f, 1}, Ease::EaseOut},
                     {0.25f, {0.92f, 1.15f, 1}, Ease::EaseInOut},
