@@ -8,6 +8,7 @@
 #include "content/art/BackgroundArt.h"
 #include "content/art/BlockArt.h"
 #include "content/art/CharacterArt.h"
+#include "content/art/HouseArt.h"
 #include "content/art/ItemArt.h"
 #include "content/art/TextArt.h"
 #include "content/audio/SoundBank.h"
@@ -92,6 +93,20 @@ TEST(BlockArt, EachLookShowsItsBodyColourInTheMiddleAndRoundedEnds) {
         EXPECT_GT(b.GetPixel(100, 2).a, 0.5f) << "look " << look;
     }
     EXPECT_LT(DrawBlock(kIceLook, 100, 40).GetPixel(50, 20).a, 1.0f);  // ice is see-through
+}
+
+// A house stage is drawn whole inside its picture: nothing of it reaches the picture's left or
+// right edge, where it would be cut flat.
+TEST(HouseArt, EveryStageStaysClearOfThePictureSides) {
+    for (int stage = 0; stage < 5; ++stage) {
+        engine::Image img = DrawHouseStage(stage, 640, 512);
+        ASSERT_GT(OpaquePixels(img), 0) << stage;
+        for (int x : {0, 1, img.Width() - 2, img.Width() - 1}) {
+            int covered = 0;
+            for (int y = 0; y < img.Height(); ++y) covered += img.GetPixel(x, y).a > 0.05f;
+            EXPECT_EQ(covered, 0) << "stage " << stage << " column " << x;
+        }
+    }
 }
 
 TEST(BackgroundArt, TilingBackgroundsMeetThemselvesAtTheSeam) {

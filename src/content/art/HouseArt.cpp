@@ -135,12 +135,12 @@ void TwoStoreyHouse(Canvas& cv) {
 }
 
 void TowerAndGarden(Canvas& cv) {
-    // Tree at the far left.
-    cv.FillOutlined(RoundRect({8, 63}, {1.6f, 8}, 1), Color::Hex(0x9A6747), kInk, kLine);
-    cv.FillOutlined(Union({Circle({8, 51}, 6.5f), Circle({4, 56}, 4.5f), Circle({12, 56}, 4.5f)}),
-                    paint::Radial({6, 47}, 12, Color::Hex(0x9BE08A), Color::Hex(0x5FAF4E)), kInk,
+    // Tree at the far left, clear of the picture's edge (its outline included).
+    cv.FillOutlined(RoundRect({11, 63}, {1.6f, 8}, 1), Color::Hex(0x9A6747), kInk, kLine);
+    cv.FillOutlined(Union({Circle({11, 51}, 6.5f), Circle({7, 56}, 4.5f), Circle({15, 56}, 4.5f)}),
+                    paint::Radial({9, 47}, 12, Color::Hex(0x9BE08A), Color::Hex(0x5FAF4E)), kInk,
                     kLine);
-    for (Vec2 p : {Vec2{5, 52}, Vec2{10, 49}, Vec2{11, 57}})
+    for (Vec2 p : {Vec2{8, 52}, Vec2{13, 49}, Vec2{14, 57}})
         cv.Fill(Circle(p, 0.9f), Color::Hex(0xFF6F8E));
     // Round tower in front of the house's left corner.
     cv.FillOutlined(RoundRect({23, 51}, {7, 20}, 1.5f), Vertical(31, 0xEFEAFF, 71, 0xC9C0F0), kInk,
