@@ -150,6 +150,17 @@ void UILabel::Process() {
             finalFontSize_ = size;
             break;
         }
+        case Overflow::ShrinkToLine: {
+            printed_ = engine::TextMetrics::Measure(shown_, fontSize_, 0, bold_);
+            float size = fontSize_;
+            while (size > 8 && (printed_.y > Height() + 0.5f || printed_.x > Width() + 0.5f)) {
+                size = std::floor(size * 0.92f);
+                printed_ = engine::TextMetrics::Measure(shown_, size, 0, bold_);
+                ++measures_;
+            }
+            finalFontSize_ = size;
+            break;
+        }
     }
     measuredWidth_ = Width();
 }
@@ -172,7 +183,7 @@ engine::TextRun UILabel::MakeRun(const UIAffine& xf, float alpha) const {
     // A label sized to its text is anchored by its pivot: aligning the text the same way keeps
     // that edge in place even if the backend's font measures a little differently.
     run.align = overflow_ == Overflow::ResizeFreely ? AlignFor(GetPivot()) : align_;
-    run.wrap = overflow_ != Overflow::ResizeFreely;
+    run.wrap = overflow_ != Overflow::ResizeFreely && overflow_ != Overflow::ShrinkToLine;
     run.bold = bold_;
     Color c = hasTagColour_ ? tagColour_.WithAlpha(GetColor().a) : GetColor();
     // The whole block (outline and shadow too) fades with the run's alpha, which the backend

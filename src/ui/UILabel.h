@@ -13,6 +13,7 @@ enum class Overflow {
     ResizeHeight,   // the width stays, text wraps, the height follows
     ClampContent,   // the rectangle stays; text wraps inside it
     ShrinkContent,  // the rectangle stays; the font shrinks until the text fits
+    ShrinkToLine,   // the rectangle stays; the text keeps to one line, its font shrinking to fit
 };
 
 enum class LabelEffect { None, Shadow, Outline };

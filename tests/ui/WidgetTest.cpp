@@ -159,6 +159,30 @@ TEST_F(WidgetTest, StaticLabelIsMeasuredOnceAndEmitsTheSameRun) {
     EXPECT_EQ(faded.outlineColor, Color::Black());
 }
 
+// A caption that must stay on one line (a button's word) shrinks rather than wrap; a box's
+// text may wrap first. Either way it ends inside its rectangle.
+TEST_F(WidgetTest, ShrinkToLineKeepsOneLineWhereShrinkContentWraps) {
+    struct Case {
+        Overflow overflow;
+        bool oneLine;
+    };
+    for (Case c : {Case{Overflow::ShrinkContent, false}, Case{Overflow::ShrinkToLine, true}}) {
+        auto* label = GameObject::Create("Caption", RootObject())->AddComponent<UILabel>();
+        label->SetFontSize(34);
+        label->SetOverflow(c.overflow);
+        label->SetSize(200, 88);  // two lines of 34 px fit its height
+        label->SetText("Load anyway now");
+        Vector2 oneLine = TextMetrics::Measure("Load anyway now", label->FinalFontSize());
+        EXPECT_LE(label->PrintedSize().x, 200.5f);
+        EXPECT_LE(label->PrintedSize().y, 88.5f);
+        EXPECT_EQ(label->PrintedSize().y <= oneLine.y + 0.5f, c.oneLine) << int(c.overflow);
+        DrawList list = Draw();
+        ASSERT_FALSE(list.Commands().empty());
+        EXPECT_EQ(list.Commands().back().text->wrap, !c.oneLine);
+        label->gameObject().SetActive(false);
+    }
+}
+
 TEST_F(WidgetTest, GridLaysOutCellsAndTextureShowsItsTexture) {
     auto* go = GameObject::Create("Grid", RootObject());
     auto* grid = go->AddComponent<UIGrid>();

@@ -88,8 +88,9 @@ GameObject* Button(std::string_view name, GameObject* parent, float x, float y, 
                                CaptionColor(style), {.bold = true});
         if (style != ButtonStyle::Plain && style != ButtonStyle::Gold)
             l->SetEffect(ui::LabelEffect::Shadow, look::kCaptionShadow, {0, -3});
-        // Long translations shrink rather than leave the button.
-        l->SetOverflow(ui::Overflow::ShrinkContent);
+        // A button's words stay on one line inside it in every language: a long translation
+        // shrinks rather than wrap onto the button's edges or leave it.
+        l->SetOverflow(ui::Overflow::ShrinkToLine);
         l->SetSize(caption.icon ? w * 0.62f : w - 24, h - 8);
         l->SetDepth(2);
         if (!caption.term.empty()) Localize(l, caption.term);

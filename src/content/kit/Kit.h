@@ -16,5 +16,6 @@
 #include "content/kit/Panel.h"
 #include "content/kit/Picture.h"
 #include "content/kit/Popup.h"
+#include "content/kit/Ribbon.h"
 #include "content/kit/Timer.h"
 #include "content/kit/Toast.h"

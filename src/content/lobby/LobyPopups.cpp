@@ -322,16 +322,8 @@ GameObject* MakePopup(const char* name, GameObject* parent, float w, float h, co
     ui::UISprite* back = Panel("Back", body, 0, 0, w, h);
     back->SetDepth(0);
     back->SetAlpha(1.0f);
-    if (titleKey) {
-        ui::UISprite* ribbon =
-            Rounded("Ribbon", body, 0, h * 0.5f - 8, w * 0.72f, 84, look::kPrimary, 42, true);
-        ribbon->SetGradient(Color::Lerp(look::kPrimary, Color::White(), 0.18f), look::kPrimary);
-        ribbon->SetDepth(2);
-        ui::UILabel* title =
-            BoldTerm("Title", body, 0, h * 0.5f - 6, titleKey, look::kTitleSize, Color::White());
-        title->SetEffect(ui::LabelEffect::Shadow, look::kCaptionShadow, {0, -3});
-        title->SetDepth(3);
-    }
+    // As wide as the corner's close button leaves it.
+    if (titleKey) TitleRibbon(body, 0, h * 0.5f - 8, w - 140, titleKey);
     return popup;
 }
 

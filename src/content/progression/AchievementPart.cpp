@@ -91,10 +91,8 @@ void BuildPanel(lobby::LobbyBuild& b) {
     // No shade of its own: the lobby's touch blocker darkens what lies behind.
     Popup* popup = Popup::Create("Lobby_Achievement", b.canvas, kPanelDepth, 0);
     GameObject* c = popup->Content();
-    Panel("Back", c, 0, 0, 660, 960)->SetAlpha(0.98f);
-    Rounded("Ribbon", c, 0, 472, 460, 88, look::kPrimary, 44, true)->SetDepth(2);
-    Term("Title", c, 0, 474, "Achievement_Title", look::kTitleSize, Color::White(), {.bold = true})
-        ->SetDepth(3);
+    Panel("Back", c, 0, 0, 660, 960);
+    TitleRibbon(c, 0, 472, 460, "Achievement_Title");
     engine::Ref<UIManagerLobby> ref(lobby);
     CloseButton("Btn_Achievement_Close", c, 290, 440, [ref] {
         if (UIManagerLobby* l = ref.Get()) {

@@ -114,10 +114,8 @@ void BuildSpeedUpPopup(lobby::LobbyBuild& b) {
     UIManagerLobby* lobby = b.controller;
     Popup* popup = Popup::Create("Popup_Notice_AD", b.popupLayer, 32);
     GameObject* c = popup->Content();
-    Panel("Back", c, 0, 0, 560, 640)->SetAlpha(0.98f);
-    Rounded("Ribbon", c, 0, 312, 400, 84, look::kPrimary, 42, true)->SetDepth(2);
-    Term("Title", c, 0, 314, "Box_SpeedUp_Title", look::kTitleSize, Color::White(), {.bold = true})
-        ->SetDepth(3);
+    Panel("Back", c, 0, 0, 560, 640);
+    TitleRibbon(c, 0, 312, 400, "Box_SpeedUp_Title");
     Picture("Picture", c, 0, 170, 170, 170, "lobby/present_2", [] {
         return content::art::DrawPresentBox(PresentLook::Waiting, 160);
     })->SetDepth(2);

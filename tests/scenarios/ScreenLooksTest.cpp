@@ -1,0 +1,227 @@
+// What a player sees on the lobby and run screens, measured with the real fonts: words fit the
+// buttons and ribbons they sit on in every language, windows are opaque, shades cover the
+// screen. Each screen shows all its popups at once so that one pass measures them all.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/gameservices/GameServicesScreen.h"
+#include "content/kit/Popup.h"
+#include "data/Util.h"
+#include "engine/DrawList.h"
+#include "engine/PreferenceStore.h"
+#include "engine/World.h"
+#include "engine/backend/sdl/FontLocator.h"
+#include "engine/backend/sdl/TextRasterizer.h"
+#include "online/GPGSMng.h"
+#include "platform/gameservices/LocalGameServices.h"
+#include "ui/Localization.h"
+#include "ui/UIButton.h"
+#include "ui/UILabel.h"
+#include "ui/UISprite.h"
+
+#include "../lobby/LobbySceneFixture.h"
+
+namespace {
+
+using engine::GameObject;
+
+// Text measured as the SDL backend draws it.
+class FontMeasurer final : public engine::ITextMeasurer {
+public:
+    explicit FontMeasurer(std::shared_ptr<engine::sdl::TextRasterizer> text)
+        : text_(std::move(text)) {}
+    engine::Vector2 Measure(const std::string& text, float fontSize, float wrapWidth,
+                            bool bold) override {
+        return text_->Measure(text, std::max(1, int(std::lround(fontSize))), wrapWidth, bold);
+    }
+
+private:
+    std::shared_ptr<engine::sdl::TextRasterizer> text_;
+};
+
+const char* const kLanguages[] = {"English", "Korean", "Japan", "China"};
+
+std::string PathOf(const GameObject* o) {
+    std::string path;
+    for (; o; o = o->Parent()) path = "/" + o->Name() + path;
+    return path;
+}
+
+class ScreenLooks : public LobbyScene {
+protected:
+    void SetUp() override {
+        LobbyScene::SetUp();
+        ASSERT_EQ(TTF_Init(), 0);
+        text_ = std::make_shared<engine::sdl::TextRasterizer>(engine::sdl::LocateFonts());
+        ASSERT_TRUE(text_->Usable());
+        engine::TextMetrics::Use(std::make_shared<FontMeasurer>(text_));
+    }
+    void TearDown() override {
+        LobbyScene::TearDown();
+        engine::TextMetrics::Use(nullptr);
+        text_.reset();
+        TTF_Quit();
+    }
+
+    // Every kit popup of the scene shown and grown in.
+    void ShowEveryPopup() {
+        for (auto* p : engine::World::Get().FindObjectsOfType<content::kit::Popup>(true)) p->Show();
+        Step(30);
+    }
+
+    static std::vector<GameObject*> Shown(const char* name) {
+        std::vector<GameObject*> out;
+        for (auto* w : engine::World::Get().FindObjectsOfType<ui::UIWidget>())
+            if (w->gameObject().Name() == name) out.push_back(&w->gameObject());
+        return out;
+    }
+
+    // Every kit button on screen: its words on one line, inside the button, at a readable size.
+    static void ExpectButtonWordsFit(const std::string& where) {
+        int checked = 0;
+        for (auto* button : engine::World::Get().FindObjectsOfType<ui::UIButton>()) {
+            GameObject* o = &button->gameObject();
+            auto* body = o->GetComponent<ui::UISprite>();
+            GameObject* captionObject = Util::FindChild(o, "Label");
+            if (!body || body->Shape() == ui::SpriteShape::Circle || !captionObject ||
+                captionObject->Parent() != o || !captionObject->ActiveInHierarchy())
+                continue;
+            auto* caption = captionObject->GetComponent<ui::UILabel>();
+            if (!caption || caption->ProcessedText().empty()) continue;
+            ++checked;
+            engine::Vector2 printed = caption->PrintedSize();
+            engine::Vector2 oneLine = engine::TextMetrics::Measure(
+                caption->ProcessedText(), caption->FinalFontSize(), 0, caption->Bold());
+            float x = caption->transform().LocalPosition().x;
+            std::string what = where + " " + PathOf(o) + " \"" + caption->ProcessedText() + "\"";
+            EXPECT_LE(printed.y, oneLine.y + 0.5f) << what << ": wraps";
+            EXPECT_LE(std::abs(x) + printed.x * 0.5f, body->Width() * 0.5f - 8) << what;
+            EXPECT_LE(printed.y, body->Height()) << what;
+            EXPECT_GE(caption->FinalFontSize(), 18) << what << ": shrunk too far";
+        }
+        EXPECT_GT(checked, 5) << where;
+    }
+
+    // Every title ribbon on screen holds its title on one line, clear of its rounded ends.
+    static void ExpectRibbonTitlesFit(const std::string& where) {
+        int checked = 0;
+        for (GameObject* ribbon : Shown("Ribbon")) {
+            GameObject* titleObject = Util::FindChild(ribbon->Parent(), "Title");
+            auto* band = ribbon->GetComponent<ui::UISprite>();
+            auto* title = titleObject ? titleObject->GetComponent<ui::UILabel>() : nullptr;
+            if (!band || !title || !titleObject->ActiveInHierarchy()) continue;
+            ++checked;
+            std::string what = where + " " + PathOf(ribbon) + " \"" + title->ProcessedText() + "\"";
+            engine::Vector2 oneLine = engine::TextMetrics::Measure(
+                title->ProcessedText(), title->FinalFontSize(), 0, title->Bold());
+            EXPECT_LE(title->PrintedSize().y, oneLine.y + 0.5f) << what << ": wraps";
+            EXPECT_LE(title->PrintedSize().x, band->Width() - band->Height() * 0.5f) << what;
+            EXPECT_GE(title->FinalFontSize(), 26) << what << ": shrunk too far";
+        }
+        EXPECT_GT(checked, 3) << where;
+    }
+
+    std::shared_ptr<engine::sdl::TextRasterizer> text_;
+};
+
+// A lobby where every present box shows another of its four states.
+void PrepareLobby(engine::PreferenceStore& store) {
+    store.SetInt("AttendanceCheck", 999999);
+    store.SetInt("IsFirstLoad", 1);
+    for (int i = 0; i < 4; ++i) store.SetInt("PresentBoxState" + std::to_string(i), i);
+}
+
+TEST_F(ScreenLooks, LobbyWordsFitTheirButtonsAndRibbonsInEveryLanguage) {
+    PrepareLobby(store());
+    Load();
+    ShowEveryPopup();
+    for (const char* language : kLanguages) {
+        ui::Localization::SetLanguage(language);
+        Step(2);
+        ExpectButtonWordsFit(std::string("Loby ") + language);
+        ExpectRibbonTitlesFit(std::string("Loby ") + language);
+    }
+}
+
+TEST_F(ScreenLooks, RunScreenWordsFitTheirButtonsInEveryLanguage) {
+    store().SetInt("ShowTutorial", 1);
+    Load("SampleScene");
+    ShowEveryPopup();
+    for (const char* language : kLanguages) {
+        ui::Localization::SetLanguage(language);
+        Step(2);
+        ExpectButtonWordsFit(std::string("SampleScene ") + language);
+    }
+}
+
+// A window over a screen hides what lies behind it: its body (the largest sprite that is not
+// the shade) is fully opaque once it has grown in.
+TEST_F(ScreenLooks, PopupWindowsAreOpaque) {
+    for (const char* scene : {"Loby", "SampleScene"}) {
+        engine::World::Get().Reset();
+        PrepareLobby(store());
+        Load(scene);
+        auto popups = engine::World::Get().FindObjectsOfType<content::kit::Popup>(true);
+        ASSERT_GE(popups.size(), 4u) << scene;
+        ShowEveryPopup();
+        for (auto* popup : popups) {
+            ui::UISprite* body = nullptr;
+            for (auto* s : popup->gameObject().GetComponentsInChildren<ui::UISprite>()) {
+                if (s->gameObject().Name() == "Shade" || s->gameObject().Name() == "Blocker")
+                    continue;
+                if (!body || s->Width() * s->Height() > body->Width() * body->Height()) body = s;
+            }
+            ASSERT_NE(body, nullptr) << popup->gameObject().Name();
+            EXPECT_GE(body->FinalAlpha(), 0.999f) << scene << " " << PathOf(&body->gameObject());
+        }
+    }
+}
+
+// The game-services lists (ranking, trophies) over the lobby: opaque windows, and the two
+// achievement lists of the lobby are told apart by their titles in every language.
+TEST_F(ScreenLooks, GameServicesListsAreOpaqueAndTitledApartFromTheLobbyGoals) {
+    using platform::gameservices::IGameServices;
+    using platform::gameservices::LocalGameServices;
+    auto services = std::make_shared<LocalGameServices>(LocalGameServices::Options{});
+    IGameServices::Activate(services);
+    services->Authenticate(nullptr);
+    services->Update();
+    PrepareLobby(store());
+    Load();
+    for (bool board : {true, false}) {
+        if (board) {
+            GPGSMng::GetInstance().OnShowLeaderBoard();
+        } else {
+            GPGSMng::GetInstance().OnShowAchievement();
+        }
+        Step(30);
+        auto* screen = content::gameservices::GameServicesScreen::Current();
+        ASSERT_NE(screen, nullptr) << board;
+        GameObject* window = Util::FindChild(&screen->gameObject(), "Window");
+        ASSERT_NE(window, nullptr);
+        EXPECT_GE(window->GetComponent<ui::UISprite>()->FinalAlpha(), 0.999f) << board;
+        if (!board) {
+            auto* trophies = Util::FindChild(window, "Title")->GetComponent<ui::UILabel>();
+            lobby()->ShowAchievement();
+            Step(30);
+            auto* goals =
+                Util::FindChild(Find("Lobby_Achievement"), "Title")->GetComponent<ui::UILabel>();
+            for (const char* language : kLanguages) {
+                ui::Localization::SetLanguage(language);
+                Step(2);
+                EXPECT_NE(trophies->Text(), goals->Text()) << language;
+                EXPECT_FALSE(trophies->Text().empty()) << language;
+            }
+        }
+        content::gameservices::GameServicesScreen::CloseCurrent();
+        Step(2);
+    }
+    IGameServices::Activate(nullptr);
+}
+
+}  // namespace
