@@ -167,7 +167,7 @@ TEST_F(GameServicesScreenTest, AchievementsShowTheUnlockedDistanceAndLockTheRest
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->GetKind(), GameServicesScreen::Kind::Achievements);
     auto all = Texts(Screen());
-    EXPECT_TRUE(Has(all, "Achievements"));
+    EXPECT_TRUE(Has(all, "Trophies"));
     EXPECT_TRUE(Has(all, "Unlocked 1 / 4"));
 
     struct Case {
@@ -202,11 +202,11 @@ TEST_F(GameServicesScreenTest, TextsFollowTheLanguage) {
     GPGSMng::GetInstance().OnShowAchievement();
     Step();
     auto texts = Texts(Screen());
-    EXPECT_TRUE(Has(texts, "업적"));
+    EXPECT_TRUE(Has(texts, "트로피"));
     EXPECT_TRUE(Has(texts, "달성 0 / 4"));
     EXPECT_TRUE(Has(texts, "닫기"));
     ui::Localization::SetLanguage("Japan");
-    EXPECT_TRUE(Has(Texts(Screen()), "実績"));
+    EXPECT_TRUE(Has(Texts(Screen()), "トロフィー"));
 }
 
 TEST_F(GameServicesScreenTest, EitherCloseButtonClosesIt) {

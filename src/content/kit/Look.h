@@ -10,7 +10,10 @@ namespace content::kit::look {
 using engine::Color;
 
 // Palette.
-inline constexpr Color kPanel = ui::style::kPanel;  // white at 92 %
+inline constexpr Color kPanel = ui::style::kPanel;  // white at 92 %: plates over the screen
+// A window's body (popups, notices, lists) is opaque: the screen behind must not show through
+// its rows and text.
+inline constexpr Color kWindow = Color::White();
 inline constexpr Color kPanelShadow = ui::style::kPanelShadow;
 inline constexpr Color kPrimary = ui::style::kPrimary;      // coral
 inline constexpr Color kSecondary = ui::style::kSecondary;  // sky
@@ -28,7 +31,7 @@ inline constexpr Color kRowHighlight = Color::Hex(0xFFF1EA);
 inline constexpr Color kRowOutline = Color::Hex(0xE1E6F0);
 inline constexpr Color kShade = Color(0.10f, 0.11f, 0.22f, 1);
 inline constexpr Color kHudPill = Color(0.12f, 0.13f, 0.25f, 0.38f);  // counters over the sky
-inline constexpr Color kToast = Color::Hex(0x2A2D45, 0.90f);
+inline constexpr Color kToast = Color::Hex(0x2A2D45);                 // opaque: it sits over text
 inline constexpr Color kButtonShadow = Color(0.10f, 0.10f, 0.20f, 0.25f);
 inline constexpr Color kCaptionShadow = Color(0, 0, 0, 0.22f);
 

@@ -33,7 +33,7 @@ ui::UISprite* Disc(std::string_view name, GameObject* parent, float x, float y, 
 }
 
 ui::UISprite* Panel(std::string_view name, GameObject* parent, float x, float y, float w, float h) {
-    return Rounded(name, parent, x, y, w, h, look::kPanel, look::kPanelRadius, true);
+    return Rounded(name, parent, x, y, w, h, look::kWindow, look::kPanelRadius, true);
 }
 
 ui::UISprite* Shade(std::string_view name, GameObject* parent, float alpha) {

@@ -15,7 +15,7 @@ ui::UISprite* Rounded(std::string_view name, engine::GameObject* parent, float x
 // A circle of the given diameter.
 ui::UISprite* Disc(std::string_view name, engine::GameObject* parent, float x, float y, float size,
                    engine::Color color);
-// The white 92 % panel with its soft shadow.
+// The opaque white window with its soft shadow.
 ui::UISprite* Panel(std::string_view name, engine::GameObject* parent, float x, float y, float w,
                     float h);
 // A full-screen shade that takes every touch, so nothing below it can be pressed.

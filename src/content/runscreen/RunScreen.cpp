@@ -390,7 +390,7 @@ void BuildRetry(UIManager& s, GameObject* root) {
     const Small smalls[] = {
         {"Btn_Lobby", Icon::Home, "Lobby", "Run_Lobby", "GotoLobby"},
         {"Btn_LeaderBoard", Icon::Leaderboard, "Ranking", "Run_Ranking", "OnShowLeaderBoard"},
-        {"Btn_Achievement", Icon::Trophy, "Goals", "Run_Goals", "OnShowAchievement"},
+        {"Btn_Achievement", Icon::Trophy, "Trophies", "Run_Goals", "OnShowAchievement"},
         {"Btn_Share", Icon::Share, "Share", "Run_Share", nullptr},
     };
     for (int i = 0; i < 4; ++i) {
