@@ -195,7 +195,7 @@ bool Player::HandleEvent(std::string_view name) {
     return false;
 }
 
-void Player::PlayerStart() {
+void Player::PlaceOnSaucer() {
     if (model_) model_->SetActive(true);
     if (auto* animator = animator_.Get()) {
         animator->SetEnabled(true);
@@ -203,16 +203,6 @@ void Player::PlayerStart() {
     } else {
         engine::Log("fail");
     }
-    ePlayerState = State::STATE_WAIT_START;
-    fMoveDir = -1;
-    fJumpVelocity = 0;
-    fFallVelocity = 0;
-    fJumpRemainHeight = 0;
-    SetTrailActive(false);
-    if (FeverTails) FeverTails->SetActive(false);
-    iComboCount = 0;
-    if (auto* prompt = RunScreenChild("Tutorial_Jump")) prompt->SetActive(true);
-
     DestroyUFO();
     if (GameObject* saucer = engine::World::Get().Instantiate("UFO")) {
         UFOObject = Ref<GameObject>(saucer);
@@ -224,6 +214,19 @@ void Player::PlayerStart() {
         if (auto* ufo = SaucerOf(saucer)) half = ufo->GetBox().size.y * 0.5f;
         Util::AddPosY(&gameObject(), half);
     }
+}
+
+void Player::PlayerStart() {
+    PlaceOnSaucer();
+    ePlayerState = State::STATE_WAIT_START;
+    fMoveDir = -1;
+    fJumpVelocity = 0;
+    fFallVelocity = 0;
+    fJumpRemainHeight = 0;
+    SetTrailActive(false);
+    if (FeverTails) FeverTails->SetActive(false);
+    iComboCount = 0;
+    if (auto* prompt = RunScreenChild("Tutorial_Jump")) prompt->SetActive(true);
 }
 
 void Player::EventStartJump() {

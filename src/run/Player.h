@@ -75,6 +75,9 @@ public:
 
     void Initialize();
     void PlayerStart();
+    // Shows the character standing on a new saucer at UFOPosition, nothing moving yet: the
+    // countdown shows who is about to climb. PlayerStart places it there again.
+    void PlaceOnSaucer();
     void EventStartJump();
     void InitGameStat(float inTotalJump, float inBestJump, bool bInitCoin, bool bInitMacaron,
                       bool bMaintainBestScoreUpdated);

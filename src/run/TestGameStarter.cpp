@@ -1,9 +1,11 @@
 #include "run/TestGameStarter.h"
 
+#include "engine/PreferenceStore.h"
 #include "engine/SingleInstance.h"
 #include "run/MGameManager.h"
 #include "run/Player.h"
 #include "run/RunSound.h"
+#include "run/UIManager.h"
 
 TestGameStarter* TestGameStarter::Instance() {
     return engine::SingleInstance<TestGameStarter>::Get();
@@ -22,12 +24,24 @@ void TestGameStarter::Start() {
     manager->GameInit();
     Player::Instance()->InitGameStat(0, 0, true, true, false);
     manager->InitBlockChunk();
+    // The very first run explains the game before the countdown, not after it; its "Got it!"
+    // starts the countdown.
+    if (!engine::PlayerPrefs::HasKey("ShowTutorial")) {
+        if (auto* ui = UIManager::Instance()) {
+            Player::Instance()->PlaceOnSaucer();
+            bCountdownAfterTutorial = true;
+            ui->ShowTutorialUI();
+            return;
+        }
+    }
     DoReadyGo();
 }
 
 void TestGameStarter::DoReadyGo() {
     RunSound::PlayNearAtOnce("EffectReadyGo");
     if (auto* container = ReadyGo.Get()) {
+        // The character waits on its saucer through the countdown.
+        Player::Instance()->PlaceOnSaucer();
         // Shown again from a hidden state, so the countdown restarts from its first frame.
         container->SetActive(false);
         container->SetActive(true);

@@ -17,4 +17,6 @@ public:
     void Start() override;
     // Starts (or restarts) the countdown; without a container the run starts at once.
     void DoReadyGo();
+    // The first run's tutorial was shown before its countdown, which waits for it to close.
+    bool bCountdownAfterTutorial = false;
 };

@@ -443,8 +443,16 @@ void UIManager::ShowTutorialUI() {
 
 void UIManager::FinishTutorial() {
     SetActive(TutorialUI, false);
+    // Seen once it is dismissed. Shown before the first countdown, it hands over to the
+    // countdown; shown after one (the countdown's end found it unseen), the run starts.
     engine::PlayerPrefs::SetInt("ShowTutorial", 1);
-    MGameManager::Instance()->GameStart();
+    auto* starter = TestGameStarter::Instance();
+    if (starter && starter->bCountdownAfterTutorial) {
+        starter->bCountdownAfterTutorial = false;
+        starter->DoReadyGo();
+    } else {
+        MGameManager::Instance()->GameStart();
+    }
 }
 
 void UIManager::OnShowLeaderBoard() {

@@ -6,6 +6,7 @@
 #include "run/MGameManager.h"
 #include "run/Player.h"
 #include "run/RandomObject.h"
+#include "run/UIManager.h"
 
 using engine::Bounds;
 
@@ -182,12 +183,16 @@ TEST_F(RunGeometryTest, ContinueKeepsTheScrollSpeedOfTheLevelReached) {
 
 TEST_F(RunGeometryTest, TutorialGatesTheFirstStart) {
     LoadRun(false);
+    // The character waits on its saucer, but the run waits for the tutorial to be dismissed.
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("ShowTutorial")) << "marked seen when dismissed";
-    EXPECT_FALSE(Player::Instance()->UFOObject) << "the run waits for the tutorial";
+    EXPECT_TRUE(Player::Instance()->UFOObject);
+    EXPECT_NE(Player::Instance()->ePlayerState, Player::State::STATE_WAIT_START);
+    EXPECT_FALSE(Player::Instance()->bPlayerStart);
     M()->GameStart();
-    EXPECT_FALSE(Player::Instance()->UFOObject) << "still waiting: nothing dismissed it";
-    engine::PlayerPrefs::SetInt("ShowTutorial", 1);  // as its dismissal does
-    M()->GameStart();
+    EXPECT_NE(Player::Instance()->ePlayerState, Player::State::STATE_WAIT_START)
+        << "still waiting: nothing dismissed it";
+    UIManager::Instance()->FinishTutorial();  // no countdown in this scene: the run starts
+    EXPECT_TRUE(engine::PlayerPrefs::HasKey("ShowTutorial"));
     EXPECT_TRUE(Player::Instance()->UFOObject);
     EXPECT_EQ(Player::Instance()->ePlayerState, Player::State::STATE_WAIT_START);
 }

@@ -318,8 +318,8 @@ TEST_F(RunScene, AFreshInstallGoingThroughTheLobbyHearsTheRun) {
     Press("Btn_Start");
     Step();
     ASSERT_EQ(engine::World::Get().ActiveSceneName(), "SampleScene");
+    Press("Btn_TutorialOK");  // the first run explains the game before its countdown
     Step(kCountdownFrames);
-    Press("Btn_TutorialOK");  // the first run starts after the tutorial
     ASSERT_EQ(player()->GetState(), State::STATE_WAIT_START);
     EXPECT_EQ(StoredInt("SoundOnOff"), 1);
     std::vector<std::string> mutes;

@@ -8,12 +8,14 @@
 #include "engine/Input.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
+#include "engine/Renderer.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "run/Block.h"
 #include "run/MGameManager.h"
 #include "run/Player.h"
+#include "run/UFOObject.h"
 #include "run/UIManager.h"
 #include "ui/UICamera.h"
 #include "ui/UILabel.h"
@@ -50,6 +52,21 @@ protected:
         Step(kCountdownFrames);
         Press("StartButton");
         ASSERT_EQ(player()->GetState(), Player::State::STATE_ENTER);
+    }
+
+    // The character is drawn, stands on its saucer, and both lie inside the walls.
+    bool RiderInView() const {
+        Player* p = player();
+        if (!p || p->gameObject().GetComponentsInChildren<engine::Renderer>().empty()) return false;
+        auto* ufo = p->UFOObject ? p->UFOObject->GetComponent<UFOObject>() : nullptr;
+        if (!ufo) return false;
+        engine::Bounds saucer = ufo->GetBox();
+        engine::Vector3 at = p->transform().Position();
+        float half = p->stPlayerLocalBounds.Extents().x;
+        float wall = MGameManager::fBlockRightPosX;
+        return at.x - half >= -wall && at.x + half <= wall && saucer.Min().x >= -wall &&
+               saucer.Max().x <= wall && std::abs(at.x - saucer.center.x) < 0.01f &&
+               at.y >= saucer.Max().y - 0.01f;
     }
 
     UIManager* ui() const { return UIManager::Instance(); }

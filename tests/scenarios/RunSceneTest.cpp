@@ -14,24 +14,30 @@ using State = Player::State;
 
 // ---------------------------------------------------------------- start of a run
 
-TEST_F(RunScene, FirstRunShowsCountdownThenTutorialThenStartsWithoutSecondCountdown) {
+// The first run explains the game first: the tutorial, then the countdown (the character on
+// its saucer, fully inside the walls, all along), then the start prompt.
+TEST_F(RunScene, FirstRunShowsTutorialThenCountdownThenTheStartPrompt) {
     Load();
-    EXPECT_TRUE(Shown("ReadyGo"));
-    EXPECT_TRUE(Shown("3"));
-    EXPECT_FALSE(Shown("GO"));
-    EXPECT_FALSE(prefs.Store().HasKey("ShowTutorial"));
-
-    Step(kCountdownFrames);
-    EXPECT_FALSE(Shown("ReadyGo"));
     EXPECT_TRUE(Shown(ui()->TutorialUI));
+    EXPECT_FALSE(Shown("ReadyGo"));
     EXPECT_FALSE(prefs.Store().HasKey("ShowTutorial")) << "seen once dismissed";
+    EXPECT_TRUE(RiderInView());
+
+    Step(kCountdownFrames);  // the tutorial waits for the player
+    EXPECT_TRUE(Shown(ui()->TutorialUI));
     EXPECT_FALSE(Shown("Tutorial_Jump"));
 
     Press("Btn_TutorialOK");
     EXPECT_EQ(prefs.Store().GetInt("ShowTutorial"), 1);
     EXPECT_FALSE(Shown(ui()->TutorialUI));
-    EXPECT_FALSE(Shown("ReadyGo"));  // no second countdown
+    EXPECT_TRUE(Shown("ReadyGo"));
+    EXPECT_TRUE(Shown("3"));
+    EXPECT_TRUE(RiderInView());
+    Step(kCountdownFrames);
+    EXPECT_FALSE(Shown("ReadyGo"));
+    EXPECT_FALSE(Shown(ui()->TutorialUI));  // not a second time
     EXPECT_TRUE(Shown("Tutorial_Jump"));
+    EXPECT_TRUE(RiderInView());
     EXPECT_EQ(player()->GetState(), State::STATE_WAIT_START);
 
     Press("StartButton");
@@ -64,6 +70,23 @@ TEST_F(RunScene, TheHowToPlayCardComesBackWhenTheGameEndedWhileItShowed) {
         EXPECT_TRUE(Shown("Tutorial_Jump")) << kill;
         TearDown();
     }
+}
+
+// Every countdown (the first, after a retry, after a continue) shows the character standing on
+// its saucer, inside the walls.
+TEST_F(RunScene, TheCharacterStandsOnItsSaucerThroughEveryCountdown) {
+    prefs.Store().SetInt("ShowTutorial", 1);
+    Load();
+    ASSERT_TRUE(Shown("ReadyGo"));
+    for (int frame = 0; frame < kCountdownFrames; frame += 20) {
+        EXPECT_TRUE(RiderInView()) << frame;
+        Step(20);
+    }
+    EXPECT_TRUE(RiderInView());
+    ui()->ReTry();
+    Step();
+    ASSERT_TRUE(Shown("ReadyGo"));
+    EXPECT_TRUE(RiderInView()) << "after a retry";
 }
 
 TEST_F(RunScene, LaterRunsSkipTheTutorial) {

@@ -48,7 +48,8 @@ GameObject* MakeTrail(GameObject& parent, const char* name, Color colour, float 
     s.startColor = engine::MinMaxColor(colour, Color::White());
     s.colorOverLifetimeEnd = Color{1, 1, 1, 0};
     s.sizeOverLifetimeEnd = 0.3f;
-    s.texture = content::kit::CachedTexture("run/trail_puff", [] { return content::art::DrawTrailPuff(32); });
+    s.texture = content::kit::CachedTexture("run/trail_puff",
+                                            [] { return content::art::DrawTrailPuff(32); });
     ps->SetSortingOrder(sortingOrder);
     return trail;
 }
@@ -118,10 +119,10 @@ void BuildPlayerObj(GameObject& root) {
     // A fever flies 24 m (about two chunks) in 2 s before it looks for ground.
     player->fFeverMoveSpeed = 12;
     player->fMaxFeverMoveDistance = 24;
-    // The saucer waits half in view beyond the right wall (no jump until the rider is inside),
-    // crosses in about 6 s, and the left wall pushes the rider off at x < -3.46, before the
-    // saucer reaches UFOLimitX.
-    player->UFOPosition = {3.0f, -2.4f, -2.0f};
+    // The saucer waits inside the right wall with its rider in full view (through the
+    // countdown too), crosses in about 5 s, and the left wall pushes the rider off at
+    // x < -3.46, before the saucer reaches UFOLimitX.
+    player->UFOPosition = {1.75f, -2.4f, -2.0f};
     player->UFOLimitX = -4.2f;
     player->stPlayerLocalBounds = engine::Bounds({0, 0, 0}, {0.6f, 0.7f, 1});
 
@@ -131,16 +132,17 @@ void BuildPlayerObj(GameObject& root) {
     tails->SetActive(false);
     auto* galaxy = MakeTrail(root, "FxTailsCat_03", Color::Hex(0xB89BFF), 60, 18);
     galaxy->GetComponent<engine::ParticleSystem>()->Settings().texture =
-        content::kit::CachedTexture("run/trail_sparkle",
-                      [] { return content::art::DrawSparkleEffect(32, Color::Hex(0xD8C8FF)); });
+        content::kit::CachedTexture("run/trail_sparkle", [] {
+            return content::art::DrawSparkleEffect(32, Color::Hex(0xD8C8FF));
+        });
     galaxy->SetActive(false);
     auto* fever = MakeTrail(root, "FeverTails", Color::Hex(0xFF5FA2), 90, 19);
     auto& fs = fever->GetComponent<engine::ParticleSystem>()->Settings();
     fs.playOnAwake = true;
     fs.startSize = {0.3f, 0.55f};
     fs.startLifetime = {0.4f, 0.7f};
-    fs.texture = content::kit::CachedTexture("run/trail_glow",
-                               [] { return content::art::DrawGlow(48, Color::Hex(0xFF8FC7)); });
+    fs.texture = content::kit::CachedTexture(
+        "run/trail_glow", [] { return content::art::DrawGlow(48, Color::Hex(0xFF8FC7)); });
     fs.additive = true;
     fever->SetActive(false);
     player->FeverTails = engine::Ref<GameObject>(fever);
