@@ -45,18 +45,21 @@ void BuildEntry(GameObject* entry) {
     Term("Label_Achievement_Name", entry, -164, 48, "", 30, look::kText,
          {.bold = true, .pivot = ui::Pivot::Left})
         ->SetDepth(3);
-    ui::UILabel* dsc = Term("Label_Achievement_Dsc", entry, -164, 10, "", 22, look::kMuted,
+    ui::UILabel* dsc = Term("Label_Achievement_Dsc", entry, -164, 6, "", 22, look::kMuted,
                             {.pivot = ui::Pivot::Left});
     dsc->SetDepth(3);
-    // Long descriptions (and other languages) shrink to the space left of the button.
+    // Long descriptions (and other languages) take a second line before they shrink, in the
+    // space left of the button.
     dsc->SetOverflow(ui::Overflow::ShrinkContent);
-    dsc->SetSize(290, 30);
+    dsc->SetSize(290, 54);
     dsc->SetAlignment(engine::TextAlign::Left);
 
     GameObject* gauge = Node("Gage_GameObject", entry, -40, -44);
     ui::UISprite* track = Rounded("Slider", gauge, 0, 0, 248, 30, look::kTrack, 15);
     track->SetDepth(3);
-    ui::UISprite* fill = Rounded("Fill", &track->gameObject(), 0, 0, 244, 26, look::kGood, 13);
+    // The fill grows from the track's left end.
+    ui::UISprite* fill = Rounded("Fill", &track->gameObject(), -122, 0, 244, 26, look::kGood, 13);
+    fill->SetPivot(ui::Pivot::Left);
     fill->SetDepth(4);
     auto* bar = track->gameObject().AddComponent<ui::UIProgressBar>();
     bar->SetForeground(fill);
@@ -73,8 +76,10 @@ void BuildEntry(GameObject* entry) {
     // Over the entry's card.
     receive->GetComponent<ui::UIWidget>()->SetDepth(6);
     ButtonCaption(receive)->SetDepth(7);
-    ui::UISprite* dim = Rounded("Image_Dim", receive, 0, 0, 150, 84, Color::Hex(0xB9BEC7, 0.85f),
-                                look::kButtonRadius);
+    // Locked: the button is covered (its caption does not show through) by the disabled grey
+    // with a lock.
+    ui::UISprite* dim =
+        Rounded("Image_Dim", receive, 0, 0, 150, 84, look::kDisabled, look::kButtonRadius);
     dim->SetDepth(8);
     IconPicture("Icon_Lock", &dim->gameObject(), 0, 0, 44, Icon::Lock)->SetDepth(9);
 
