@@ -209,7 +209,7 @@ void UIManagerLobby::ShowRewardCoinPopup(int RewardCoinValue) {
     if (engine::GameObject* popup = RewardCoin.Get()) {
         ShowAndPlay(popup, "Unpurchased character");
         lobby_text::SetText(Util::FindChild(popup, "Reward coins"),
-                            lobby_text::Format("Loby_N_Coin", std::to_string(RewardCoinValue)));
+                            lobby_text::Format("Loby_N_Coins", std::to_string(RewardCoinValue)));
     }
 }
 

@@ -44,7 +44,7 @@ TEST_F(LobbyScene, FreshDeviceOwnsTheFirstCatGetsTheAttendanceGiftAndHearsItsMus
     Press("Btn_Attendance_Get");
     EXPECT_FALSE(Shown("Lobby_Attendance"));
     EXPECT_TRUE(Shown("Reward_Coin_Popup"));
-    EXPECT_EQ(LabelText("Reward coins"), "100 coin");
+    EXPECT_EQ(LabelText("Reward coins"), "100 Coins");  // as the daily popup says it
     EXPECT_EQ(store().GetInt("Coin"), 100);
     EXPECT_EQ(LabelText("Label_TotalCoin"), "100");
     EXPECT_EQ(store().GetInt("AttendanceCheck"), DayNumber(Noon()));
@@ -100,7 +100,7 @@ TEST_F(LobbyScene, DoublingTheAttendanceGiftPaysTwiceOnceAndCountsOneReward) {
     Load();
     Press("Btn_Attendance_Double");
     EXPECT_FALSE(Shown("Lobby_Attendance"));
-    EXPECT_EQ(LabelText("Reward coins"), "200 coin");
+    EXPECT_EQ(LabelText("Reward coins"), "200 Coins");
     EXPECT_EQ(store().GetInt("Coin"), 200);
     EXPECT_EQ(store().GetInt("NumRewardVideo"), 1);
 }

@@ -17,6 +17,7 @@
 #include "engine/World.h"
 #include "engine/backend/sdl/FontLocator.h"
 #include "engine/backend/sdl/TextRasterizer.h"
+#include "lobby/UIManagerHousing.h"
 #include "online/GPGSMng.h"
 #include "platform/gameservices/LocalGameServices.h"
 #include "ui/Localization.h"
@@ -45,6 +46,11 @@ private:
 };
 
 const char* const kLanguages[] = {"English", "Korean", "Japan", "China"};
+
+int ButtonCaptionDepth(GameObject* button) {
+    GameObject* caption = Util::FindChild(button, "Label");
+    return caption ? caption->GetComponent<ui::UILabel>()->Depth() : 0;
+}
 
 std::string PathOf(const GameObject* o) {
     std::string path;
@@ -222,6 +228,98 @@ TEST_F(ScreenLooks, GameServicesListsAreOpaqueAndTitledApartFromTheLobbyGoals) {
         Step(2);
     }
     IGameServices::Activate(nullptr);
+}
+
+// The achievement entries: a gauge fills from its left end, a locked receive button hides its
+// caption under the lock, and every description stays readable in every language.
+TEST_F(ScreenLooks, AchievementEntriesFillFromTheLeftHideLockedCaptionsAndKeepTextReadable) {
+    PrepareLobby(store());
+    store().SetInt("NumRewardVideo", 2);  // 2 of the first entry's 5
+    Load();
+    lobby()->ShowAchievement();
+    Step(30);
+    GameObject* list = Find("Content_Achievement_List");
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->Children().size(), 4u);
+    GameObject* first = list->Children()[0].get();
+    auto* track = Util::FindChild(first, "Slider")->GetComponent<ui::UISprite>();
+    auto* fill = Util::FindChild(first, "Fill")->GetComponent<ui::UISprite>();
+    auto trackCorners = track->WorldCorners();
+    auto fillCorners = fill->WorldCorners();
+    float trackLeft = std::min(trackCorners[0].x, trackCorners[2].x);
+    float fillLeft = std::min(fillCorners[0].x, fillCorners[2].x);
+    float fillRight = std::max(fillCorners[0].x, fillCorners[2].x);
+    float trackWidth = std::max(trackCorners[0].x, trackCorners[2].x) - trackLeft;
+    EXPECT_NEAR(fillLeft, trackLeft, trackWidth * 0.02f) << "fills from the left end";
+    EXPECT_NEAR((fillRight - trackLeft) / trackWidth, 0.4f, 0.03f);
+
+    GameObject* locked = Util::FindChild(first, "Btn_Receive");
+    auto* dim = Util::FindChild(locked, "Image_Dim")->GetComponent<ui::UISprite>();
+    ASSERT_TRUE(dim->gameObject().ActiveInHierarchy());
+    EXPECT_GE(dim->FinalAlpha(), 0.999f) << "the caption must not show through the lock";
+    EXPECT_GT(dim->Depth(), ButtonCaptionDepth(locked));
+    EXPECT_GE(dim->Width(), locked->GetComponent<ui::UISprite>()->Width());
+
+    for (const char* language : kLanguages) {
+        ui::Localization::SetLanguage(language);
+        Step(2);
+        for (const auto& entry : list->Children()) {
+            auto* dsc =
+                Util::FindChild(entry.get(), "Label_Achievement_Dsc")->GetComponent<ui::UILabel>();
+            EXPECT_GE(dsc->FinalFontSize(), 18) << language << " \"" << dsc->Text() << "\"";
+            EXPECT_LE(dsc->PrintedSize().y, dsc->Height() + 0.5f) << language;
+        }
+    }
+}
+
+// Left edge of a centred label's printed text and right edge of a picture, in reference
+// pixels of the UI (world units divided by the UI's scale).
+float UiScale(ui::UIWidget* w) {
+    auto c = w->WorldCorners();
+    float width = std::abs(c[2].x - c[0].x);
+    return w->Width() > 0 && width > 0 ? width / w->Width() : 1.0f;
+}
+float TextLeft(GameObject* label) {
+    auto* l = label->GetComponent<ui::UILabel>();
+    auto c = l->WorldCorners();
+    float scale = UiScale(l);
+    return ((c[0].x + c[2].x) * 0.5f) / scale - l->PrintedSize().x * 0.5f;
+}
+float PictureRight(GameObject* picture) {
+    auto* w = picture->GetComponent<ui::UIWidget>();
+    auto c = w->WorldCorners();
+    return std::max(c[0].x, c[2].x) / UiScale(w);
+}
+
+// A large coin total (and the daily gift's amount in every language) keeps clear of its coin.
+TEST_F(ScreenLooks, CoinAmountsKeepClearOfTheirCoinIcon) {
+    for (int coins : {5, 123456, 2147483647}) {
+        engine::World::Get().Reset();
+        store().SetInt("Coin", coins);
+        Load();
+        GameObject* bar = Find("TopBar");
+        EXPECT_GE(TextLeft(Util::FindChild(bar, "Label_TotalCoin")),
+                  PictureRight(Util::FindChild(bar, "Icon_Coin")) + 6)
+            << coins;
+        engine::World::Get().Reset();
+        LoadScene("housing");
+        GameObject* housing =
+            &engine::World::Get().FindObjectOfType<UIManagerHousing>()->gameObject();
+        EXPECT_GE(TextLeft(Util::FindChild(housing, "Coin_Num")),
+                  PictureRight(Util::FindChild(housing, "Icon_Coin")) + 6)
+            << "housing " << coins;
+    }
+    for (const char* language : kLanguages) {
+        engine::World::Get().Reset();
+        ui::Localization::SetLanguage(language);
+        store().DeleteKey("AttendanceCheck");
+        Load();
+        GameObject* gift = Find("Lobby_Attendance");
+        ASSERT_TRUE(gift && gift->ActiveInHierarchy()) << language;
+        EXPECT_GE(TextLeft(Util::FindChild(gift, "Label_Continue")),
+                  PictureRight(Util::FindChild(gift, "Icon_Coin")) + 6)
+            << language;
+    }
 }
 
 }  // namespace

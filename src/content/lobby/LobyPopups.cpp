@@ -81,8 +81,12 @@ void BuildAttendance(LobbyBuild& b) {
     auto wobble = NewClip("Wobble", true);
     wobble->RotationZ("", {{0, -6, Ease::EaseInOut}, {0.6f, 6, Ease::EaseInOut}, {1.2f, -6}});
     Animate(&gift->gameObject(), {wobble});
-    IconPicture("Icon_Coin", body, -150, -112, 64, Icon::Coin)->SetDepth(3);
-    Hero("Label_Continue", body, 20, -112, "", 52, look::kGold, 5)->SetDepth(3);
+    // The amount keeps clear of the coin left of it, however long its words.
+    IconPicture("Icon_Coin", body, -190, -112, 64, Icon::Coin)->SetDepth(3);
+    ui::UILabel* amount = Hero("Label_Continue", body, 30, -112, "", 48, look::kGold, 5);
+    amount->SetOverflow(ui::Overflow::ShrinkToLine);
+    amount->SetSize(340, 70);
+    amount->SetDepth(3);
     TermButton("Btn_Attendance_Get", body, -128, -232, 230, 100, ButtonStyle::Primary, "Loby_Get",
                Call(lobby, "AttendanceCheckClose"));
     Button("Btn_Attendance_Double", body, 128, -232, 230, 100, ButtonStyle::Gold,

@@ -153,7 +153,11 @@ void BuildTopBar(GameObject* root, UIManagerHousing* housing) {
     Hero("Label_Housing_LV", root, 0, 524, "Lv. 1", 32, Color::Hex(0xFFE58A), 3);
     Pill("Coin_Box", root, 240, 560, 200, 76, look::kPanel);
     IconPicture("Icon_Coin", root, 172, 560, 58, Icon::Coin)->SetDepth(2);
-    Label("Coin_Num", root, 262, 558, "0", 36, look::kText, {.bold = true})->SetDepth(2);
+    // Right of the icon; a large total shrinks rather than run into it.
+    ui::UILabel* coins = Label("Coin_Num", root, 272, 558, "0", 36, look::kText, {.bold = true});
+    coins->SetOverflow(ui::Overflow::ShrinkToLine);
+    coins->SetSize(118, 56);
+    coins->SetDepth(2);
 }
 
 void BuildZoomControls(GameObject* root, GameObject* camera) {

@@ -46,7 +46,11 @@ void BuildTopBar(LobbyBuild& b, UIManagerLobby* lobby) {
     GameObject* bar = Node("TopBar", b.uiRoot, 0, kTopBarY);
     Pill("Coin_Pill", bar, -200, 0, 250, 72);
     IconPicture("Icon_Coin", bar, -292, 2, 70, Icon::Coin)->SetDepth(2);
-    ui::UILabel* coins = Hero("Label_TotalCoin", bar, -180, 0, "0", 40, Color::White(), 4);
+    // The total sits in the pill right of the icon; a large one shrinks instead of running
+    // into the icon.
+    ui::UILabel* coins = Hero("Label_TotalCoin", bar, -164, 0, "0", 40, Color::White(), 4);
+    coins->SetOverflow(ui::Overflow::ShrinkToLine);
+    coins->SetSize(156, 60);
     coins->SetDepth(2);
     lobby->TotalCoin = engine::Ref<ui::UILabel>(coins);
 
@@ -56,13 +60,15 @@ void BuildTopBar(LobbyBuild& b, UIManagerLobby* lobby) {
 }
 
 void BuildTitle(LobbyBuild& b) {
-    Localize(Hero("Title", b.uiRoot, 0, kTitleY, "Combo Climb", 66, Color::White(), 6), "Loby_Title");
+    Localize(Hero("Title", b.uiRoot, 0, kTitleY, "Combo Climb", 66, Color::White(), 6),
+             "Loby_Title");
 }
 
 void BuildCenterInfo(LobbyBuild& b, UIManagerLobby* lobby) {
     GameObject* info = Node("CenterInfo", b.uiRoot, 0, kInfoY);
     Rounded("Plate", info, 0, 0, 470, 96, look::kPanel, 48, true);
-    ui::UILabel* name = Label("Label_Center_Name", info, 0, 16, "", 38, look::kText, {.bold = true});
+    ui::UILabel* name =
+        Label("Label_Center_Name", info, 0, 16, "", 38, look::kText, {.bold = true});
     name->SetDepth(2);
     name->gameObject().AddComponent<ui::UILocalize>();
     ui::UILabel* levels =
@@ -87,9 +93,10 @@ void BuildActions(LobbyBuild& b, UIManagerLobby* lobby) {
 
 // A round control with a picture and a caption under it.
 GameObject* PictureButton(const char* name, GameObject* parent, float x, const char* texture,
-                          std::function<engine::Image()> draw, const char* term,
-                          Click click, ButtonStyle style = ButtonStyle::Plain) {
-    GameObject* button = IconButton(name, parent, x, 0, 104, Icon::Star, style, {}, std::move(click));
+                          std::function<engine::Image()> draw, const char* term, Click click,
+                          ButtonStyle style = ButtonStyle::Plain) {
+    GameObject* button =
+        IconButton(name, parent, x, 0, 104, Icon::Star, style, {}, std::move(click));
     if (auto* icon = button->transform().Find("Icon")) {
         if (auto* t = icon->gameObject().GetComponent<ui::UITexture>())
             t->SetMainTexture(CachedTexture(texture, draw));
@@ -103,21 +110,25 @@ GameObject* PictureButton(const char* name, GameObject* parent, float x, const c
 
 void BuildIconRow(LobbyBuild& b, UIManagerLobby* lobby) {
     GameObject* row = Node("IconRow", b.uiRoot, 0, kIconRowY);
-    PictureButton("Btn_Housing", row, -255, "lobby/house_icon",
-                  [] { return content::art::DrawHouseIcon(128); }, "Loby_Housing",
-                  Call(lobby, "GoToHousing"));
-    PictureButton("Btn_LeaderBoard", row, -85, "ui/icon/Leaderboard",
-                  [] { return content::art::DrawIcon(Icon::Leaderboard, 96); }, "Loby_Ranking",
-                  Call(lobby, "OnShowLeaderBoard"));
-    PictureButton("Btn_GSAchievement", row, 85, "ui/icon/Trophy",
-                  [] { return content::art::DrawIcon(Icon::Trophy, 96); }, "Loby_Trophies",
-                  Call(lobby, "OnShowAchievement"));
+    PictureButton(
+        "Btn_Housing", row, -255, "lobby/house_icon",
+        [] { return content::art::DrawHouseIcon(128); }, "Loby_Housing",
+        Call(lobby, "GoToHousing"));
+    PictureButton(
+        "Btn_LeaderBoard", row, -85, "ui/icon/Leaderboard",
+        [] { return content::art::DrawIcon(Icon::Leaderboard, 96); }, "Loby_Ranking",
+        Call(lobby, "OnShowLeaderBoard"));
+    PictureButton(
+        "Btn_GSAchievement", row, 85, "ui/icon/Trophy",
+        [] { return content::art::DrawIcon(Icon::Trophy, 96); }, "Loby_Trophies",
+        Call(lobby, "OnShowAchievement"));
 
     // The bonus box: a gift that refills on the wall clock; its ring empties as it refills.
-    GameObject* bonus = PictureButton("AD_Btn_Ob", row, 255, "lobby/gift",
-                                      [] { return content::art::DrawGift(128); }, "Loby_Bonus",
-                                      Call(lobby, "ShowRewardLobyMain"), ButtonStyle::Gold);
-    ui::UILabel* timer = Label("Label_Regen_Time", bonus, 0, 0, "", 26, Color::White(), {.bold = true});
+    GameObject* bonus = PictureButton(
+        "AD_Btn_Ob", row, 255, "lobby/gift", [] { return content::art::DrawGift(128); },
+        "Loby_Bonus", Call(lobby, "ShowRewardLobyMain"), ButtonStyle::Gold);
+    ui::UILabel* timer =
+        Label("Label_Regen_Time", bonus, 0, 0, "", 26, Color::White(), {.bold = true});
     timer->SetEffect(ui::LabelEffect::Outline, look::kOutline, {3, 3});
     timer->SetDepth(6);
     ui::UISprite* ring = Rounded("Btn_Setup_Loading", &timer->gameObject(), 0, 0, 104, 104,
