@@ -408,7 +408,7 @@ TEST_F(ProgressionLobby, ReceivingACoinAchievementPaysItOnceAndClosesThePanel) {
     first->GetComponent<AchievementItem>()->GetAchivement();
     Step();
     EXPECT_EQ(store().GetInt("Coin"), 310);
-    EXPECT_EQ(LabelText("Reward coins"), "300 coin");
+    EXPECT_EQ(LabelText("Reward coins"), "300 Coins");
     EXPECT_EQ(store().GetInt("AchievementItem_1"), 1);
     EXPECT_FALSE(Shown("Lobby_Achievement"));
     EXPECT_FALSE(Shown("IMG_TOUCH"));
