@@ -145,15 +145,16 @@ GameObject* Mark(const char* name, GameObject* canvas, Color color, Icon icon, c
 }
 
 void BuildMarks(LobbyBuild& b) {
-    GameObject* connecting = Node("Lobby_Connecting", b.canvas, 0, 60);
+    // At the screen's centre, so that its shade covers all of it; the pill sits a little above.
+    GameObject* connecting = Node("Lobby_Connecting", b.canvas, 0, 0);
     connecting->AddComponent<ui::UIPanel>()->SetDepth(kMarkDepth);
     Shade("Shade", connecting, look::kShadeAlpha);
-    Pill("Back", connecting, 0, 0, 420, 110, look::kPanel)->SetDepth(1);
-    GameObject* clock = &IconPicture("Icon", connecting, -150, 0, 64, Icon::Clock)->gameObject();
+    Pill("Back", connecting, 0, 60, 420, 110, look::kPanel)->SetDepth(1);
+    GameObject* clock = &IconPicture("Icon", connecting, -150, 60, 64, Icon::Clock)->gameObject();
     auto spin = Clip("Connecting", true);
     spin->RotationZ("", {{0, 0}, {1.2f, -360}});
     Animate(clock, {spin});
-    Term("Label_Connecting", connecting, 30, 0, "Cloud_Connecting", look::kBodySize, look::kText,
+    Term("Label_Connecting", connecting, 30, 60, "Cloud_Connecting", look::kBodySize, look::kText,
          {.bold = true})
         ->SetDepth(2);
     connecting->SetActive(false);
