@@ -165,6 +165,15 @@ void UILabel::Process() {
     measuredWidth_ = Width();
 }
 
+bool UILabel::HasDenseGlyphs(std::string_view text) {
+    // Lead bytes of three- and four-byte UTF-8 sequences: U+0800 and up, where the CJK scripts
+    // (and Hangul) lie.
+    for (unsigned char c : text) {
+        if (c >= 0xE0) return true;
+    }
+    return false;
+}
+
 engine::TextRun UILabel::MakeRun(const UIAffine& xf, float alpha) const {
     engine::TextRun run;
     run.text = shown_;
@@ -193,7 +202,10 @@ engine::TextRun UILabel::MakeRun(const UIAffine& xf, float alpha) const {
     float angle = std::atan2(xf.ax.y, xf.ax.x) * engine::Mathf::Rad2Deg;
     run.rotationDegrees = std::fabs(angle) < 0.01f ? 0.0f : angle;
     if (effect_ == LabelEffect::Outline) {
-        run.outlineWidth = std::max(1.0f, std::round(effectDistance_.x * ps / run.scale));
+        // Chinese, Japanese and Korean glyphs pack many thin strokes into a square: the outline
+        // that frames a Latin letter fills them in, so they get a lighter one.
+        float width = effectDistance_.x * (HasDenseGlyphs(shown_) ? kDenseOutline : 1.0f);
+        run.outlineWidth = std::max(1.0f, std::round(width * ps / run.scale));
         run.outlineColor = effectColor_;
     } else if (effect_ == LabelEffect::Shadow) {
         run.shadowOffset = Vector2{effectDistance_.x, -effectDistance_.y} * (ps / run.scale);

@@ -58,6 +58,11 @@ public:
     void Fill(UIDrawContext& context) override;
     void Awake() override { Process(); }
 
+    // Outline width of text in the CJK scripts, relative to the label's outline.
+    static constexpr float kDenseOutline = 0.55f;
+    // Whether text holds CJK (or other dense) glyphs.
+    static bool HasDenseGlyphs(std::string_view text);
+
     // Strips colour tags; the first colour tag found is returned through colour.
     static std::string StripTags(std::string_view text, engine::Color* colour,
                                  bool* found = nullptr);

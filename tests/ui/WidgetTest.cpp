@@ -183,6 +183,24 @@ TEST_F(WidgetTest, ShrinkToLineKeepsOneLineWhereShrinkContentWraps) {
     }
 }
 
+// The same outline is lighter on Korean, Japanese and Chinese text than on Latin text.
+TEST_F(WidgetTest, OutlinesAreLighterOnCjkText) {
+    auto* label = GameObject::Create("Caption", RootObject())->AddComponent<UILabel>();
+    label->SetFontSize(24);
+    label->SetEffect(LabelEffect::Outline, Color::Black(), {4, 4});
+    struct Case {
+        const char* text;
+        float outline;
+    };
+    for (Case c : {Case{"House", 4}, Case{"하우스", 2}, Case{"おうち", 2}, Case{"房子", 2},
+                   Case{"Lv 5 房子", 2}}) {
+        label->SetText(c.text);
+        DrawList list = Draw();
+        ASSERT_EQ(list.Commands().size(), 1u);
+        EXPECT_EQ(list.Commands()[0].text->outlineWidth, c.outline) << c.text;
+    }
+}
+
 TEST_F(WidgetTest, GridLaysOutCellsAndTextureShowsItsTexture) {
     auto* go = GameObject::Create("Grid", RootObject());
     auto* grid = go->AddComponent<UIGrid>();

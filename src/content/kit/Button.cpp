@@ -86,8 +86,16 @@ GameObject* Button(std::string_view name, GameObject* parent, float x, float y, 
     if (!caption.text.empty() || !caption.term.empty()) {
         ui::UILabel* l = Label("Label", o, textX, 2, caption.text, caption.size,
                                CaptionColor(style), {.bold = true});
-        if (style != ButtonStyle::Plain && style != ButtonStyle::Gold)
-            l->SetEffect(ui::LabelEffect::Shadow, look::kCaptionShadow, {0, -3});
+        if (style != ButtonStyle::Plain && style != ButtonStyle::Gold) {
+            // Small white words on a bright body need an edge to stand out; large ones read
+            // with a soft shadow.
+            if (caption.size < 30) {
+                l->SetEffect(ui::LabelEffect::Outline,
+                             Mix(ButtonColor(style), Color::Black(), 0.45f), {2, 2});
+            } else {
+                l->SetEffect(ui::LabelEffect::Shadow, look::kCaptionShadow, {0, -3});
+            }
+        }
         // A button's words stay on one line inside it in every language: a long translation
         // shrinks rather than wrap onto the button's edges or leave it.
         l->SetOverflow(ui::Overflow::ShrinkToLine);
