@@ -165,6 +165,7 @@ void UIManagerLobby::ApplyEffects() {
     const bool on = !LoginCache::Instance().EffectOff();
     if (engine::GameObject* sw = Find("Btn_Effects")) {
         Show(Util::FindChild(sw, "Icon_On"), on);
+        Show(Util::FindChild(sw, "Icon_Off"), !on);
         lobby_text::SetTerm(Util::FindChild(sw, "Label_Effects"),
                             on ? "Loby_Effects_On" : "Loby_Effects_Off");
     }

@@ -17,6 +17,7 @@
 #include "engine/World.h"
 #include "engine/backend/sdl/FontLocator.h"
 #include "engine/backend/sdl/TextRasterizer.h"
+#include "lobby/ListCharacter.h"
 #include "lobby/UIManagerHousing.h"
 #include "online/GPGSMng.h"
 #include "platform/gameservices/LocalGameServices.h"
@@ -319,6 +320,85 @@ TEST_F(ScreenLooks, CoinAmountsKeepClearOfTheirCoinIcon) {
         EXPECT_GE(TextLeft(Util::FindChild(gift, "Label_Continue")),
                   PictureRight(Util::FindChild(gift, "Icon_Coin")) + 6)
             << language;
+    }
+}
+
+// A widget's rectangle in reference pixels of the UI.
+struct PixelRect {
+    float x0, y0, x1, y1;
+    bool Overlaps(const PixelRect& o) const {
+        return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+    }
+};
+PixelRect RectOf(ui::UIWidget* w) {
+    auto c = w->WorldCorners();
+    float s = UiScale(w);
+    return {std::min(c[0].x, c[2].x) / s, std::min(c[0].y, c[2].y) / s,
+            std::max(c[0].x, c[2].x) / s, std::max(c[0].y, c[2].y) / s};
+}
+
+// While a cloud request holds every click, its shade covers the whole screen (the online
+// buttons at the bottom too) and those buttons are shown dimmed; afterwards they are bright.
+TEST_F(ScreenLooks, TheConnectingShadeCoversTheScreenAndDimsTheOnlineButtons) {
+    PrepareLobby(store());
+    Load();
+    lobby()->NetWorkBlock(true);
+    Step(2);
+    GameObject* connecting = Find("Lobby_Connecting");
+    ASSERT_TRUE(connecting && connecting->ActiveInHierarchy());
+    PixelRect shade = RectOf(Util::FindChild(connecting, "Shade")->GetComponent<ui::UIWidget>());
+    EXPECT_LE(shade.x0, -360);
+    EXPECT_GE(shade.x1, 360);
+    EXPECT_LE(shade.y0, -640) << "reaches the bottom edge";
+    EXPECT_GE(shade.y1, 640);
+    std::vector<GameObject*> online;
+    for (const char* name : {"Btn_SaveData", "Btn_LoadData", "Btn_CloudSignIn"})
+        if (GameObject* o = Find(name); o && o->ActiveInHierarchy()) online.push_back(o);
+    ASSERT_FALSE(online.empty());
+    for (GameObject* o : online) {
+        auto* caption = Util::FindChild(o, "Label")->GetComponent<ui::UILabel>();
+        EXPECT_LE(caption->FinalAlpha(), 0.5f) << o->Name() << " bright while clicks are held";
+    }
+    lobby()->NetWorkBlock(false);
+    Step(2);
+    for (GameObject* o : online)
+        EXPECT_GE(Util::FindChild(o, "Label")->GetComponent<ui::UILabel>()->FinalAlpha(), 0.999f)
+            << o->Name();
+}
+
+// The list's arrows lie clear of every character card, and each option switch shows an icon
+// in either state.
+TEST_F(ScreenLooks, ListArrowsClearTheCardsAndSwitchesKeepTheirIcon) {
+    PrepareLobby(store());
+    Load();
+    Step(10);
+    std::vector<PixelRect> arrows;
+    for (const char* name : {"Btn_ScrollLeft", "Btn_ScrollRight"})
+        arrows.push_back(RectOf(Find(name)->GetComponent<ui::UIWidget>()));
+    int cards = 0;
+    for (auto* entry : engine::World::Get().FindObjectsOfType<ListCharacter>()) {
+        auto* card = entry->gameObject().GetComponent<ui::UIWidget>();
+        if (!card || !entry->gameObject().ActiveInHierarchy()) continue;
+        ++cards;
+        for (const PixelRect& a : arrows)
+            EXPECT_FALSE(a.Overlaps(RectOf(card))) << entry->gameObject().Name();
+    }
+    EXPECT_GT(cards, 2);
+
+    lobby()->ShowOption();
+    Step(20);
+    for (const char* name : {"Btn_Sound", "Btn_Effects"}) {
+        for (int state = 0; state < 2; ++state) {
+            GameObject* sw = Find(name);
+            int icons = 0;
+            for (const char* icon : {"Icon_On", "Icon_Off"}) {
+                GameObject* o = Util::FindChild(sw, icon);
+                icons += o && o->ActiveInHierarchy() ? 1 : 0;
+            }
+            EXPECT_EQ(icons, 1) << name << " state " << state;
+            Press(name);
+            Step(2);
+        }
     }
 }
 

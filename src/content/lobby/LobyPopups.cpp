@@ -186,7 +186,8 @@ std::shared_ptr<AnimationClip> LevelUp(const char* name, const char* row) {
     std::string path = std::string("GameObject_Upgrade/") + row;
     clip->UniformScale(path, {{0, 1, Ease::EaseOut}, {0.12f, 1.1f, Ease::EaseInOut}, {0.3f, 1}});
     clip->Active("Body/Label_LevelUp", {{0, true}, {0.9f, false}});
-    clip->PositionY("Body/Label_LevelUp", {{0, 300, Ease::EaseOut}, {0.9f, 360}});
+    // Rises over the preview's middle, inside its frame (the preview spans 70..330).
+    clip->PositionY("Body/Label_LevelUp", {{0, 170, Ease::EaseOut}, {0.9f, 240}});
     clip->Alpha("Body/Label_LevelUp", {{0, 1}, {0.6f, 1}, {0.9f, 0}});
     return clip;
 }
@@ -221,7 +222,7 @@ void BuildUpgrade(LobbyBuild& b) {
     hint->SetOverflow(ui::Overflow::ShrinkContent);
     hint->SetSize(520, 70);
     hint->SetDepth(3);
-    ui::UILabel* up = Localize(Hero("Label_LevelUp", body, 0, 300, "LEVEL UP!", 52, look::kGold, 5),
+    ui::UILabel* up = Localize(Hero("Label_LevelUp", body, 0, 170, "LEVEL UP!", 52, look::kGold, 5),
                                "Loby_LevelUp");
     up->SetDepth(6);
     up->gameObject().SetActive(false);
@@ -257,6 +258,15 @@ void BuildOption(LobbyBuild& b) {
     GameObject* effects = Button("Btn_Effects", body, 0, 10, 440, 120, ButtonStyle::Secondary, {},
                                  Call(lobby, "ToggleEffects"));
     IconPicture("Icon_On", effects, -160, 0, 70, Icon::Star)->SetDepth(3);
+    // Off: the star greyed and struck through, as the sound switch's crossed speaker.
+    ui::UITexture* off = IconPicture("Icon_Off", effects, -160, 0, 70, Icon::Star);
+    off->SetColor(Color(0.55f, 0.58f, 0.66f, 1));
+    off->SetDepth(3);
+    ui::UISprite* strike =
+        Rounded("Strike", &off->gameObject(), 0, 0, 84, 10, Color::White(), 5, false);
+    strike->gameObject().transform().SetLocalEulerAngles({0, 0, -45});
+    strike->SetDepth(4);
+    off->gameObject().SetActive(false);
     BoldTerm("Label_Effects", effects, 30, 0, "Loby_Effects_On", 36, Color::White())->SetDepth(3);
     GameObject* language = Button("Btn_Language", body, 0, -130, 440, 120, ButtonStyle::Plain, {},
                                   Call(lobby, "ShowLanguageOption"));

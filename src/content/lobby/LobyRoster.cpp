@@ -9,8 +9,8 @@
 #include "content/art/CharacterArt.h"
 #include "content/art/ItemArt.h"
 #include "content/art/LobbyArt.h"
-#include "content/run/RunArt.h"
 #include "content/kit/Kit.h"
+#include "content/run/RunArt.h"
 #include "engine/Camera.h"
 #include "engine/Resources.h"
 #include "engine/animation/AnimationClip.h"
@@ -35,8 +35,8 @@ using engine::Color;
 using engine::Ease;
 using engine::GameObject;
 
-constexpr float kPreviewSpacing = 10;    // world units between preview scenes
-constexpr float kPreviewOrigin = 1000;   // far from anything the lobby camera looks at
+constexpr float kPreviewSpacing = 10;   // world units between preview scenes
+constexpr float kPreviewOrigin = 1000;  // far from anything the lobby camera looks at
 // A character fills about 160 of the preview's 224 pixels.
 constexpr int kCharacterPixels = 160;
 
@@ -55,8 +55,8 @@ engine::AnimatorControllerPtr PreviewController() {
             .Active("Idle", {{0, true}})
             .Active("Jump", {{0, false}});
         auto hop = NewClip("Loby", true);
-        hop->PositionY("", {{0, 0, Ease::EaseOut}, {0.3f, 0.32f, Ease::EaseIn}, {0.6f, 0},
-                            {1.1f, 0}})
+        hop->PositionY("",
+                       {{0, 0, Ease::EaseOut}, {0.3f, 0.32f, Ease::EaseIn}, {0.6f, 0}, {1.1f, 0}})
             .Scale("", {{0, {1.08f, 0.92f, 1}, Ease::EaseOut},
                         {0.12f, {0.94f, 1.07f, 1}},
                         {0.55f, {1, 1, 1}},
@@ -79,8 +79,8 @@ engine::RenderTexturePtr PreviewTarget(ELobyCharacterType type) {
     auto texture = engine::Resources::GetTexture(name);
     if (texture && texture->IsRenderTexture())
         return std::static_pointer_cast<engine::RenderTexture>(texture);
-    auto target = std::make_shared<engine::RenderTexture>(name, kPreviewTextureSize,
-                                                          kPreviewTextureSize);
+    auto target =
+        std::make_shared<engine::RenderTexture>(name, kPreviewTextureSize, kPreviewTextureSize);
     engine::Resources::AddTexture(name, target);
     return target;
 }
@@ -128,7 +128,8 @@ void MakePreviewScene(GameObject* scenes, ELobyCharacterType type) {
 
 std::shared_ptr<const AnimationClip> SelectClip() {
     auto clip = NewClip("Lobby_Select_ANI");
-    clip->UniformScale("", {{0, 0.8f, Ease::EaseOut}, {0.16f, 0.95f, Ease::EaseInOut}, {0.3f, 0.9f}});
+    clip->UniformScale("",
+                       {{0, 0.8f, Ease::EaseOut}, {0.16f, 0.95f, Ease::EaseInOut}, {0.3f, 0.9f}});
     clip->PositionY("Arrow_Img", {{0, 222, Ease::EaseInOut}, {0.3f, 210}});
     return clip;
 }
@@ -175,7 +176,8 @@ void BuildListCharacter(GameObject& root) {
     arrowHolder->SetActive(false);
 
     GameObject* lock = Node("Lock", &root, 0, 0);
-    ui::UISprite* veil = Rounded("Veil", lock, 0, 0, 250, 370, Color::Hex(0x2A2D45, 0.62f), 30, false);
+    ui::UISprite* veil =
+        Rounded("Veil", lock, 0, 0, 250, 370, Color::Hex(0x2A2D45, 0.62f), 30, false);
     veil->SetDepth(5);
     veil->SetRaycastTarget(false);
     IconPicture("Icon_Lock", lock, 0, 60, 110, content::art::Icon::Lock)->SetDepth(6);

@@ -13,8 +13,10 @@
 #include "content/lobby/LobbyParts.h"
 #include "content/lobby/LobyRoster.h"
 #include "content/lobby/LobyScreens.h"
+#include "engine/Behaviour.h"
 #include "engine/Camera.h"
 #include "engine/World.h"
+#include "engine/animation/AnimationClip.h"
 #include "lobby/UIManagerLobby.h"
 #include "online/device/scPermission.h"
 #include "run/RewardManager.h"
@@ -31,6 +33,20 @@ using engine::Color;
 using engine::GameObject;
 
 namespace {
+
+// Shows the bonus box's "ready" cue whenever its refill timer is hidden (the box can be
+// opened): the timer is the controller's, the cue only follows it.
+class ReadyCue : public engine::Behaviour {
+public:
+    engine::Ref<GameObject> timer, cue;
+    void LateUpdate() override {
+        GameObject* t = timer.Get();
+        GameObject* c = cue.Get();
+        if (!t || !c) return;
+        bool ready = !t->ActiveSelf();
+        if (c->ActiveSelf() != ready) c->SetActive(ready);
+    }
+};
 
 // Layout rows (reference pixels, origin at the screen centre, y up).
 constexpr float kTopBarY = 580;
@@ -74,12 +90,13 @@ void BuildCenterInfo(LobbyBuild& b, UIManagerLobby* lobby) {
     ui::UILabel* levels =
         Label("Label_Center_Levels", info, 0, -24, "", 24, look::kMuted, {.bold = true});
     levels->SetDepth(2);
-    // Arrows either side of the list for a mouse or a quick tap, over the list's own panel.
-    GameObject* arrows = Node("ListArrows", b.uiRoot, 0, kListY);
+    // Arrows for a mouse or a quick tap either side of the name plate, clear of the list's side
+    // cards.
+    GameObject* arrows = Node("ListArrows", b.uiRoot, 0, kInfoY);
     arrows->AddComponent<ui::UIPanel>()->SetDepth(2);
-    IconButton("Btn_ScrollLeft", arrows, -318, 0, 64, Icon::ArrowLeft, ButtonStyle::Plain, {},
+    IconButton("Btn_ScrollLeft", arrows, -294, 0, 72, Icon::ArrowLeft, ButtonStyle::Plain, {},
                Call(lobby, "ScrollLeft"));
-    IconButton("Btn_ScrollRight", arrows, 318, 0, 64, Icon::ArrowRight, ButtonStyle::Plain, {},
+    IconButton("Btn_ScrollRight", arrows, 294, 0, 72, Icon::ArrowRight, ButtonStyle::Plain, {},
                Call(lobby, "ScrollRight"));
 }
 
@@ -137,6 +154,29 @@ void BuildIconRow(LobbyBuild& b, UIManagerLobby* lobby) {
     ring->SetFillDirection(ui::FillDirection::Radial360);
     ring->SetFillAmount(1);
     ring->SetDepth(5);
+
+    // Ready: a gold ring around the gift and a "Ready!" tag over it, gently pulsing.
+    GameObject* cue = Node("Ready", bonus, 0, 0);
+    ui::UISprite* glow = Rounded("Glow", cue, 0, 0, 120, 120, Color::Clear(), 60, false);
+    glow->SetShape(ui::SpriteShape::Circle);
+    glow->SetOutline(6, look::kGold);
+    glow->SetDepth(4);
+    ui::UISprite* tag = Pill("Tag", cue, 0, 58, 112, 36, look::kPrimary);
+    tag->SetOutline(3, Color::White());
+    tag->SetDepth(7);
+    ui::UILabel* word =
+        Term("Label_Ready", cue, 0, 59, "Loby_BonusReady", 22, Color::White(), {.bold = true});
+    word->SetOverflow(ui::Overflow::ShrinkToLine);
+    word->SetSize(100, 32);
+    word->SetDepth(8);
+    auto pulse = Clip("Pulse", true);
+    pulse->UniformScale(
+        "", {{0, 1, engine::Ease::EaseInOut}, {0.5f, 1.08f, engine::Ease::EaseInOut}, {1.0f, 1}});
+    Animate(cue, {pulse});
+    cue->SetActive(false);
+    auto* follow = bonus->AddComponent<ReadyCue>();
+    follow->timer = engine::Ref<GameObject>(&timer->gameObject());
+    follow->cue = engine::Ref<GameObject>(cue);
 }
 
 void BuildLoby() {
