@@ -194,6 +194,7 @@ TEST_F(ScreenLooks, PopupWindowsAreOpaque) {
 TEST_F(ScreenLooks, GameServicesListsAreOpaqueAndTitledApartFromTheLobbyGoals) {
     using platform::gameservices::IGameServices;
     using platform::gameservices::LocalGameServices;
+    content::gameservices::InstallScreenPresenter();
     auto services = std::make_shared<LocalGameServices>(LocalGameServices::Options{});
     IGameServices::Activate(services);
     services->Authenticate(nullptr);
