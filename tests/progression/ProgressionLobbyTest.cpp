@@ -14,6 +14,7 @@
 #include "lobby/LobbySceneFixture.h"
 #include "lobby/PresentBox.h"
 #include "ui/UIButton.h"
+#include "ui/UICamera.h"
 
 namespace {
 
@@ -119,6 +120,38 @@ TEST_F(ProgressionLobby, AStartedBoxWaitsItsHourOnTheWallClockAndThenOpens) {
     Step();
     EXPECT_EQ(State(0), 3);
     EXPECT_TRUE(BoxChild(0, "4OpenBox")->ActiveInHierarchy());
+}
+
+// A tap on the box itself (its picture, away from the control under it) does what the control
+// does, in each state that has one: a locked box starts, a waiting one offers to open sooner,
+// an open one opens.
+TEST_F(ProgressionLobby, ATapOnTheBoxPictureActsAsItsControl) {
+    store().SetInt("PresentBoxState0", 1);
+    Waiting(1, minutes(5));
+    store().SetInt("PresentBoxState2", 3);
+    Load();
+    auto tapPicture = [&](int box, std::string_view state) {
+        engine::GameObject* picture = Util::FindChild(BoxChild(box, state), "Picture");
+        ASSERT_TRUE(picture && picture->ActiveInHierarchy()) << state;
+        auto corners = picture->GetComponent<ui::UIWidget>()->WorldCorners();
+        engine::Vector3 top = corners[1].y > corners[0].y ? corners[1] : corners[0];
+        // A little below the picture's top: well away from the control under the box.
+        engine::Vector3 at = {(corners[0].x + corners[2].x) * 0.5f,
+                              top.y - std::abs(corners[2].y - corners[0].y) * 0.2f, 0};
+        engine::Vector2 screen = ui::UICamera::Main()->WorldToScreen(at);
+        engine::Input::Queue({engine::InputEvent::Type::Down, 0, screen, {}});
+        Step();
+        engine::Input::Queue({engine::InputEvent::Type::Up, 0, screen, {}});
+        Step(2);
+    };
+    tapPicture(0, "2Locked_Box");
+    EXPECT_EQ(State(0), 2) << "the locked box started its wait";
+    tapPicture(1, "3OpenWaiting");
+    EXPECT_TRUE(Shown("Popup_Notice_AD")) << "the waiting box offers to open sooner";
+    lobby()->ClosePopupOpenBox();
+    Step(30);
+    tapPicture(2, "4OpenBox");
+    EXPECT_TRUE(Shown("Ingame_Ghatcha")) << "the open box opens";
 }
 
 TEST_F(ProgressionLobby, ABoxWhoseTimePassedWhileClosedOpensOnTheFirstFrame) {
