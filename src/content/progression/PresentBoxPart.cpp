@@ -55,17 +55,20 @@ void BuildClosed(GameObject* box) {
 
 void BuildLocked(GameObject* box, PresentBox* presentBox) {
     GameObject* state = Node("2Locked_Box", box);
-    BoxPicture(state, PresentLook::Locked);
-    Button("BOX_Locked", state, 0, kControlY, 150, 58, ButtonStyle::Primary,
-           {.text = "Start", .term = "Box_Start", .size = 28}, Call(presentBox, "OpenLockBox"));
+    ui::UITexture* picture = BoxPicture(state, PresentLook::Locked);
+    GameObject* button =
+        Button("BOX_Locked", state, 0, kControlY, 150, 58, ButtonStyle::Primary,
+               {.text = "Start", .term = "Box_Start", .size = 28}, Call(presentBox, "OpenLockBox"));
+    RelayTaps(&picture->gameObject(), button);
 }
 
 void BuildWaiting(GameObject* box) {
     GameObject* state = Node("3OpenWaiting", box);
-    BoxPicture(state, PresentLook::Waiting);
+    ui::UITexture* picture = BoxPicture(state, PresentLook::Waiting);
     // The remaining time is the control that offers to open the box sooner.
     GameObject* faster =
         Button("BOX_Open_1", state, 0, kControlY, 156, 58, ButtonStyle::Secondary, {}, nullptr);
+    RelayTaps(&picture->gameObject(), faster);
     IconPicture("Icon_Clock", faster, -62, 0, 32, Icon::Clock)->SetDepth(6);
     Label("Label_Regen_Time", faster, 14, 0, "", 22, look::kTextLight, {.bold = true})->SetDepth(6);
 }
@@ -76,8 +79,9 @@ void BuildOpen(GameObject* box) {
     auto bounce = Clip("Ready", true);
     bounce->UniformScale("", {{0, 1, Ease::EaseInOut}, {0.45f, 1.08f, Ease::EaseInOut}, {0.9f, 1}});
     Animate(&picture->gameObject(), {bounce});
-    Button("3BOX_Open", state, 0, kControlY, 150, 58, ButtonStyle::Gold,
-           {.text = "Open!", .term = "Box_Open", .size = 28}, nullptr);
+    GameObject* open = Button("3BOX_Open", state, 0, kControlY, 150, 58, ButtonStyle::Gold,
+                              {.text = "Open!", .term = "Box_Open", .size = 28}, nullptr);
+    RelayTaps(&picture->gameObject(), open);
 }
 
 void BuildBoxes(lobby::LobbyBuild& b) {
@@ -98,7 +102,8 @@ void BuildBoxes(lobby::LobbyBuild& b) {
 
 // The red notice of a coin option the player cannot pay: it shakes in and goes away.
 void BuildNotEnoughCoins(GameObject* parent) {
-    GameObject* notice = Node("not enough coins", parent, 0, -330);
+    // Inside the panel, under the two offers.
+    GameObject* notice = Node("not enough coins", parent, 0, -296);
     Rounded("Pill", notice, 0, 0, 440, 68, Color::Hex(0xE5484D), 34, true)->SetDepth(8);
     IconPicture("Icon", notice, -180, 0, 44, Icon::Coin)->SetDepth(9);
     Term("Label", notice, 20, 0, "Run_NotEnoughCoins", 28, Color::White(), {.bold = true})
@@ -114,16 +119,16 @@ void BuildSpeedUpPopup(lobby::LobbyBuild& b) {
     UIManagerLobby* lobby = b.controller;
     Popup* popup = Popup::Create("Popup_Notice_AD", b.popupLayer, 32);
     GameObject* c = popup->Content();
-    Panel("Back", c, 0, 0, 560, 640);
-    TitleRibbon(c, 0, 312, 400, "Box_SpeedUp_Title");
-    Picture("Picture", c, 0, 170, 170, 170, "lobby/present_2", [] {
+    Panel("Back", c, 0, 0, 560, 700);
+    TitleRibbon(c, 0, 342, 400, "Box_SpeedUp_Title");
+    Picture("Picture", c, 0, 200, 170, 170, "lobby/present_2", [] {
         return content::art::DrawPresentBox(PresentLook::Waiting, 160);
     })->SetDepth(2);
-    Term("Label_Left", c, 0, 62, "Box_TimeLeft", look::kSmallSize, look::kMuted, {.bold = true})
+    Term("Label_Left", c, 0, 92, "Box_TimeLeft", look::kSmallSize, look::kMuted, {.bold = true})
         ->SetDepth(2);
-    Hero("Label_Least_Time", c, 0, 14, "", 52, look::kSecondary)->SetDepth(3);
+    Hero("Label_Least_Time", c, 0, 44, "", 52, look::kSecondary)->SetDepth(3);
 
-    GameObject* coin = Button("Btn_Reduction_Coin", c, 0, -96, 440, 104, ButtonStyle::Gold,
+    GameObject* coin = Button("Btn_Reduction_Coin", c, 0, -66, 440, 104, ButtonStyle::Gold,
                               {.text = "Open now", .term = "Box_OpenNow", .size = 32},
                               LobbyCall(lobby, &UIManagerLobby::DoReductionPresentBoxByCoin));
     ButtonCaption(coin)->transform().SetLocalPosition({-70, 2, 0});
@@ -131,11 +136,11 @@ void BuildSpeedUpPopup(lobby::LobbyBuild& b) {
     Hero("Label_Coin", coin, 150, 2, "0", 36)->SetDepth(6);
 
     GameObject* free = Button(
-        "Btn_Reduction_AD", c, 0, -222, 440, 104, ButtonStyle::Secondary,
-        {.text = "1 hour sooner, free", .term = "Box_OneHourFree", .icon = Icon::Video, .size = 26},
+        "Btn_Reduction_AD", c, 0, -192, 440, 104, ButtonStyle::Secondary,
+        {.text = "1 hour sooner, free", .term = "Box_OneHourFree", .icon = Icon::Video, .size = 30},
         LobbyCall(lobby, &UIManagerLobby::DoReductionPresentBoxByAD));
     (void)free;
-    CloseButton("Btn_Close", c, 250, 290, LobbyCall(lobby, &UIManagerLobby::ClosePopupOpenBox));
+    CloseButton("Btn_Close", c, 250, 320, LobbyCall(lobby, &UIManagerLobby::ClosePopupOpenBox));
     BuildNotEnoughCoins(c);
 }
 
