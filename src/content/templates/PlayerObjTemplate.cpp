@@ -4,6 +4,7 @@
 #include "content/ContentRegistry.h"
 #include "content/art/CharacterArt.h"
 #include "content/art/ItemArt.h"
+#include "content/kit/KeepClear.h"
 #include "content/run/CharacterClips.h"
 #include "content/run/RunArt.h"
 #include "data/ELobyCharacterType.h"
@@ -15,6 +16,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "lobby/AnimListener.h"
 #include "run/Player.h"
+#include "run/UIManager.h"
 #include "ui/UILabel.h"
 #include "ui/UIPanel.h"
 #include "ui/UIStyle.h"
@@ -107,6 +109,14 @@ void BuildEdgeJumpLabel(GameObject& root) {
         label->SetEffect(ui::LabelEffect::Outline, ui::style::kOutline,
                          {layer.outline, layer.outline});
     }
+    // Never over the combo count: where the head carries it into the combo label, it shows
+    // just under that label instead.
+    root.AddComponent<content::kit::KeepClear>()->other = []() -> ui::UIWidget* {
+        UIManager* screen = UIManager::Instance();
+        engine::GameObject* combo = screen ? screen->ComboEffectUI.Get() : nullptr;
+        engine::Transform* back = combo ? combo->transform().Find("Label") : nullptr;
+        return back ? back->gameObject().GetComponent<ui::UIWidget>() : nullptr;
+    };
 }
 
 void BuildPlayerObj(GameObject& root) {
