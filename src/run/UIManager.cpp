@@ -478,12 +478,12 @@ void UIManager::CaptureScreen() {
     RenderToTexture(int(ui::UIRoot::kWidth), int(ui::UIRoot::kHeight));
 }
 
-bool UIManager::RenderToTexture(int renderSizeX, int renderSizeY) {
+bool UIManager::RenderToTexture(int renderSizeX, int renderSizeY, bool* shown) {
     auto camera = [](const Ref<GameObject>& object) {
         return object ? object->GetComponent<engine::Camera>() : nullptr;
     };
     return ScreenCapture::RenderToTexture(camera(GameCamera), camera(UICameraObject), renderSizeX,
-                                          renderSizeY);
+                                          renderSizeY, shown);
 }
 
 // ---------------------------------------------------------------- frame

@@ -90,7 +90,8 @@ public:
     void ShowRewardAd();
     // Capture and share of the screen.
     void CaptureScreen();
-    bool RenderToTexture(int renderSizeX, int renderSizeY);
+    // shown (when given): whether the share sheet (or the picture's folder) opened for it.
+    bool RenderToTexture(int renderSizeX, int renderSizeY, bool* shown = nullptr);
 
     // Called by the reward grant.
     void DoContinue();

@@ -12,10 +12,10 @@
 #include "RunSceneFixture.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
-#include "run/RewardManager.h"
 #include "online/device/ScreenCapture.h"
 #include "online/device/Vibrator.h"
 #include "platform/device/DeviceServices.h"
+#include "run/RewardManager.h"
 
 using platform::device::LocalDeviceServices;
 
@@ -96,13 +96,22 @@ TEST_F(DeviceServices, ShareOpensTheFolderOfAnExistingFileOnly) {
     const std::vector<std::string>& opened = session->opened;
     std::filesystem::path file = ScreenCapture::CaptureFile();
     EXPECT_EQ(file, std::filesystem::path(folder.string() + "/MyImage.png"));
-    platform::device::Services().ShareImage(file, "Test Share", "....");
+    EXPECT_FALSE(platform::device::Services().ShareImage(file, "Test Share", "...."));
     EXPECT_TRUE(opened.empty()) << "nothing to share yet";
     std::ofstream(file) << "png";
-    platform::device::Services().ShareImage(file, "Test Share", "....");
+    EXPECT_TRUE(platform::device::Services().ShareImage(file, "Test Share", "....")) << "opened";
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], LocalDeviceServices::FolderUrl(folder));
     EXPECT_EQ(opened[0].rfind("file:///", 0), 0u);
+}
+
+// Where nothing can open the picture's folder (the stand-in, a desktop without a file
+// manager), sharing says so: the picture is saved, nothing was opened.
+TEST_F(DeviceServices, ShareSaysNothingOpenedWhenNothingCouldOpenTheFolder) {
+    platform::device::UseServices(std::make_shared<LocalDeviceServices>());
+    std::filesystem::path file = ScreenCapture::CaptureFile();
+    std::ofstream(file) << "png";
+    EXPECT_FALSE(platform::device::Services().ShareImage(file, "Test Share", "...."));
 }
 
 TEST(DeviceUrl, FolderUrlEscapesEverythingButPlainPathCharacters) {

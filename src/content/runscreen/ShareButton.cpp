@@ -13,9 +13,13 @@ namespace content::runscreen {
 namespace {
 
 void Capture(UIManager& screen) {
-    // UIManager's capture, whose result its handler does not report.
-    bool saved = screen.RenderToTexture(int(ui::UIRoot::kWidth), int(ui::UIRoot::kHeight));
-    kit::Toast::ShowTerm(saved ? "Toast_ShareReady" : "Toast_ShareFailed");
+    // UIManager's capture, whose result its handler does not report. It says what happened:
+    // saved and opened, saved only (nothing could open it), or not saved.
+    bool opened = false;
+    bool saved = screen.RenderToTexture(int(ui::UIRoot::kWidth), int(ui::UIRoot::kHeight), &opened);
+    kit::Toast::ShowTerm(!saved   ? "Toast_ShareFailed"
+                         : opened ? "Toast_ShareReady"
+                                  : "Toast_ShareSaved");
 }
 
 }  // namespace

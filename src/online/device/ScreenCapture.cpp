@@ -15,7 +15,8 @@ std::filesystem::path ScreenCapture::CaptureFile() {
 }
 
 bool ScreenCapture::RenderToTexture(engine::Camera* gameCamera, engine::Camera* uiCamera,
-                                    int renderSizeX, int renderSizeY) {
+                                    int renderSizeX, int renderSizeY, bool* shown) {
+    if (shown) *shown = false;
     renderSizeX = std::clamp(renderSizeX, 1, kImageWidth);
     renderSizeY = std::clamp(renderSizeY, 1, kImageHeight);
     auto target = std::make_shared<engine::RenderTexture>("Capture", renderSizeX, renderSizeY);
@@ -49,7 +50,8 @@ bool ScreenCapture::RenderToTexture(engine::Camera* gameCamera, engine::Camera* 
         engine::LogError("Capture: " + file.string() + " could not be written");
         return false;
     }
-    platform::device::Services().ShareImage(file, "Test Share", "....");
+    bool opened = platform::device::Services().ShareImage(file, "Test Share", "....");
+    if (shown) *shown = opened;
     return true;
 }
 

@@ -19,9 +19,10 @@ public:
 
     // Renders the game camera, then the UI camera, into a renderSizeX x renderSizeY target,
     // writes the PNG (replacing an earlier one) and opens the share sheet. False, with a logged
-    // reason, when nothing could be rendered or written (nothing is shared then).
+    // reason, when nothing could be rendered or written (nothing is shared then). shown, when
+    // given, tells whether the share sheet (or the picture's folder) opened for it.
     static bool RenderToTexture(engine::Camera* gameCamera, engine::Camera* uiCamera,
-                                int renderSizeX, int renderSizeY);
+                                int renderSizeX, int renderSizeY, bool* shown = nullptr);
 
     // Offers a file to the share sheet directly.
     static void OnShareImage(const std::filesystem::path& path, std::string_view title,

@@ -49,7 +49,7 @@ void LocalDeviceServices::VibratePattern(const std::vector<int64_t>& pattern, in
     // A desktop rumble has no patterns: the first pulse stands for the whole pattern.
     int64_t first = pattern.size() > 1 ? pattern[1] : (pattern.empty() ? 0 : pattern[0]);
     engine::LogDebug("Vibrate pattern of " + std::to_string(pattern.size()) + " steps, repeat " +
-                std::to_string(repeat));
+                     std::to_string(repeat));
     Vibrate(first);
 }
 
@@ -92,16 +92,18 @@ std::string LocalDeviceServices::FolderUrl(const std::filesystem::path& folder) 
     return url;
 }
 
-void LocalDeviceServices::ShareImage(const std::filesystem::path& file, std::string_view subject,
+bool LocalDeviceServices::ShareImage(const std::filesystem::path& file, std::string_view subject,
                                      std::string_view text) {
     std::error_code ec;
     bool exists = std::filesystem::is_regular_file(file, ec);
     engine::LogDebug("Share \"" + std::string(subject) + "\" \"" + std::string(text) +
-                "\": " + file.string() + (exists ? "" : " (missing)"));
-    if (!exists) return;
+                     "\": " + file.string() + (exists ? "" : " (missing)"));
+    if (!exists) return false;
     // The folder opens in the desktop's file manager; nothing is handed to a shell.
     std::string url = FolderUrl(file.parent_path());
-    if (!OpenUrl(url)) engine::Log("Share: open " + url + " to find the picture");
+    if (OpenUrl(url)) return true;
+    engine::Log("Share: open " + url + " to find the picture");
+    return false;
 }
 
 std::filesystem::path LocalDeviceServices::PersistentDataPath() const {

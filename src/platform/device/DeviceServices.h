@@ -25,8 +25,9 @@ public:
     // Returns at once; the outcome is seen at the next check.
     virtual void RequestPermission(std::string_view permission) = 0;
 
-    // Offers an image file to the share sheet with a subject and a text.
-    virtual void ShareImage(const std::filesystem::path& file, std::string_view subject,
+    // Offers an image file to the share sheet with a subject and a text. False when nothing
+    // could be opened for it (no share sheet, no file manager): the file is only saved.
+    virtual bool ShareImage(const std::filesystem::path& file, std::string_view subject,
                             std::string_view text) = 0;
 
     // The app's persistent data folder (captures are written there).
@@ -51,7 +52,7 @@ public:
     void Cancel() override;
     bool HasPermission(std::string_view permission) const override;
     void RequestPermission(std::string_view permission) override;
-    void ShareImage(const std::filesystem::path& file, std::string_view subject,
+    bool ShareImage(const std::filesystem::path& file, std::string_view subject,
                     std::string_view text) override;
     std::filesystem::path PersistentDataPath() const override;
 
