@@ -403,4 +403,39 @@ TEST_F(ScreenLooks, ListArrowsClearTheCardsAndSwitchesKeepTheirIcon) {
     }
 }
 
+// The speed-up popup's "not enough coins" notice shows inside its window, not across its edge.
+TEST_F(ScreenLooks, TheSpeedUpPopupsNoticeStaysInsideItsWindow) {
+    PrepareLobby(store());
+    Load();
+    GameObject* popup = Find("Popup_Notice_AD");
+    ASSERT_NE(popup, nullptr);
+    content::kit::Popup::Of(popup)->Show();
+    Step(30);
+    GameObject* notice = Util::FindChild(popup, "not enough coins");
+    notice->SetActive(true);
+    Step();
+    PixelRect window = RectOf(Util::FindChild(popup, "Back")->GetComponent<ui::UIWidget>());
+    PixelRect pill = RectOf(Util::FindChild(notice, "Pill")->GetComponent<ui::UIWidget>());
+    EXPECT_GE(pill.y0, window.y0 + 8);
+    EXPECT_LE(pill.y1, window.y1 - 8);
+    EXPECT_GE(pill.x0, window.x0 + 8);
+    EXPECT_LE(pill.x1, window.x1 - 8);
+}
+
+// The centre plate's "Jump LV · Speed LV" line follows a language switch.
+TEST_F(ScreenLooks, TheCentreLevelsLineFollowsTheLanguage) {
+    PrepareLobby(store());
+    Load();
+    Step(5);
+    auto text = [&] { return Find("Label_Center_Levels")->GetComponent<ui::UILabel>()->Text(); };
+    EXPECT_EQ(text().rfind("Jump", 0), 0u) << text();
+    for (const char* language : {"Korean", "Japan", "China", "English"}) {
+        ui::Localization::SetLanguage(language);
+        Step(2);
+        std::string pattern = ui::Localization::Get("Loby_Levels", language);
+        std::string prefix = pattern.substr(0, pattern.find("{0}"));
+        EXPECT_EQ(text().rfind(prefix, 0), 0u) << language << ": " << text();
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 // game draws an existing one belongs here. Each header says which part of the look it makes.
 #include "content/kit/Button.h"
 #include "content/kit/Counter.h"
+#include "content/kit/KeepClear.h"
 #include "content/kit/Label.h"
 #include "content/kit/LazyTexture.h"
 #include "content/kit/ListEntry.h"
@@ -17,5 +18,6 @@
 #include "content/kit/Picture.h"
 #include "content/kit/Popup.h"
 #include "content/kit/Ribbon.h"
+#include "content/kit/TapRelay.h"
 #include "content/kit/Timer.h"
 #include "content/kit/Toast.h"

@@ -11,11 +11,13 @@
 #include "content/runscreen/SaucerPrompt.h"
 #include "content/runscreen/ShareButton.h"
 #include "data/ELobyCharacterType.h"
+#include "engine/Behaviour.h"
 #include "run/Player.h"
 #include "run/ReadyGo.h"
 #include "run/RewardManager.h"
 #include "run/UIManager.h"
 #include "ui/UICamera.h"
+#include "ui/UILocalize.h"
 #include "ui/UIPanel.h"
 #include "ui/UIProgressBar.h"
 #include "ui/UIRoot.h"
@@ -328,6 +330,21 @@ void BuildContinue(UIManager& s, GameObject* root) {
     s.ContinueUI = Ref<GameObject>(&popup->gameObject());
 }
 
+// The result card's title praises a climb, not a run that never left the ground.
+class ResultTitle : public engine::Behaviour {
+public:
+    static constexpr float kPraisedHeight = 1.0f;  // metres
+    Ref<UIManager> screen;
+    void LateUpdate() override {
+        UIManager* s = screen.Get();
+        auto* localize = GetComponent<ui::UILocalize>();
+        if (!s || !localize) return;
+        const char* term =
+            s->CurrentJumpMax >= kPraisedHeight ? "Run_ResultTitle" : "Run_ResultTitleTry";
+        if (localize->Key() != term) localize->SetKey(term);
+    }
+};
+
 void BuildRetry(UIManager& s, GameObject* root) {
     Popup* popup = Popup::Create("Retry", root, 42, 0.5f);
     // The panel rises in with its own clip (the end of which UIManager waits for).
@@ -336,8 +353,10 @@ void BuildRetry(UIManager& s, GameObject* root) {
     ui::UIWidget* panelWidget = Group("GameObject", retry, 0, 0, 640, 1000);
     GameObject* panel = &panelWidget->gameObject();
     Panel("Panel", panel, 0, 10, 640, 1010);
-    Localize(Label("Title", panel, 0, 450, "Nice climb!", look::kTitleSize, kCoral, {.bold = true}),
-             "Run_ResultTitle");
+    ui::UILabel* title = Localize(
+        Label("Title", panel, 0, 450, "Nice climb!", look::kTitleSize, kCoral, {.bold = true}),
+        "Run_ResultTitle");
+    title->gameObject().AddComponent<ResultTitle>()->screen = Ref<UIManager>(&s);
     auto* height = Localize(Hero("Label_Score", panel, 0, 355, "0M", 104, Color::White(), 6), "0M");
     s.RetryUICurrentScore = Ref<GameObject>(&height->gameObject());
     IconPicture("Icon_Best", panel, -110, 265, 48, Icon::Trophy);

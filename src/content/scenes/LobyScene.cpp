@@ -20,6 +20,7 @@
 #include "lobby/UIManagerLobby.h"
 #include "online/device/scPermission.h"
 #include "run/RewardManager.h"
+#include "ui/Localization.h"
 #include "ui/UILocalize.h"
 #include "ui/UIPanel.h"
 #include "ui/UIRoot.h"
@@ -46,6 +47,22 @@ public:
         bool ready = !t->ActiveSelf();
         if (c->ActiveSelf() != ready) c->SetActive(ready);
     }
+};
+
+// The centre plate's texts are composed by the controller (name, "Jump LV · Speed LV"), not
+// terms: after a language switch it composes them again.
+class FollowLanguage : public engine::Behaviour {
+public:
+    engine::Ref<UIManagerLobby> lobby;
+    void Start() override { seen_ = ui::Localization::Version(); }
+    void LateUpdate() override {
+        if (ui::Localization::Version() == seen_) return;
+        seen_ = ui::Localization::Version();
+        if (UIManagerLobby* l = lobby.Get()) l->RefreshCenterInfo();
+    }
+
+private:
+    uint64_t seen_ = 0;
 };
 
 // Layout rows (reference pixels, origin at the screen centre, y up).
@@ -82,6 +99,7 @@ void BuildTitle(LobbyBuild& b) {
 
 void BuildCenterInfo(LobbyBuild& b, UIManagerLobby* lobby) {
     GameObject* info = Node("CenterInfo", b.uiRoot, 0, kInfoY);
+    info->AddComponent<FollowLanguage>()->lobby = engine::Ref<UIManagerLobby>(lobby);
     Rounded("Plate", info, 0, 0, 470, 96, look::kPanel, 48, true);
     ui::UILabel* name =
         Label("Label_Center_Name", info, 0, 16, "", 38, look::kText, {.bold = true});
