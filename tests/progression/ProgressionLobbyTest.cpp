@@ -7,7 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "content/effects/RevealGlint.h"
 #include "data/DataManager.h"
+#include "effects/GameFx.h"
+#include "effects/scFxFromGlintOutCam.h"
 #include "engine/animation/Animator.h"
 #include "lobby/AchievementItem.h"
 #include "lobby/GachaView.h"
@@ -152,6 +155,39 @@ TEST_F(ProgressionLobby, ATapOnTheBoxPictureActsAsItsControl) {
     Step(30);
     tapPicture(2, "4OpenBox");
     EXPECT_TRUE(Shown("Ingame_Ghatcha")) << "the open box opens";
+}
+
+// The gacha's reveal and the got-character popup each show a glint through the stage in front
+// of the UI (the lobby's effect stages are there for them); with the effects off, none.
+TEST_F(ProgressionLobby, TheRevealAndTheNewFriendShowAGlint) {
+    auto glints = [] {
+        int n = 0;
+        for (auto* fx : engine::World::Get().FindObjectsOfType<scFxFromGlintOutCam>())
+            n += fx->MyOnlyPrefab == content::effects::RevealGlint::kStageTemplate &&
+                 fx->CurrentPlayingObject;
+        return n;
+    };
+    for (bool off : {false, true}) {
+        engine::World::Get().Reset();
+        GameFx::SetEffectsOff(off);
+        store().SetInt("PresentBoxState0", 3);
+        Load();
+        PressBox(0, "3BOX_Open");
+        int seen = 0;
+        for (int i = 0; i < 150; ++i) {
+            Step();
+            seen = std::max(seen, glints());
+        }
+        EXPECT_EQ(seen > 0, !off) << "gacha, effects off " << off;
+        lobby()->ShowGetCharacter(ELobyCharacterType::Dog);
+        seen = 0;
+        for (int i = 0; i < 60; ++i) {
+            Step();
+            seen = std::max(seen, glints());
+        }
+        EXPECT_EQ(seen > 0, !off) << "new friend, effects off " << off;
+    }
+    GameFx::SetEffectsOff(false);
 }
 
 TEST_F(ProgressionLobby, ABoxWhoseTimePassedWhileClosedOpensOnTheFirstFrame) {

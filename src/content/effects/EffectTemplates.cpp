@@ -5,6 +5,7 @@
 // pool. Warm whites and golds, short and soft: a reward, not a flash.
 #include "content/ContentRegistry.h"
 #include "content/art/ItemArt.h"
+#include "content/effects/RevealGlint.h"
 #include "content/kit/LazyTexture.h"
 #include "effects/GameFx.h"
 #include "effects/scFxAutoReturn.h"
@@ -20,6 +21,7 @@
 
 namespace {
 
+using content::effects::RevealGlint;
 using engine::Color;
 using engine::GameObject;
 using engine::ParticleSettings;
@@ -123,6 +125,22 @@ void BuildFeverBurst(GameObject& root) {
     root.AddComponent<scFxAutoReturn>();
 }
 
+// A prize revealed: white and gold sparkles bursting out of a soft flash, added light in front
+// of the whole UI (popups included), about two thirds of a second.
+void BuildRevealGlint(GameObject& root) {
+    SparkRing(root, {0, 0, 0},
+              {26,
+               {1.8f, 3.4f},
+               {0.4f, 0.7f},
+               {0.25f, 0.55f},
+               {Color::Hex(0xFFFFFF), Color::Hex(0xFFE37A)},
+               0.4f,
+               0.0f,
+               true});
+    Flash(root, {0, 0, 0}, 3.2f, Color::Hex(0xFFF3C0, 0.55f), 0.4f, true);
+    root.AddComponent<scFxAutoReturn>();
+}
+
 // A UI object showing a stage effect through a layer of the front panel.
 template <class Fx>
 void StageEffect(GameObject& root, std::string_view stageTemplate) {
@@ -183,6 +201,12 @@ const content::TemplateRegistration kUiFeverBurst(std::string(GameFx::kFeverBurs
                                                       StageEffect<scFxFromGlintOutCam_Additive>(
                                                           root, "Effects/FeverBurst");
                                                   });
+const content::TemplateRegistration kRevealGlint(std::string(RevealGlint::kStageTemplate),
+                                                 &BuildRevealGlint);
+const content::TemplateRegistration kUiRevealGlint(
+    std::string(RevealGlint::kTemplate), [](GameObject& root) {
+        StageEffect<scFxFromGlintOutCam_Additive_FrontOfUI>(root, RevealGlint::kStageTemplate);
+    });
 const content::TemplateRegistration kCoinSpark("UIPrefab/Fx_Spark_Coin", [](GameObject& root) {
     Spark2D(root, Color::Hex(0xFFC93C), 36);
 });

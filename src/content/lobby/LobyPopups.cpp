@@ -6,6 +6,7 @@
 #include "content/art/GachaArt.h"
 #include "content/art/ItemArt.h"
 #include "content/art/LobbyArt.h"
+#include "content/effects/RevealGlint.h"
 #include "content/kit/Kit.h"
 #include "content/lobby/LobyScreens.h"
 #include "engine/animation/AnimationClip.h"
@@ -151,6 +152,10 @@ void BuildGotCharacter(LobbyBuild& b) {
     got->UniformScale(
         "Body/Frame",
         {{0, 0.2f}, {0.15f, 0.2f, Ease::EaseOut}, {0.45f, 1.12f, Ease::EaseInOut}, {0.6f, 1}});
+    // The new friend arrives in a glint as it reaches full size.
+    got->Event(0.4f, std::string(content::effects::RevealGlint::kEvent));
+    popup->AddComponent<content::effects::RevealGlint>()->at =
+        engine::Ref<GameObject>(&view->gameObject());
     Animate(popup, {got});
     lobby->GetCharacterPopUp = engine::Ref<GameObject>(popup);
 }

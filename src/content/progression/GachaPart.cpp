@@ -3,6 +3,7 @@
 // was shown; a tap after the burst clears it at once.
 #include "content/art/GachaArt.h"
 #include "content/art/ItemArt.h"
+#include "content/effects/RevealGlint.h"
 #include "content/kit/Kit.h"
 #include "content/lobby/LobbyParts.h"
 #include "lobby/AnimListener.h"
@@ -49,6 +50,7 @@ engine::AnimationClipPtr BoxClip() {
         .PositionY("Lid", {{0, 0}, {1.12f, 0, Ease::EaseOut}, {r + 0.05f, 320}})
         .RotationZ("Lid", {{0, 0}, {1.12f, 0, Ease::EaseOut}, {r + 0.05f, 40}})
         .Alpha("Lid", {{0, 1}, {1.2f, 1}, {r + 0.05f, 0}})
+        .Event(r - 0.02f, std::string(content::effects::RevealGlint::kEvent))
         .Event(r, "DoGacha");
     return clip;
 }
@@ -85,9 +87,9 @@ void BuildGachaView(lobby::LobbyBuild& b) {
     auto* skip = catcher->gameObject().AddComponent<ui::UIButton>();
     skip->onClick.push_back(ui::EventDelegate::Bind(view, Call(gacha, "Skip")));
 
-    Picture("Rays", view, 0, kBoxY, 700, 700, "gacha/rays", [] {
-        return content::art::DrawGachaRays(512);
-    })->SetDepth(1);
+    ui::UITexture* rays = Picture("Rays", view, 0, kBoxY, 700, 700, "gacha/rays",
+                                  [] { return content::art::DrawGachaRays(512); });
+    rays->SetDepth(1);
     Picture("Burst", view, 0, kBoxY, 320, 320, "gacha/burst", [] {
         return content::art::DrawSparkleEffect(256, Color::Hex(0xFFF3A8));
     })->SetDepth(5);
@@ -101,6 +103,10 @@ void BuildGachaView(lobby::LobbyBuild& b) {
     })->SetDepth(3);
     Animate(box, {BoxClip()});
     box->AddComponent<AnimListener>();
+    // The glint bursts where the gift opens; it follows the rays there, which stay when the
+    // opened gift hides itself.
+    box->AddComponent<content::effects::RevealGlint>()->at =
+        engine::Ref<GameObject>(&rays->gameObject());
 
     Animate(view, {ViewClip()});
     view->SetActive(false);
