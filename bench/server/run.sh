@@ -221,12 +221,18 @@ if wants board-https; then
   board_json="$(curl -s --cacert "$work/certs/ca.crt" "https://localhost:$port/" \
     -d '{"service":"GetBoard","param":{"board":"all","limit":50}}')"
   stop_server
+  # nginx takes at most 4 kB a parameter: the text goes in pieces of variables.
+  pieces="" sets=""
+  for ((i = 0; i < ${#board_json}; i += 3000)); do
+    sets="$sets      set \$b$i '${board_json:i:3000}';"$'\n'
+    pieces="$pieces\$b$i"
+  done
   cat >"$work/nginx/board.conf" <<NGINX
   server {
     listen 127.0.0.1:18444 ssl reuseport;
     location / {
       default_type application/json;
-      return 200 '$board_json';
+$sets      return 200 "$pieces";
     }
   }
 NGINX
