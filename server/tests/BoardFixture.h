@@ -1,5 +1,7 @@
 #pragma once
 // The server with its shared boards switched on, re-playing runs with the fake verifier.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -35,12 +37,33 @@ struct FakeRun {
     std::string Base64() const { return platform::codec::Base64Encode(Bytes()); }
 };
 
+// The fake verifier as a program the server can start: itself, or (with extra arguments, or
+// in a cross build, where it runs under the emulator) a script in `dir` that starts it.
+inline std::string FakeVerifierCommand(const TempDir& dir, const std::string& name,
+                                       const std::string& extraArgs = "") {
+    auto launcher = ProgramLauncher();
+    if (launcher.empty() && extraArgs.empty()) return FAKE_VERIFIER;
+    std::string script = "#!/bin/sh\nexec";
+    for (const auto& word : launcher) script += " '" + word + "'";
+    script += " '" FAKE_VERIFIER "' \"$@\" " + extraArgs + "\n";
+    std::string path = dir.File(name);
+    std::ofstream(path) << script;
+    ::chmod(path.c_str(), 0755);
+    return path;
+}
+
+// The emulator reserves more address space than a limit for the verifier allows.
+inline bool VerifierUnderEmulator() {
+    return !ProgramLauncher().empty();
+}
+
 class BoardServerTest : public ServerTest {
 protected:
     std::string ConfigToml() const override {
         std::ofstream(dir_.File("daily.secret")) << DailySecret() << "\n";
-        return std::string(kTestLimits) + "\n[board]\nverifier = \"" FAKE_VERIFIER "\"\n" +
-               "daily_secret_file = \"" + dir_.File("daily.secret") + "\"\n" + BoardToml();
+        return std::string(kTestLimits) + "\n[board]\nverifier = \"" +
+               FakeVerifierCommand(dir_, "verifier") + "\"\n" + "daily_secret_file = \"" +
+               dir_.File("daily.secret") + "\"\n" + BoardToml();
     }
     // More [board] settings.
     virtual std::string BoardToml() const {

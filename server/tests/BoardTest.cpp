@@ -201,13 +201,12 @@ TEST_P(BoardTest, OperatorShowsRemovesAndReverifiesTheBoards) {
     EXPECT_EQ(b["account"], "bob");
     EXPECT_EQ(Admin({"board", "show", "month"}).exitCode, 2);
 
-    CommandResult ok = Admin({"board", "reverify", "--verifier", FAKE_VERIFIER});
+    std::string verifier = FakeVerifierCommand(dir_, "verifier");
+    CommandResult ok = Admin({"board", "reverify", "--verifier", verifier});
     EXPECT_EQ(ok.exitCode, 0) << ok.out;
     EXPECT_NE(ok.out.find(R"({"checked":2,"mismatches":0})"), std::string::npos) << ok.out;
     // A build whose simulation gives other heights: every stored run is reported.
-    std::string newer = dir_.File("newer-build");
-    std::ofstream(newer) << "#!/bin/sh\nexec " FAKE_VERIFIER " \"$@\" --height-offset 5\n";
-    ::chmod(newer.c_str(), 0755);
+    std::string newer = FakeVerifierCommand(dir_, "newer-build", "--height-offset 5");
     CommandResult bad = Admin({"board", "reverify", "--verifier", newer});
     EXPECT_EQ(bad.exitCode, 1) << bad.out;
     EXPECT_NE(bad.out.find(R"("stored_height_mm":2500)"), std::string::npos) << bad.out;
@@ -221,7 +220,7 @@ TEST_P(BoardTest, OperatorShowsRemovesAndReverifiesTheBoards) {
     json all = Board("all");
     ASSERT_EQ(all["entries"].size(), 1u);
     EXPECT_EQ(all["entries"][0]["height_mm"], 1500);
-    EXPECT_NE(Admin({"board", "reverify", "--verifier", FAKE_VERIFIER}).out.find(R"("checked":1)"),
+    EXPECT_NE(Admin({"board", "reverify", "--verifier", verifier}).out.find(R"("checked":1)"),
               std::string::npos);
     // Deleting an account deletes its board rows too.
     EXPECT_EQ(Admin({"account", "delete", "bob"}).exitCode, 0);

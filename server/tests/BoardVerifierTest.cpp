@@ -12,8 +12,9 @@ using nlohmann::json;
 class BoardVerifierTest : public BoardServerTest {
 protected:
     std::string BoardToml() const override {
-        return "min_elapsed_ratio = 0\nverifier_seconds = 2\nverifier_memory_mb = 512\n"
-               "verifier_threads = 1\nverifier_queue = 1\nsubmissions_per_minute = 100000\n";
+        return std::string("min_elapsed_ratio = 0\nverifier_seconds = 2\n") +
+               "verifier_memory_mb = " + (VerifierUnderEmulator() ? "0" : "512") +
+               "\nverifier_threads = 1\nverifier_queue = 1\nsubmissions_per_minute = 100000\n";
     }
 };
 
@@ -24,6 +25,7 @@ TEST_P(BoardVerifierTest, HostileReplaysCostOneVerificationAndTheServerCarriesOn
         {"closed-hang", {503, "verifier_timeout"}}, {"hog", {500, "verifier_failed"}},
     };
     for (const auto& [act, want] : acts) {
+        if (VerifierUnderEmulator() && std::string(act) == "hog") continue;  // no limit to hit
         auto [ticket, seed] = Start("eve");
         FakeRun run;
         run.seed = seed;

@@ -196,10 +196,9 @@ std::string ServerBinary() {
     return other && *other ? other : SERVER_BINARY;
 }
 
-namespace {
-// The command line start of the program: in a cross build the emulator the tests run under
-// (its words separated by '|'), since the kernel cannot start the program itself.
-std::vector<std::string> ServerCommand() {
+// In a cross build the emulator the tests run under (its words separated by '|'), since the
+// kernel cannot start the program itself.
+std::vector<std::string> ProgramLauncher() {
     std::vector<std::string> argv;
     std::string_view launcher = SERVER_LAUNCHER;
     while (!launcher.empty()) {
@@ -207,6 +206,13 @@ std::vector<std::string> ServerCommand() {
         argv.emplace_back(launcher.substr(0, bar));
         launcher.remove_prefix(bar == std::string_view::npos ? launcher.size() : bar + 1);
     }
+    return argv;
+}
+
+namespace {
+// The command line start of the program.
+std::vector<std::string> ServerCommand() {
+    std::vector<std::string> argv = ProgramLauncher();
     argv.push_back(ServerBinary());
     return argv;
 }

@@ -36,6 +36,8 @@ struct CommandResult {
 // Runs a program (no shell) to its end; stdout and stderr together.
 CommandResult RunProgram(const std::vector<std::string>& argv);
 CommandResult RunServerCommand(const std::vector<std::string>& args);
+// What starts a program of this build: nothing natively, the emulator in a cross build.
+std::vector<std::string> ProgramLauncher();
 
 // One throwaway cluster per test process, started on first use and stopped at exit. Each
 // caller gets a database of its own.
