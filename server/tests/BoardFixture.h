@@ -61,10 +61,12 @@ class BoardServerTest : public ServerTest {
 protected:
     std::string ConfigToml() const override {
         std::ofstream(dir_.File("daily.secret")) << DailySecret() << "\n";
-        return std::string(kTestLimits) + "\n[board]\nverifier = \"" +
-               FakeVerifierCommand(dir_, "verifier") + "\"\n" + "daily_secret_file = \"" +
-               dir_.File("daily.secret") + "\"\n" + BoardToml();
+        return std::string(kTestLimits) + "\n[board]\nverifier = \"" + VerifierProgram() +
+               "\"\n" + "daily_secret_file = \"" + dir_.File("daily.secret") + "\"\n" +
+               BoardToml();
     }
+    // What re-plays the runs.
+    virtual std::string VerifierProgram() const { return FakeVerifierCommand(dir_, "verifier"); }
     // More [board] settings.
     virtual std::string BoardToml() const {
         return "min_elapsed_ratio = 0\nverifier_seconds = 3\nsubmissions_per_minute = 100000\n";
