@@ -173,7 +173,8 @@ void BuildIconRow(LobbyBuild& b, UIManagerLobby* lobby) {
     ring->SetFillAmount(1);
     ring->SetDepth(5);
 
-    // Ready: a gold ring around the gift and a "Ready!" tag over it, gently pulsing.
+    // Ready: a gold ring around the gift and a "Ready!" tag over it that pop in when it becomes
+    // ready (once: an idle lobby is not redrawn for it every frame).
     GameObject* cue = Node("Ready", bonus, 0, 0);
     ui::UISprite* glow = Rounded("Glow", cue, 0, 0, 120, 120, Color::Clear(), 60, false);
     glow->SetShape(ui::SpriteShape::Circle);
@@ -187,10 +188,10 @@ void BuildIconRow(LobbyBuild& b, UIManagerLobby* lobby) {
     word->SetOverflow(ui::Overflow::ShrinkToLine);
     word->SetSize(100, 32);
     word->SetDepth(8);
-    auto pulse = Clip("Pulse", true);
-    pulse->UniformScale(
-        "", {{0, 1, engine::Ease::EaseInOut}, {0.5f, 1.08f, engine::Ease::EaseInOut}, {1.0f, 1}});
-    Animate(cue, {pulse});
+    auto pop = Clip("Pop");
+    pop->UniformScale(
+        "", {{0, 0.6f, engine::Ease::EaseOut}, {0.25f, 1.12f, engine::Ease::EaseInOut}, {0.4f, 1}});
+    Animate(cue, {pop});
     cue->SetActive(false);
     auto* follow = bonus->AddComponent<ReadyCue>();
     follow->timer = engine::Ref<GameObject>(&timer->gameObject());
