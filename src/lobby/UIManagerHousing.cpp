@@ -6,6 +6,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
+#include "lobby/HousingNames.h"
 #include "ui/UILabel.h"
 
 namespace {
@@ -38,7 +39,8 @@ int UIManagerHousing::ShownLevel(int storedLevel) {
 }
 
 void UIManagerHousing::Start() {
-    CoinNum = engine::Ref<engine::GameObject>(Util::FindChild(&gameObject(), "Coin_Num"));
+    CoinNum =
+        engine::Ref<engine::GameObject>(Util::FindChild(&gameObject(), housing_names::kCoinNum));
     if (!engine::PlayerPrefs::HasKey(kLevelKey)) Util::SetPrefsValueInt(kLevelKey, 1);
     UpdateHousing();
 }
@@ -48,16 +50,16 @@ void UIManagerHousing::UpdateHousing() {
         label->SetText(std::to_string(Util::GetPrefsValueInt("Coin")));
     int shown = ShownLevel(Util::GetPrefsValueInt(kLevelKey));
     engine::GameObject* self = &gameObject();
-    if (auto* levelObject = Util::FindChild(self, "Label_Housing_LV")) {
+    if (auto* levelObject = Util::FindChild(self, housing_names::kLevelLabel)) {
         if (auto* label = levelObject->GetComponent<ui::UILabel>())
             label->SetText("Lv. " + std::to_string(shown));
     }
     if (shown < kMaxLevel) {
         for (int n = 1; n < kMaxLevel; ++n)
-            SetShown(Util::FindChild(self, "Button_LV_" + std::to_string(n)), false);
-        SetShown(Util::FindChild(self, "Button_LV_" + std::to_string(shown)), true);
+            SetShown(Util::FindChild(self, housing_names::LevelButton(n)), false);
+        SetShown(Util::FindChild(self, housing_names::LevelButton(shown)), true);
     } else {
-        SetShown(Util::FindChild(self, "UpGrade_Lv"), false);
+        SetShown(Util::FindChild(self, housing_names::kUpgradeArea), false);
     }
     for (int k = 1; k < kMaxLevel; ++k) SetShown(LV[k].Get(), false);
     for (int k = 0; k < shown; ++k) SetShown(LV[k].Get(), true);
@@ -73,7 +75,7 @@ void UIManagerHousing::ProcessLevelUp(int Level) {
     UpdateHousing();
     if (engine::GameObject* stage = LV[Level].Get()) {
         if (auto* animator = stage->GetComponent<engine::Animator>())
-            animator->Play("housing_lV" + std::to_string(Level + 1));
+            animator->Play(housing_names::LevelUpState(Level + 1));
     }
     SetShown(LV_F[Level].Get(), true);
 }
@@ -90,7 +92,7 @@ void UIManagerHousing::BackToLoby() {
 }
 
 bool UIManagerHousing::HandleEvent(std::string_view name) {
-    if (name != "BackToLoby") return false;
+    if (name != housing_names::kBackToLobby) return false;
     BackToLoby();
     return true;
 }

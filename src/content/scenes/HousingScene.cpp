@@ -15,6 +15,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/render/SpriteRenderer.h"
+#include "lobby/HousingNames.h"
 #include "lobby/UIManagerHousing.h"
 #include "lobby/scHousingCamera.h"
 #include "ui/EventDelegate.h"
@@ -103,7 +104,7 @@ GameObject* BuildStage(GameObject* house, int k) {
     // pop (two levels bought in quick succession) starts its idle state and settles at once.
     auto idle = Clip("housing_idle");
     idle->Scale("", {{0, {1, 1, 1}}}).Alpha("", {{0, 1}});
-    auto pop = Clip("housing_lV" + std::to_string(k + 1));
+    auto pop = Clip(housing_names::LevelUpState(k + 1));
     pop->Scale("", {{0, {1.0f, 0.2f, 1}, Ease::EaseOut},
                     {0.25f, {0.92f, 1.15f, 1}, Ease::EaseInOut},
                     {0.42f, {1.06f, 0.94f, 1}, Ease::EaseInOut},
@@ -148,13 +149,14 @@ void BuildHouse(UIManagerHousing* housing) {
 
 void BuildTopBar(GameObject* root, UIManagerHousing* housing) {
     IconButton("Btn_Back", root, -290, 560, 96, Icon::ArrowLeft, ButtonStyle::Secondary, {},
-               Call(housing, "BackToLoby"));
+               Call(housing, std::string(housing_names::kBackToLobby)));
     Localize(Hero("Label_Title", root, 0, 578, "My House", 46), "Housing_Title");
-    Hero("Label_Housing_LV", root, 0, 524, "Lv. 1", 32, Color::Hex(0xFFE58A), 3);
+    Hero(housing_names::kLevelLabel, root, 0, 524, "Lv. 1", 32, Color::Hex(0xFFE58A), 3);
     Pill("Coin_Box", root, 240, 560, 200, 76, look::kPanel);
     IconPicture("Icon_Coin", root, 172, 560, 58, Icon::Coin)->SetDepth(2);
     // Right of the icon; a large total shrinks rather than run into it.
-    ui::UILabel* coins = Label("Coin_Num", root, 272, 558, "0", 36, look::kText, {.bold = true});
+    ui::UILabel* coins =
+        Label(housing_names::kCoinNum, root, 272, 558, "0", 36, look::kText, {.bold = true});
     coins->SetOverflow(ui::Overflow::ShrinkToLine);
     coins->SetSize(118, 56);
     coins->SetDepth(2);
@@ -176,15 +178,15 @@ void BuildUpgradeArea(GameObject* root, UIManagerHousing* housing) {
     IconPicture("Icon_Complete", root, 0, -545, 70, Icon::Star)->SetDepth(1);
 
     // Opaque, so the finished-house note under it never shows through.
-    ui::UISprite* panel =
-        Rounded("UpGrade_Lv", root, 0, -480, 660, 250, Color::White(), look::kPanelRadius, true);
+    ui::UISprite* panel = Rounded(housing_names::kUpgradeArea, root, 0, -480, 660, 250,
+                                  Color::White(), look::kPanelRadius, true);
     panel->SetDepth(4);
     panel->SetRaycastTarget(true);
     GameObject* area = &panel->gameObject();
     for (int n = 1; n < UIManagerHousing::kMaxLevel; ++n) {
         engine::Ref<UIManagerHousing> target(housing);
         GameObject* buy =
-            Button("Button_LV_" + std::to_string(n), area, 0, -50, 440, 112, ButtonStyle::Primary,
+            Button(housing_names::LevelButton(n), area, 0, -50, 440, 112, ButtonStyle::Primary,
                    {.text = "Build", .term = "Housing_Build", .size = 40}, [target, n] {
                        if (auto* h = target.Get()) h->ProcessLevelUp(n);
                    });
