@@ -20,6 +20,7 @@
 #include "app/SdlDeviceServices.h"
 #include "app/StoreNotice.h"
 #include "app/WindowSettings.h"
+#include "engine/CharConv.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -61,7 +62,13 @@ bool SplitAssignment(const std::string& s, std::string& key, std::string& value)
 
 template <class T>
 bool ParseWhole(const std::string& text, T& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, ec] = [&] {
+        if constexpr (std::is_floating_point_v<T>) {
+            return engine::FromChars(text.data(), text.data() + text.size(), out);
+        } else {
+            return std::from_chars(text.data(), text.data() + text.size(), out);
+        }
+    }();
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
@@ -97,9 +104,9 @@ bool ApplyPrefFlags(const LaunchOptions& o, std::string& message) {
 // Floats print as the shortest decimal that reads back as the same float.
 double ShortestDouble(float f) {
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+    auto [end, ec] = engine::ToChars(buf, buf + sizeof buf, f);
     double d = f;
-    if (ec == std::errc()) std::from_chars(buf, end, d);
+    if (ec == std::errc()) engine::FromChars(buf, end, d);
     return d;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/CharConv.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -122,7 +123,7 @@ std::string CSVReader::ToText(const CSVValue& value) {
     if (auto* i = std::get_if<int>(&value)) return std::to_string(*i);
     if (auto* f = std::get_if<float>(&value)) {
         char buf[64];
-        auto res = std::to_chars(buf, buf + sizeof buf, *f);
+        auto res = engine::ToChars(buf, buf + sizeof buf, *f);
         return std::string(buf, res.ptr);
     }
     return std::get<std::string>(value);

@@ -8,6 +8,12 @@ namespace engine {
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
 
+    // Spelled out so that Color(r, g, b, a) also builds where parenthesised aggregate
+    // initialisation is not supported yet (clang before 16).
+    constexpr Color() = default;
+    constexpr Color(float red, float green, float blue, float alpha = 1)
+        : r(red), g(green), b(blue), a(alpha) {}
+
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }
     static constexpr Color Clear() { return {0, 0, 0, 0}; }

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/BackHandler.h"
+#include "engine/CharConv.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -190,7 +191,7 @@ bool Input::AnyKeyDown() { return !S().pressed.empty() || GetMouseButtonDown(0);
 namespace {
 
 bool ParseNumber(std::string_view word, float& out) {
-    auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    auto [p, ec] = engine::FromChars(word.data(), word.data() + word.size(), out);
     return ec == std::errc() && p == word.data() + word.size();
 }
 

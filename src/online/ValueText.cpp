@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/CharConv.h"
+
 namespace ValueText {
 
 std::string FormatFloat(float value) {
@@ -44,7 +46,7 @@ std::optional<float> ParseFloat(std::string_view text) {
     // from_chars does not take a leading '+'.
     std::string_view body = text.front() == '+' ? text.substr(1) : text;
     float value = 0;
-    auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
+    auto [end, ec] = engine::FromChars(body.data(), body.data() + body.size(), value);
     if (ec == std::errc::result_out_of_range) {
         // Underflow reads as zero; overflow does not convert.
         double wide = std::strtod(std::string(body).c_str(), nullptr);

@@ -1,5 +1,4 @@
 #pragma once
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -7,11 +6,9 @@
 #include <string>
 #include <type_traits>
 #include <utility>
-#if __has_include(<source_location>)
-#include <source_location>
-#endif
 
 #include "engine/Object.h"
+#include "engine/StdCoroutine.h"
 #include "engine/Ref.h"
 
 namespace Vesk {
@@ -91,12 +88,10 @@ public:
         std::exception_ptr error;
         std::string description;
 
-#if defined(__cpp_lib_source_location)
-        promise_type(std::source_location where = std::source_location::current())
-            : description(detail::ShortFunctionName(where.function_name())) {}
-#else
-        promise_type() : description("Routine") {}
-#endif
+        // The compiler's own builtin rather than std::source_location, which not every
+        // standard library has yet: the same name on every tool-chain.
+        promise_type(const char* function = __builtin_FUNCTION())
+            : description(detail::ShortFunctionName(function)) {}
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "engine/Camera.h"
+#include "engine/CharConv.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -475,7 +476,7 @@ std::optional<double> ParseReal(std::string_view text) {
     while (!text.empty() && std::isspace((unsigned char)text.back())) text.remove_suffix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     double v = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    auto r = engine::FromChars(text.data(), text.data() + text.size(), v);
     if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size())
         return std::nullopt;
     return v;

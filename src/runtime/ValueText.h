@@ -9,6 +9,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/CharConv.h"
 #include "engine/Object.h"
 
 namespace Vesk::detail {
@@ -19,7 +20,7 @@ std::string FloatText(F v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    auto r = engine::ToChars(buf, buf + sizeof buf, v);
     std::string s(buf, r.ptr);
     if (auto e = s.find('e'); e != std::string::npos) s[e] = 'E';
     return s;

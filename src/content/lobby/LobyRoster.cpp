@@ -103,7 +103,8 @@ void MakePreviewScene(GameObject* scenes, ELobyCharacterType type) {
         sprite->SetSortingOrder(2);
         sprite->SetTexture(content::kit::CachedLazyTexture(
             "lobby/character/" + typeName + "/" + child,
-            [t, pose] { return content::art::DrawCharacter(t, pose, kCharacterPixels); }));
+            // A named copy: clang before 16 cannot capture a structured binding.
+            [t, p = pose] { return content::art::DrawCharacter(t, p, kCharacterPixels); }));
     }
     model->AddComponent<engine::Animator>()->SetController(PreviewController());
 
