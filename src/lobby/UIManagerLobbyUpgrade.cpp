@@ -5,6 +5,7 @@
 
 #include "data/DataManager.h"
 #include "data/Util.h"
+#include "engine/CharConv.h"
 #include "engine/PreferenceStore.h"
 #include "engine/animation/Animator.h"
 #include "lobby/ListCharacter.h"
@@ -27,7 +28,7 @@ std::string LevelText(int level) {
 std::string PercentText(float perLevel) {
     double tenths = std::round(double(perLevel) * 1000.0) / 10.0;
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, tenths);
+    auto [end, ec] = engine::ToChars(buf, buf + sizeof buf, tenths);
     return ec == std::errc() ? std::string(buf, end) : std::string("?");
 }
 
