@@ -7,6 +7,11 @@ function(cc_warnings target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
+  # Emscripten's clang 14 finds the coroutine library under std::experimental and says so at
+  # every coroutine (engine/StdCoroutine.h).
+  if(EMSCRIPTEN)
+    target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine)
+  endif()
 endfunction()
 
 # cc_add_library(NAME [DIRS sub ...] [SOURCES file ...] [EXCLUDE regex ...] [LIBS ...]): a static

@@ -1,6 +1,9 @@
 #include "app/App.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <toml++/toml.h>
 #include <charconv>
@@ -33,6 +36,9 @@
 #include "engine/backend/sdl/audio/SdlAudioDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "platform/OnlineSettings.h"
+#ifdef __EMSCRIPTEN__
+#include "ui/UICamera.h"
+#endif
 #include "platform/device/DeviceServices.h"
 #include "ui/UICamera.h"
 
@@ -186,6 +192,21 @@ private:
     bool LimitReached() const { return o_.frames && frame_ >= *o_.frames; }
     int PlayHeadless();
     int PlayWindowed();
+
+public:
+    // The parts of Play for a loop that the browser drives (PlayInBrowser).
+    void BeginPlay();
+    int FinishPlay(int exitCode);
+    void StartWindowedLoop();
+    bool Headless() const { return o_.headless; }
+    bool WindowedFrame();
+    int WindowedExitCode() const { return windowedExit_; }
+
+private:
+    using LoopClock = std::chrono::steady_clock;
+    LoopClock::time_point last_, lastPresent_;
+    double accumulator_ = 0;
+    int windowedExit_ = 0;
 
     const Game& game_;
     LaunchOptions o_;
@@ -380,6 +401,11 @@ bool Session::ShootNow() {
 }
 
 int Session::Play() {
+    BeginPlay();
+    return FinishPlay(o_.headless ? PlayHeadless() : PlayWindowed());
+}
+
+void Session::BeginPlay() {
     engine::Input::Reset();
     // Input scripts and the autoplay driver press UI objects by name; the UI toolkit finds them.
     engine::Input::SetPressResolver(&ui::UICamera::ScreenCenterOf);
@@ -388,7 +414,9 @@ int Session::Play() {
     frame_ = 0;
     TellPlayer();
     screenshotTaken_ = o_.screenshot.empty();
-    int exitCode = o_.headless ? PlayHeadless() : PlayWindowed();
+}
+
+int Session::FinishPlay(int exitCode) {
     if (!screenshotTaken_) {
         // The run ended before the asked frame (or none was given): the last frame's screen.
         if (o_.screenshotFrame && frame_ <= *o_.screenshotFrame) {
@@ -419,60 +447,74 @@ int Session::PlayHeadless() {
 
 // Real time: up to kMaxStepsPerDraw logic frames per drawn frame.
 int Session::PlayWindowed() {
-    int exitCode = 0;
+    StartWindowedLoop();
+    while (WindowedFrame()) {
+    }
+    return windowedExit_;
+}
+
+void Session::StartWindowedLoop() {
+    windowedExit_ = 0;
+    last_ = lastPresent_ = LoopClock::now();
+    accumulator_ = 0;
+}
+
+// One pass of the windowed loop: events, the logic steps that are due, a drawn frame, and a
+// wait for the next. False once the loop is over.
+bool Session::WindowedFrame() {
     engine::World& world = engine::World::Get();
+    if (LimitReached() || world.QuitRequested()) return false;
     auto& renderSystem = engine::RenderSystem::Get();
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    auto lastPresent = last;
-    double accumulator = 0;
-    while (!LimitReached() && !world.QuitRequested()) {
-        backend_->PumpEvents();
-        if (backend_->CloseRequested()) break;
-        auto now = Clock::now();
-        accumulator += std::chrono::duration<double>(now - last).count();
-        last = now;
-        int steps = 0;
-        bool shotDue = false;
-        while (accumulator >= engine::Time::kFixedStep && steps < kMaxStepsPerDraw &&
-               !LimitReached()) {
-            StepOnce();
-            accumulator -= engine::Time::kFixedStep;
-            ++steps;
-            if (WantsShot()) shotDue = true;
-        }
-        if (steps == kMaxStepsPerDraw)
-            accumulator = std::min(accumulator, double(engine::Time::kFixedStep));
-        auto device = backend_->Device();
-        bool f12 = backend_->TakeScreenshotRequest();
-        if (shotDue || f12) device->CaptureNextFrame();
-        // A minimized window is not drawn; a still screen is not drawn again (the device skips
-        // a frame equal to the one shown).
-        bool hidden = backend_->WindowHidden();
-        // A window the player has left (focus elsewhere, the run paused) is drawn ten times a
-        // second: it still shows what happens, at a tenth of the cost.
-        bool resting = !backend_->WindowFocused() && now - lastPresent < kUnfocusedFrameTime;
-        uint64_t presentedBefore = device->PresentedFrames();
-        if ((!hidden && !resting) || shotDue || f12) renderSystem.RenderFrame();
-        bool presented = device->PresentedFrames() != presentedBefore;
-        if (presented) lastPresent = now;
-        if (device->HasCapture()) {
-            if (shotDue) {
-                if (!SaveCapture(*device, o_.screenshot)) exitCode = 1;
-                screenshotTaken_ = true;
-            } else if (SaveCapture(*device, F12Path(dataDir_)) && game_.toast) {
-                game_.toast("Toast_ScreenshotSaved");
-            }
-        }
-        if (hidden) {
-            // Nobody looks: wake for the next event or ten times a second.
-            SDL_WaitEventTimeout(nullptr, 100);
-        } else if ((!device->VSynced() || !presented) && accumulator < engine::Time::kFixedStep) {
-            // Nothing waited for the display: sleep until the next logic step is due.
-            SDL_Delay(Uint32((engine::Time::kFixedStep - accumulator) * 1000));
+    backend_->PumpEvents();
+    if (backend_->CloseRequested()) return false;
+    auto now = LoopClock::now();
+    accumulator_ += std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+    int steps = 0;
+    bool shotDue = false;
+    while (accumulator_ >= engine::Time::kFixedStep && steps < kMaxStepsPerDraw &&
+           !LimitReached()) {
+        StepOnce();
+        accumulator_ -= engine::Time::kFixedStep;
+        ++steps;
+        if (WantsShot()) shotDue = true;
+    }
+    if (steps == kMaxStepsPerDraw)
+        accumulator_ = std::min(accumulator_, double(engine::Time::kFixedStep));
+    auto device = backend_->Device();
+    bool f12 = backend_->TakeScreenshotRequest();
+    if (shotDue || f12) device->CaptureNextFrame();
+    // A minimized window is not drawn; a still screen is not drawn again (the device skips
+    // a frame equal to the one shown).
+    bool hidden = backend_->WindowHidden();
+    // A window the player has left (focus elsewhere, the run paused) is drawn ten times a
+    // second: it still shows what happens, at a tenth of the cost.
+    bool resting = !backend_->WindowFocused() && now - lastPresent_ < kUnfocusedFrameTime;
+    uint64_t presentedBefore = device->PresentedFrames();
+    if ((!hidden && !resting) || shotDue || f12) renderSystem.RenderFrame();
+    bool presented = device->PresentedFrames() != presentedBefore;
+    if (presented) lastPresent_ = now;
+    if (device->HasCapture()) {
+        if (shotDue) {
+            if (!SaveCapture(*device, o_.screenshot)) windowedExit_ = 1;
+            screenshotTaken_ = true;
+        } else if (SaveCapture(*device, F12Path(dataDir_)) && game_.toast) {
+            game_.toast("Toast_ScreenshotSaved");
         }
     }
-    return exitCode;
+#ifndef __EMSCRIPTEN__
+    // (In the browser the next pass comes with the display's next frame.)
+    if (hidden) {
+        // Nobody looks: wake for the next event or ten times a second.
+        SDL_WaitEventTimeout(nullptr, 100);
+    } else if ((!device->VSynced() || !presented) && accumulator_ < engine::Time::kFixedStep) {
+        // Nothing waited for the display: sleep until the next logic step is due.
+        SDL_Delay(Uint32((engine::Time::kFixedStep - accumulator_) * 1000));
+    }
+#else
+    (void)presented;
+#endif
+    return true;
 }
 
 // Scene objects first (their OnDestroy may still write preferences), then the devices, then
@@ -509,15 +551,67 @@ int Session::Shutdown(int exitCode) {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// The browser owns the frame loop: it calls back once per display frame (requestAnimationFrame)
+// after Run has returned to it, so the session lives on here until the loop ends.
+// What the page's own tests ask the game (scripts/test-web.sh): the active scene, where a named
+// UI object is on the reference screen ("x,y", empty when not shown), and stored values.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE const char* cc_active_scene() {
+    static std::string name;
+    name = engine::World::Get().ActiveSceneName();
+    return name.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* cc_screen_center_of(const char* object) {
+    static std::string text;
+    auto p = ui::UICamera::ScreenCenterOf(object);
+    text = p ? std::to_string(p->x) + "," + std::to_string(p->y) : std::string();
+    return text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int cc_pref_int(const char* key) { return engine::PlayerPrefs::GetInt(key, 0); }
+EMSCRIPTEN_KEEPALIVE float cc_pref_float(const char* key) {
+    return engine::PlayerPrefs::GetFloat(key, 0.0f);
+}
+}
+
+static int PlayInBrowser(std::unique_ptr<Session> session) {
+    static std::unique_ptr<Session> running;
+    running = std::move(session);
+    running->BeginPlay();
+    running->StartWindowedLoop();
+    emscripten_set_main_loop(
+        [] {
+            if (running->WindowedFrame()) {
+                // The page learns of the first frame (its tests time it) and keeps the data
+                // folder in IndexedDB once the store has written to it.
+                EM_ASM({
+                    if (!Module.ccFrames++ && Module.ccFirstFrame) Module.ccFirstFrame();
+                    if (Module.ccPersistIfChanged) Module.ccPersistIfChanged();
+                });
+                return;
+            }
+            emscripten_cancel_main_loop();
+            int exitCode = running->Shutdown(running->FinishPlay(running->WindowedExitCode()));
+            running.reset();
+            EM_ASM({ if (Module.ccEnded) Module.ccEnded($0); }, exitCode);
+        },
+        0, false);
+    return 0;
+}
+#endif
+
 int Run(int argc, const char* const* argv, const Game& game) {
-    Session session(game);
-    if (auto exit = session.ParseFlags(argc, argv)) return *exit;
+    auto session = std::make_unique<Session>(game);
+    if (auto exit = session->ParseFlags(argc, argv)) return *exit;
     for (auto step :
          {&Session::ReadSettings, &Session::OpenDataFolder, &Session::InstallOnlineSettings,
           &Session::OpenPreferences, &Session::PrepareStart, &Session::MakeBackend}) {
-        if (auto exit = (session.*step)()) return *exit;
+        if (auto exit = (session.get()->*step)()) return *exit;
     }
-    return session.Shutdown(session.Play());
+#ifdef __EMSCRIPTEN__
+    if (!session->Headless()) return PlayInBrowser(std::move(session));
+#endif
+    return session->Shutdown(session->Play());
 }
 
 }  // namespace app

@@ -71,28 +71,6 @@ std::optional<std::pair<std::string, std::string>> SchemeAndHost(const std::stri
 
 }  // namespace
 
-bool HttpClient::IsLoopbackHost(const std::string& host) {
-    std::string h = Lower(host);
-    if (h == "localhost" || h == "[::1]" || h == "::1") return true;
-    // 127.0.0.0/8 written as a dotted quad.
-    if (h.rfind("127.", 0) != 0) return false;
-    int parts = 0;
-    size_t i = 0;
-    while (i <= h.size()) {
-        size_t dot = h.find('.', i);
-        std::string part = h.substr(i, dot == std::string::npos ? std::string::npos : dot - i);
-        if (part.empty() || part.size() > 3 ||
-            !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-            std::stoi(part) > 255) {
-            return false;
-        }
-        ++parts;
-        if (dot == std::string::npos) break;
-        i = dot + 1;
-    }
-    return parts == 4;
-}
-
 std::optional<std::string> HttpClient::CheckUrl(const std::string& url) {
     // Only absolute URLs: libcurl would otherwise guess a scheme.
     if (url.find("://") == std::string::npos) return "the address " + url + " is not absolute";

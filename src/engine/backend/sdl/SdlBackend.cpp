@@ -14,6 +14,16 @@
 namespace engine::sdl {
 
 namespace {
+#ifdef __EMSCRIPTEN__
+// In a browser SDL 2.26 sizes a high-DPI canvas' drawing buffer in device pixels but draws
+// into a corner of it the size of the page's pixels: the canvas stays at the page's pixels.
+constexpr Uint32 kHighDpi = 0;
+#else
+constexpr Uint32 kHighDpi = SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
+}  // namespace
+
+namespace {
 
 class RasterizerMeasurer final : public ITextMeasurer {
 public:
@@ -106,7 +116,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
             h = p->height;
         }
         b->window_ = SDL_CreateWindow(options.title.c_str(), x, y, w, h,
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                      SDL_WINDOW_RESIZABLE | kHighDpi);
         if (!b->window_) {
             if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
             return nullptr;

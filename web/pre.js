@@ -1,0 +1,50 @@
+// Runs inside the module before main: the saved data folder comes back from IndexedDB first,
+// and goes back to it after the game's store commits and whenever the page is hidden or left.
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () {
+  // SDL_GetPrefPath puts the data folder under /libsdl.
+  FS.mkdir('/libsdl');
+  FS.mount(IDBFS, {}, '/libsdl');
+  addRunDependency('comboclimb-data');
+  FS.syncfs(true, function (err) {
+    if (err) console.warn('saved data could not be read back: ' + err);
+    removeRunDependency('comboclimb-data');
+  });
+});
+
+(function () {
+  var syncing = false;
+  var again = false;
+  function persist() {
+    if (syncing) { again = true; return; }
+    syncing = true;
+    FS.syncfs(false, function (err) {
+      syncing = false;
+      if (err) console.warn('saved data could not be written: ' + err);
+      if (again) { again = false; persist(); }
+    });
+  }
+  Module['ccPersist'] = persist;
+  Module['ccFrames'] = 0;
+  // Called once per frame: a file of the data folder written since the last look (the
+  // store's commit) is written through to IndexedDB.
+  var stamps = {};
+  Module['ccPersistIfChanged'] = function () {
+    var changed = false;
+    (function walk(dir) {
+      FS.readdir(dir).forEach(function (name) {
+        if (name === '.' || name === '..') return;
+        var path = dir + '/' + name;
+        var st = FS.stat(path);
+        if (FS.isDir(st.mode)) return walk(path);
+        var stamp = st.mtime.getTime() + ':' + st.size;
+        if (stamps[path] !== stamp) { stamps[path] = stamp; changed = true; }
+      });
+    })('/libsdl');
+    if (changed) persist();
+  };
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') persist();
+  });
+  window.addEventListener('pagehide', persist);
+})();
