@@ -66,6 +66,9 @@ async function pointOf(page, name) {
   }, [name, kReference]);
 }
 
+const pref = (page, kind, key) =>
+  page.evaluate(([kind, key]) => Module.ccall(`cc_pref_${kind}`, 'number', ['string'], [key]), [kind, key]);
+
 async function tap(page, name, timeout = 5000) {
   const until = Date.now() + timeout;
   let p = null;
@@ -115,6 +118,50 @@ async function main() {
       await scene(page));
     await page.waitForTimeout(1500);
     await page.screenshot({ path: path.join(shotsDir, 'lobby.png') });
+
+    // The daily gift, then a run played by taps until it ends.
+    if (await tap(page, 'Btn_Attendance_Get', 2000)) {
+      await page.waitForTimeout(800);
+      await tap(page, 'Btn_Reward_OK', 2000);
+      await page.waitForTimeout(500);
+    }
+    check('the daily gift is kept', (await pref(page, 'int', 'Coin')) > 0, `${await pref(page, 'int', 'Coin')} coins`);
+    check('a tap on Play starts a run', (await tap(page, 'Btn_Start')) && await waitScene(page, 'SampleScene', 10000),
+      await scene(page));
+    const box = await page.locator('#canvas').boundingBox();
+    const ended = async () => (await pointOf(page, 'Btn_Retry')) !== null;
+    const coinsAtStart = await pref(page, 'int', 'Coin');
+    // Taps for a while (the player climbs and picks up coins), then none: the run ends.
+    const runStarted = Date.now();
+    let shot = false;
+    while (!(await ended()) && Date.now() - runStarted < 75000) {
+      for (const name of ['StartButton', 'Btn_TutorialOK', 'Btn_ContinueClose']) {
+        if (await pointOf(page, name)) await tap(page, name, 100);
+      }
+      if (Date.now() - runStarted < 12000) {
+        await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height * 0.7);
+      }
+      await page.waitForTimeout(350);
+      if (!shot && Date.now() - runStarted > 6000) {
+        await page.screenshot({ path: path.join(shotsDir, 'run.png') });
+        shot = true;
+      }
+    }
+    check('taps climb and pick up coins', (await pref(page, 'int', 'Coin')) > coinsAtStart,
+      `${coinsAtStart} -> ${await pref(page, 'int', 'Coin')} coins`);
+    const best = await pref(page, 'float', 'BestScore');
+    const coins = await pref(page, 'int', 'Coin');
+    check('the run ends on the retry screen with a best height', (await ended()) && best > 0, `best ${best}`);
+    await page.screenshot({ path: path.join(shotsDir, 'retry.png') });
+
+    // A reload on the retry screen keeps what was won.
+    await page.waitForTimeout(300);
+    await page.reload();
+    await waitFor(page, () => window.ccFirstFrameAt !== undefined, null, 20000);
+    const bestAfter = await pref(page, 'float', 'BestScore');
+    const coinsAfter = await pref(page, 'int', 'Coin');
+    check('a reload keeps the coins and the best height', bestAfter === best && coinsAfter === coins,
+      `coins ${coins} -> ${coinsAfter}, best ${best} -> ${bestAfter}`);
   } catch (e) {
     check('the page plays', false, String(e && e.message || e));
   } finally {
