@@ -177,6 +177,8 @@ public:
     std::optional<int> InstallOnlineSettings();
     std::optional<int> OpenPreferences();
     std::optional<int> PrepareStart();
+    // --replay: the whole run of the program.
+    std::optional<int> CheckReplay();
     std::optional<int> MakeBackend();
     // The frame loop; returns the exit code so far.
     int Play();
@@ -285,6 +287,7 @@ std::optional<int> Session::OpenDataFolder() {
     std::string message;
     folderLock_ = DataFolderLock::Acquire(dataDir_, message);
     if (!folderLock_) return Fail(1, message);
+    if (game_.replays.record) game_.replays.record(dataDir_);
     return std::nullopt;
 }
 
@@ -313,6 +316,7 @@ std::optional<int> Session::OpenPreferences() {
                         ? kHeadlessSeed
                         : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::InitState(seed);
+    if (o_.seed && game_.replays.seedNextRun) game_.replays.seedNextRun(*o_.seed);
 
     store_ = std::make_shared<engine::PreferenceStore>(dataDir_ / "prefs.sqlite");
     engine::PlayerPrefs::Use(store_);
@@ -321,6 +325,13 @@ std::optional<int> Session::OpenPreferences() {
     if (!ApplyPrefFlags(o_, message)) return Fail(2, message);
     engine::PlayerPrefs::Save();
     return std::nullopt;
+}
+
+std::optional<int> Session::CheckReplay() {
+    if (o_.replay.empty()) return std::nullopt;
+    if (!game_.replays.check) return Fail(2, "this program cannot play replays");
+    if (!settings_.resourceRoot.empty()) engine::Resources::SetRoot(settings_.resourceRoot);
+    return game_.replays.check(o_.replay, o_.maxFrames);
 }
 
 // The input script and the first scene.
@@ -523,7 +534,8 @@ int Session::Shutdown(int exitCode) {
     shutDown_ = true;
     // A data folder that keeps nothing keeps no window placement either.
     if (auto placement = backend_ ? backend_->Placement() : std::nullopt;
-        placement && store_ && store_->GetCondition() != engine::PreferenceStore::Condition::NotKept) {
+        placement && store_ &&
+        store_->GetCondition() != engine::PreferenceStore::Condition::NotKept) {
         WindowSettings::Save(dataDir_, *placement);
     }
     engine::World::Get().Reset();
@@ -535,6 +547,14 @@ int Session::Shutdown(int exitCode) {
         platform::device::UseServices(nullptr);
         SdlClipboard::Remove();
     }
+    if (!o_.record.empty() && game_.replays.writeFirst) {
+        std::string error;
+        if (!game_.replays.writeFirst(o_.record, error)) {
+            std::cerr << "comboclimb: --record " << o_.record << ": " << error << "\n";
+            exitCode = exitCode ? exitCode : 1;
+        }
+    }
+    if (game_.replays.stopRecording) game_.replays.stopRecording();
     backend_.reset();
     if (!engine::PlayerPrefs::Save()) {
         // An unwritable store has said so when it began; a busy one says it now.
@@ -603,9 +623,9 @@ static int PlayInBrowser(std::unique_ptr<Session> session) {
 int Run(int argc, const char* const* argv, const Game& game) {
     auto session = std::make_unique<Session>(game);
     if (auto exit = session->ParseFlags(argc, argv)) return *exit;
-    for (auto step :
-         {&Session::ReadSettings, &Session::OpenDataFolder, &Session::InstallOnlineSettings,
-          &Session::OpenPreferences, &Session::PrepareStart, &Session::MakeBackend}) {
+    for (auto step : {&Session::ReadSettings, &Session::CheckReplay, &Session::OpenDataFolder,
+                      &Session::InstallOnlineSettings, &Session::OpenPreferences,
+                      &Session::PrepareStart, &Session::MakeBackend}) {
         if (auto exit = (session.get()->*step)()) return *exit;
     }
 #ifdef __EMSCRIPTEN__

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace app {
@@ -20,12 +23,27 @@ struct Game {
     // Shows a short message that fades by itself, given as a localisation term (the app says
     // "Screenshot saved" after F12 with it).
     std::function<void(const std::string& term)> toast;
+
+    // Replays (main.cpp fills them with the game's replay library).
+    struct Replays {
+        // From the start: every run is recorded, finished ones kept under dataDir/runs.
+        std::function<void(const std::filesystem::path& dataDir)> record;
+        std::function<void()> stopRecording;
+        // --seed: the first run's seed.
+        std::function<void(uint64_t seed)> seedNextRun;
+        // --record: writes the first run that finished to file; false with a reason.
+        std::function<bool(const std::string& file, std::string& error)> writeFirst;
+        // --replay: plays file, prints the one JSON line, returns the exit code (reason on
+        // standard error for 2).
+        std::function<int(const std::string& file, std::optional<int64_t> maxFrames)> check;
+    } replays;
 };
 
 // Runs the game as the comboclimb executable does and returns the process's exit code:
 // 0 after a normal end, 2 for bad flags or an unusable settings file, input script or
 // preference value (one line on standard error), 1 when the window or a screenshot fails.
-// Standard output carries only --help and the --prefs-dump JSON object.
+// Standard output carries only --help, the --prefs-dump JSON object and the --replay line.
+// --headless --replay FILE checks a replay without a data folder, a backend or a first scene.
 //
 // Frame loop: every logic frame first queues that frame's scripted input (and the autoplay
 // driver's), then Input::BeginFrame() and World::Get().Step() run one fixed 1/60 s step. A

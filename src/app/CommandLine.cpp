@@ -39,6 +39,14 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, LaunchOptions& o
     cli.add_flag("--prefs-dump", o.prefsDump,
                  "After the run, print the preference store as JSON on stdout");
     cli.add_flag("--autoplay", o.autoplay, "Let the game play by itself");
+    cli.add_option("--replay", o.replay,
+                   "With --headless: play the replay FILE, print its result as one JSON line and "
+                   "exit (0 it matches, 3 it does not, 2 it cannot be played)");
+    cli.add_option("--max-frames", o.maxFrames,
+                   "With --replay: refuse a replay longer than N frames")
+        ->check(kNotNegative);
+    cli.add_option("--record", o.record,
+                   "Write the replay of the first run that ends to FILE (with --headless)");
     cli.add_option("--log-level", o.logLevel,
                    "Lowest level written to the console: debug, info, warning (default) or error")
         ->check(CLI::IsMember({"debug", "info", "warning", "error"}, CLI::ignore_case));
@@ -53,6 +61,18 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, LaunchOptions& o
     }
     if (o.screenshotFrame && o.screenshot.empty()) {
         message = "--screenshot-frame needs --screenshot";
+        return ParseResult::Error;
+    }
+    if (!o.replay.empty() && !o.headless) {
+        message = "--replay needs --headless";
+        return ParseResult::Error;
+    }
+    if (o.maxFrames && o.replay.empty()) {
+        message = "--max-frames needs --replay";
+        return ParseResult::Error;
+    }
+    if (!o.record.empty() && !o.headless) {
+        message = "--record needs --headless";
         return ParseResult::Error;
     }
     return ParseResult::Run;

@@ -20,7 +20,10 @@ struct LaunchOptions {
     std::vector<std::string> prefInts, prefFloats, prefTexts;  // KEY=VALUE
     bool prefsDump = false;
     bool autoplay = false;
-    std::string logLevel;  // empty: the settings' level
+    std::string replay;                // --replay: check this file and exit
+    std::optional<int64_t> maxFrames;  // --max-frames: refuse longer replays
+    std::string record;                // --record: the first finished run's replay goes here
+    std::string logLevel;              // empty: the settings' level
 };
 
 enum class ParseResult { Run, Exit, Error };

@@ -5,6 +5,9 @@
 #include "content/kit/Toast.h"
 #include "lobby/LanguageChoice.h"
 #include "online/GPGSMng.h"
+#include "replay/ReplayCheck.h"
+#include "replay/ReplayStore.h"
+#include "replay/Replays.h"
 
 int main(int argc, char** argv) {
     app::Game game;
@@ -23,5 +26,21 @@ int main(int argc, char** argv) {
         content::kit::Notice::Show(title, body, std::move(onClosed));
     };
     game.toast = [](const std::string& term) { content::kit::Toast::ShowTerm(term); };
+    game.replays.record = [](const std::filesystem::path& dataDir) {
+        replay::Replays::Install(dataDir / "runs");
+    };
+    game.replays.stopRecording = [] { replay::Replays::Uninstall(); };
+    game.replays.seedNextRun = [](uint64_t seed) { replay::Replays::SetNextRunSeed(seed); };
+    game.replays.writeFirst = [](const std::string& file, std::string& error) {
+        auto first = replay::Replays::FirstFinished();
+        if (!first) {
+            error = "no run ended";
+            return false;
+        }
+        return replay::ReplayStore::WriteFileAtomically(file, first->bytes, error);
+    };
+    game.replays.check = [](const std::string& file, std::optional<int64_t> maxFrames) {
+        return replay::CheckReplayFile(file, maxFrames);
+    };
     return app::Run(argc, argv, game);
 }

@@ -14,6 +14,12 @@ std::mt19937_64& EffectRandom::Engine() {
     return engine;
 }
 
+uint64_t Random::Fingerprint() {
+    std::mt19937_64 copy = Engine();
+    uint64_t a = copy();
+    return a ^ (copy() * 0x9E3779B97F4A7C15ull);
+}
+
 void Random::InitState(uint64_t seed) {
     Engine().seed(seed);
     EffectRandom::Engine().seed(seed ^ 0xEFFEC7ull);

@@ -19,6 +19,11 @@ public:
     // Float in [0, 1].
     static float Value() { return Range(0.0f, 1.0f); }
     static Vector2 InsideUnitCircle();
+    // A full 64-bit draw (a seed for the next run).
+    static uint64_t Next64() { return Engine()(); }
+    // A digest of the gameplay source's state that does not advance it: two sources that will
+    // draw the same numbers answer the same.
+    static uint64_t Fingerprint();
 
 private:
     friend class EffectRandom;

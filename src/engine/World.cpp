@@ -28,26 +28,34 @@ std::map<std::string, TemplateBuilder, std::less<>>& World::Templates() {
 // ---------------------------------------------------------------- frame
 
 void World::Step() {
+    stepping_ = true;
     Time::Advance(Time::kFixedStep);
+    RunHooks(FramePhase::BeginStep);
     RunStarts();
     for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
         Behaviour* b = behaviours_[i];
         if (b && b->started_ && b->enabled_ && b->GetGameObject()->activeInHierarchy_) b->Update();
     }
     RunCoroutines();
-    // Hooks may add or remove hooks while they run: step over a snapshot.
-    auto hooks = hooks_;
-    for (const Hook& hook : hooks) {
-        if (hook.phase == FramePhase::Animate) hook.fn();
-    }
+    RunHooks(FramePhase::Animate);
     for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
         Behaviour* b = behaviours_[i];
         if (b && b->started_ && b->enabled_ && b->GetGameObject()->activeInHierarchy_) b->LateUpdate();
     }
+    RunHooks(FramePhase::EndStep);
     FlushDestroys();
     LoadPendingScene();
     CompactBehaviours();
     PlayerPrefs::Store().Commit();
+    stepping_ = false;
+}
+
+void World::RunHooks(FramePhase phase) {
+    // Hooks may add or remove hooks while they run: step over a snapshot.
+    auto hooks = hooks_;
+    for (const Hook& hook : hooks) {
+        if (hook.phase == phase) hook.fn();
+    }
 }
 
 void World::RunStarts() {
@@ -458,6 +466,7 @@ void World::Reset() {
     activeScene_.clear();
     pendingScene_.clear();
     quitRequested_ = false;
+    stepping_ = false;
     Time::Reset();
 }
 

@@ -17,8 +17,10 @@ using SceneBuilder = std::function<void()>;
 // Fills a freshly made root object (already named after the template's last path part).
 using TemplateBuilder = std::function<void(GameObject& root)>;
 
-// Systems that step with the frame after coroutines (animators) or render from the scene.
-enum class FramePhase { Animate };
+// Systems that step with the frame: BeginStep right after time advances (before any Start or
+// Update: the one point of a frame that every behaviour sees the same way), Animate after
+// coroutines (animators), EndStep after every LateUpdate (before deferred destroys).
+enum class FramePhase { BeginStep, Animate, EndStep };
 
 // The running game: object roots, the lifecycle calls and the fixed frame order. One per
 // process (the engine's own manager), reached through World::Get().
@@ -32,6 +34,8 @@ public:
 
     // Runs one logic frame of Time::kFixedStep.
     void Step();
+    // True while Step runs (between two frames: false).
+    bool Stepping() const { return stepping_; }
 
     // --- scenes ---
     static void RegisterScene(std::string name, SceneBuilder builder);
@@ -139,6 +143,7 @@ private:
     void RefreshActive(GameObject& object, bool parentActive);
     void DestroyTree(GameObject& object);
     void RunStarts();
+    void RunHooks(FramePhase phase);
     void QueueStart(Behaviour& b);
     void RunCoroutines();
     void FlushDestroys();
@@ -146,6 +151,7 @@ private:
     void LoadPendingScene();
 
     std::vector<std::unique_ptr<GameObject>> roots_;
+    bool stepping_ = false;
     std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
     bool behavioursDirty_ = false;
     std::vector<Ref<Behaviour>> startQueue_;

@@ -70,6 +70,22 @@ void MGameManager::GameInit() {
     BackGroundObj = Ref<GameObject>(engine::World::Get().Find("test_background_00"));
 }
 
+void MGameManager::ResetRunState() {
+    CurrentBlockChunkScrollSpeed = 0;
+    BackGroundChangeRemainDistance = 0;
+    LevelChangeRemainDistance = 0;
+    UseContinue = false;
+    CurrentLevel = 0;
+    MainGameLevel = 0;
+    fFireBallMoveVelocity = 0;
+    ForceMoveFireBallTimeToGo = 0;
+    iCurrentBackGroundTextureIndex = 0;
+    iNextBackGroundTextureIndex = 1;
+    bChangeBackGround = false;
+    fChangeBackGroundTimeToGo = 0;
+    ResetFireBall();
+}
+
 void MGameManager::InitBlockChunk() {
     auto& world = engine::World::Get();
     for (auto& chunk : arrBlockChunk) {

@@ -77,6 +77,8 @@ public:
 
     // Start sequence and run screen.
     void GameInit();
+    // The run state a fresh scene starts with (a retry's run then plays as a first run would).
+    void ResetRunState();
     void InitBlockChunk();
     void GameStart();
     void GameStartInternel();

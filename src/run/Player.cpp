@@ -8,7 +8,6 @@
 #include "data/Util.h"
 #include "effects/GameFx.h"
 #include "engine/GetOrInstantiate.h"
-#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SingleInstance.h"
@@ -22,6 +21,7 @@
 #include "run/Block.h"
 #include "run/FallingBlockObject.h"
 #include "run/MGameManager.h"
+#include "run/RunInput.h"
 #include "run/RunSound.h"
 #include "run/UFOObject.h"
 #include "run/UIManager.h"
@@ -29,8 +29,6 @@
 
 #include "effects/UIAttachBone.h"
 #include "ui/UIButton.h"
-#include "ui/UICamera.h"
-#include "ui/UIEventReceiver.h"
 
 using engine::Bounds;
 using engine::GameObject;
@@ -165,6 +163,21 @@ void Player::Initialize() {
                                                         : 0.0f;
 }
 
+void Player::ResetRunState() {
+    ePlayerState = State::STATE_JUMPING;
+    bPlayerStart = false;
+    fMoveDir = -1;
+    fJumpVelocity = 0;
+    fFallVelocity = 0;
+    fJumpRemainHeight = 0;
+    iComboCount = 0;
+    RandomMoveSpeed = 0;
+    JumpUpIntersectBlockObj.Reset();
+    fLastBottomPosition = 0;
+    fCurrentFeverMoveDistance = 0;
+    transform().SetPosition({100, 100, 100});
+}
+
 void Player::Start() {
     BindStartButton();
     if (FeverTails) FeverTails->SetActive(false);
@@ -230,6 +243,7 @@ void Player::PlayerStart() {
 }
 
 void Player::EventStartJump() {
+    if (RunInput::Defer(RunInput::Command::Start)) return;
     ePlayerState = State::STATE_ENTER;
     if (auto* prompt = RunScreenChild("Tutorial_Jump")) prompt->SetActive(false);
     if (auto* ufo = SaucerOf(UFOObject.Get())) ufo->IsMove = true;
@@ -292,7 +306,7 @@ void Player::LateUpdate() {
 void Player::ProcessInput() {
     if (ePlayerState == State::STATE_GROUND) {
         TryJump();
-        if (engine::Input::GetKeyDown("space")) fMoveDir = -fMoveDir;
+        if (RunInput::TurnDown()) fMoveDir = -fMoveDir;
     } else if (ePlayerState == State::STATE_ENTER) {
         auto* ufo = SaucerOf(UFOObject.Get());
         float right = transform().Position().x + stPlayerLocalBounds.Extents().x;
@@ -300,31 +314,8 @@ void Player::ProcessInput() {
     }
 }
 
-namespace {
-
-// A touch that lands on one of the screen's controls (pause, share…) is that control's, not a
-// jump: otherwise pausing or resuming would also make the character jump.
-bool BeganOnControl(engine::Vector2 screen) {
-    ui::UICamera* camera = ui::UICamera::Main();
-    GameObject* hit = camera ? camera->Raycast(screen) : nullptr;
-    for (GameObject* o = hit; o; o = o->Parent()) {
-        for (auto* receiver : o->GetComponents<ui::UIEventReceiver>()) {
-            if (receiver->IsInteractable()) return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
 void Player::TryJump() {
-    // The desktop's jump keys and the gamepad's south button tap like a finger.
-    bool began = engine::Input::GetActionDown(engine::InputAction::Jump);
-    for (int i = 0; !began && i < engine::Input::TouchCount(); ++i) {
-        engine::Touch touch = engine::Input::GetTouch(i);
-        began = touch.phase == engine::TouchPhase::Began && !BeganOnControl(touch.position);
-    }
-    if (!began) return;
+    if (!RunInput::JumpDown()) return;
 
     ePlayerState = State::STATE_JUMPING;
     PlayAnimation("JumpUp");

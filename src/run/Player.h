@@ -74,6 +74,9 @@ public:
     engine::Ref<engine::GameObject> JumpTails;
 
     void Initialize();
+    // Back to how a fresh scene has it before a run begins, so a retry's run plays exactly as
+    // the same run started in a new scene.
+    void ResetRunState();
     void PlayerStart();
     // Shows the character standing on a new saucer at UFOPosition, nothing moving yet: the
     // countdown shows who is about to climb. PlayerStart places it there again.

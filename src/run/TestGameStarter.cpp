@@ -4,6 +4,7 @@
 #include "engine/SingleInstance.h"
 #include "run/MGameManager.h"
 #include "run/Player.h"
+#include "run/RunInput.h"
 #include "run/RunSound.h"
 #include "run/UIManager.h"
 
@@ -19,9 +20,26 @@ TestGameStarter::~TestGameStarter() {
     engine::SingleInstance<TestGameStarter>::Withdraw(this);
 }
 
+void TestGameStarter::Awake() {
+    RunInput::Attach();
+}
+
+void TestGameStarter::OnDestroy() {
+    RunInput::Detach();
+}
+
 void TestGameStarter::Start() {
+    MGameManager::Instance()->GameInit();
+    // At the next frame's start, where a retry begins its run too: every run sees its first
+    // frame the same way.
+    RunInput::RequestBegin();
+}
+
+void TestGameStarter::BeginRun() {
+    RunInput::Begin();
     auto* manager = MGameManager::Instance();
-    manager->GameInit();
+    manager->ResetRunState();
+    Player::Instance()->ResetRunState();
     Player::Instance()->InitGameStat(0, 0, true, true, false);
     manager->InitBlockChunk();
     // The very first run explains the game before the countdown, not after it; its "Got it!"

@@ -14,7 +14,12 @@ public:
     // The countdown's container; its ReadyGo sits on a direct child.
     engine::Ref<engine::GameObject> ReadyGo;
 
+    void Awake() override;
     void Start() override;
+    void OnDestroy() override;
+    // A run begins (the scene's first, or a retry's): a seeded random source, the statistics
+    // reset, a fresh column and the countdown.
+    void BeginRun();
     // Starts (or restarts) the countdown; without a container the run starts at once.
     void DoReadyGo();
     // The first run's tutorial was shown before its countdown, which waits for it to close.

@@ -27,6 +27,7 @@
 #include "run/MGameManager.h"
 #include "run/Player.h"
 #include "run/RewardManager.h"
+#include "run/RunInput.h"
 #include "run/TestGameStarter.h"
 #include "ui/UIButton.h"
 #include "ui/UICamera.h"
@@ -300,6 +301,7 @@ void UIManager::ShowRewardAd() {
 }
 
 void UIManager::CloseContinueUI() {
+    if (RunInput::Defer(RunInput::Command::Decline)) return;
     GameObject* offer = ContinueUI.Get();
     if (!offer) return;
     continueGuardLeft_ = 0;
@@ -310,6 +312,7 @@ void UIManager::CloseContinueUI() {
 }
 
 void UIManager::DoContinue() {
+    if (RunInput::Defer(RunInput::Command::Continue)) return;
     GameObject* offer = ContinueUI.Get();
     if (!offer) return;
     offer->SetActive(false);
@@ -329,6 +332,8 @@ void UIManager::ShowRetryUI() {
 }
 
 void UIManager::ShowRetryUIInternel() {
+    // The run is over from the simulation's point of view: what follows is the screen's.
+    RunInput::EndRun(RunInput::End::GameOver);
     auto* player = Player::InstanceIfExists();
     // The run is over: its gains are stored now, whatever follows (retry, lobby, quit).
     if (player) player->Save();
@@ -393,6 +398,7 @@ void UIManager::ShowRewardADForDoubleCoin() {
 }
 
 void UIManager::ReTry() {
+    if (RunInput::Defer(RunInput::Command::Retry)) return;
     GameObject* retry = RetryObj.Get();
     if (!retry) return;
     CurrentJumpMax = 0;
@@ -400,16 +406,17 @@ void UIManager::ReTry() {
     SetWidgetAlpha(Util::FindChild(retry, "GameObject"), 0.01f);
     Player* player = Player::Instance();
     player->Save();
+    if (auto* starter = TestGameStarter::Instance()) {
+        starter->BeginRun();
+        return;
+    }
     player->InitGameStat(0, 0, true, true, false);
     MGameManager::Instance()->InitBlockChunk();
-    if (auto* starter = TestGameStarter::Instance()) {
-        starter->DoReadyGo();
-    } else {
-        MGameManager::Instance()->GameStart();
-    }
+    MGameManager::Instance()->GameStart();
 }
 
 void UIManager::GotoLobby() {
+    if (RunInput::Defer(RunInput::Command::Leave)) return;
     // Also the way out of a run in progress (the pause panel): the best height is kept too.
     if (auto* player = Player::InstanceIfExists()) {
         player->StoreProgress();
@@ -423,6 +430,7 @@ void UIManager::GotoLobby() {
 // ---------------------------------------------------------------- other controls
 
 void UIManager::PauseGame() {
+    if (RunInput::Defer(RunInput::Command::Pause)) return;
     bTogglePause = !bTogglePause;
     if (GameObject* pause = PauseUI.Get()) {
         pause->SetActive(bTogglePause);
@@ -442,6 +450,7 @@ void UIManager::ShowTutorialUI() {
 }
 
 void UIManager::FinishTutorial() {
+    if (RunInput::Defer(RunInput::Command::FinishTutorial)) return;
     SetActive(TutorialUI, false);
     // Seen once it is dismissed. Shown before the first countdown, it hands over to the
     // countdown; shown after one (the countdown's end found it unseen), the run starts.

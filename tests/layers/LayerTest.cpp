@@ -52,6 +52,9 @@ TEST(Layers, ForbiddenEdgesAreReportedAndAllowedOnesAreNot) {
         {{"src/effects/GameFx.cpp", "data/LoginCache.h"}, true},
         {{"src/run/Player.cpp", "ui/UIButton.h"}, true},
         {{"src/lobby/AnimListener.cpp", "run/Player.h"}, true},
+        {{"src/run/Player.cpp", "replay/Replays.h"}, false},            // run is below replay
+        {{"src/replay/StateHash.cpp", "run/Player.h"}, true},
+        {{"src/replay/Replays.cpp", "lobby/UIManagerLobby.h"}, false},
         {{"src/app/App.cpp", "SDL.h", true}, true},
         {{"src/engine/backend/sdl/SdlBackend.cpp", "SDL_ttf.h", true}, true},
         {{"src/online/SaveData.cpp", "nlohmann/json.hpp", true}, true},

@@ -67,9 +67,10 @@ struct ParticleSettings {
     float sizeOverLifetimeEnd = 1;
     TexturePtr texture;  // null: solid quads
     bool additive = false;
-    // Draws from engine::EffectRandom instead of the gameplay source: for effects that may be
-    // switched off without changing a seeded run.
-    bool effectRandom = false;
+    // Draws from engine::EffectRandom, never from the gameplay source: particles are looks, and
+    // a look that drew gameplay numbers would change the run it shows (a retry's trail puffs
+    // moved the next run's spawns). False only for a test that wants the gameplay source.
+    bool effectRandom = true;
 };
 
 struct Particle {
