@@ -20,9 +20,33 @@ uint64_t Random::Fingerprint() {
     return a ^ (copy() * 0x9E3779B97F4A7C15ull);
 }
 
+std::mt19937_64& LooksRandom::Engine() {
+    static std::mt19937_64 engine(0x100C5C0FFEEull);
+    return engine;
+}
+
+namespace {
+std::optional<uint64_t>& InitialSeed() {
+    static std::optional<uint64_t> seed;
+    return seed;
+}
+}  // namespace
+
+std::optional<uint64_t> Random::TakeInitialSeed() {
+    auto seed = InitialSeed();
+    InitialSeed().reset();
+    return seed;
+}
+
+void Random::SeedGameplay(uint64_t seed) {
+    Engine().seed(seed);
+}
+
 void Random::InitState(uint64_t seed) {
+    InitialSeed() = seed;
     Engine().seed(seed);
     EffectRandom::Engine().seed(seed ^ 0xEFFEC7ull);
+    LooksRandom::Engine().seed(seed ^ 0x100C5ull);
 }
 
 namespace {
@@ -65,6 +89,13 @@ float EffectRandom::Range(float min, float max) {
     return DrawFloat(Engine(), min, max);
 }
 Vector2 EffectRandom::InsideUnitCircle() {
+    return DrawInsideUnitCircle(Engine());
+}
+
+float LooksRandom::Range(float min, float max) {
+    return DrawFloat(Engine(), min, max);
+}
+Vector2 LooksRandom::InsideUnitCircle() {
     return DrawInsideUnitCircle(Engine());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <random>
 
 #include "engine/Math.h"
@@ -12,6 +13,11 @@ class Random {
 public:
     // Seeds the gameplay source and, from the same seed, the effect source.
     static void InitState(uint64_t seed);
+    // Seeds the gameplay source only (a run's start: the effects go on as they were).
+    static void SeedGameplay(uint64_t seed);
+    // The seed of the last InitState, once: the first run after it takes it as its own seed,
+    // so that run plays as the process's seed says.
+    static std::optional<uint64_t> TakeInitialSeed();
     // Integer in [min, max); min when max <= min.
     static int Range(int min, int max);
     // Float in [min, max] (both ends included).
@@ -35,6 +41,20 @@ private:
 class EffectRandom {
 public:
     static int Range(int min, int max);
+    static float Range(float min, float max);
+    static float Value() { return Range(0.0f, 1.0f); }
+    static Vector2 InsideUnitCircle();
+
+private:
+    friend class Random;
+    static std::mt19937_64& Engine();
+};
+
+// Draws of the particle systems that are part of a scene's looks but not effects that can be
+// switched off (a run's trails, the saucer's exhaust): a source of their own, so they change
+// neither a run (the gameplay source) nor the effects' sequence.
+class LooksRandom {
+public:
     static float Range(float min, float max);
     static float Value() { return Range(0.0f, 1.0f); }
     static Vector2 InsideUnitCircle();

@@ -261,10 +261,12 @@ void RunInput::Begin() {
     } else if (s.nextSeed) {
         seed = *s.nextSeed;
         s.nextSeed.reset();
+    } else if (auto initial = engine::Random::TakeInitialSeed()) {
+        seed = *initial;
     } else {
         seed = engine::Random::Next64();
     }
-    engine::Random::InitState(seed);
+    engine::Random::SeedGameplay(seed);
     s.active = true;
     // Between frames the run's frame 0 is the next one.
     s.frame = engine::World::Get().Stepping() ? 0 : -1;

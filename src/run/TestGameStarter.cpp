@@ -22,6 +22,9 @@ TestGameStarter::~TestGameStarter() {
 
 void TestGameStarter::Awake() {
     RunInput::Attach();
+    // The scene's first run begins at the start of its first frame, where a retry begins its
+    // run too: every run sees its first frame the same way.
+    RunInput::RequestBegin();
 }
 
 void TestGameStarter::OnDestroy() {
@@ -29,13 +32,17 @@ void TestGameStarter::OnDestroy() {
 }
 
 void TestGameStarter::Start() {
+    Initialise();
+}
+
+void TestGameStarter::Initialise() {
+    if (initialised_) return;
+    initialised_ = true;
     MGameManager::Instance()->GameInit();
-    // At the next frame's start, where a retry begins its run too: every run sees its first
-    // frame the same way.
-    RunInput::RequestBegin();
 }
 
 void TestGameStarter::BeginRun() {
+    Initialise();
     RunInput::Begin();
     auto* manager = MGameManager::Instance();
     manager->ResetRunState();

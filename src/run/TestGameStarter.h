@@ -24,4 +24,9 @@ public:
     void DoReadyGo();
     // The first run's tutorial was shown before its countdown, which waits for it to close.
     bool bCountdownAfterTutorial = false;
+
+private:
+    // The run manager and the player, made once per scene.
+    void Initialise();
+    bool initialised_ = false;
 };

@@ -13,12 +13,12 @@ namespace engine {
 
 float MinMaxFloat::Draw(bool effectRandom) const {
     if (min == max) return min;
-    return effectRandom ? EffectRandom::Range(min, max) : Random::Range(min, max);
+    return effectRandom ? EffectRandom::Range(min, max) : LooksRandom::Range(min, max);
 }
 
 Color MinMaxColor::Draw(bool effectRandom) const {
     if (min == max) return min;
-    return Color::Lerp(min, max, effectRandom ? EffectRandom::Value() : Random::Value());
+    return Color::Lerp(min, max, effectRandom ? EffectRandom::Value() : LooksRandom::Value());
 }
 
 std::vector<ParticleSystem*> ParticleSystem::Targets(bool withChildren) {
@@ -74,7 +74,7 @@ void ParticleSystem::Spawn(int count) {
     Quaternion rotation = t.Rotation();
     const bool fx = settings_.effectRandom;
     auto range = [fx](float lo, float hi) {
-        return fx ? EffectRandom::Range(lo, hi) : Random::Range(lo, hi);
+        return fx ? EffectRandom::Range(lo, hi) : LooksRandom::Range(lo, hi);
     };
     for (int i = 0; i < count && int(particles_.size()) < settings_.maxParticles; ++i) {
         Particle p;
@@ -91,7 +91,7 @@ void ParticleSystem::Spawn(int count) {
             case ParticleShape::Point:
                 break;
             case ParticleShape::Circle: {
-                Vector2 c = fx ? EffectRandom::InsideUnitCircle() : Random::InsideUnitCircle();
+                Vector2 c = fx ? EffectRandom::InsideUnitCircle() : LooksRandom::InsideUnitCircle();
                 offset = Vector3(c.x, c.y, 0) * settings_.radius;
                 float m = c.Magnitude();
                 if (m > 1e-4f) {

@@ -67,10 +67,11 @@ struct ParticleSettings {
     float sizeOverLifetimeEnd = 1;
     TexturePtr texture;  // null: solid quads
     bool additive = false;
-    // Draws from engine::EffectRandom, never from the gameplay source: particles are looks, and
-    // a look that drew gameplay numbers would change the run it shows (a retry's trail puffs
-    // moved the next run's spawns). False only for a test that wants the gameplay source.
-    bool effectRandom = true;
+    // Draws from engine::EffectRandom (an effect that may be switched off), else from
+    // engine::LooksRandom. Never from the gameplay source: particles are looks, and a look that
+    // drew gameplay numbers would change the run it shows (a retry's trail puffs moved the
+    // next run's spawns).
+    bool effectRandom = false;
 };
 
 struct Particle {
