@@ -85,8 +85,12 @@ TEST_F(ReplayScene, AContinuedRunReplaysToItsHash) {
     prefs.Store().SetInt("ShowTutorial", 1);
     prefs.Store().SetInt("Coin", 500);
     bool continued = false;
-    Play(1, AutoplayDriver::Novice(), 60 * 60 * 4, [&](int) {
+    int offeredAt = -1;
+    Play(1, AutoplayDriver::Novice(), 60 * 60 * 4, [&](int f) {
         if (continued || !Shown(ui()->ContinueUI)) return false;
+        // The offer takes no tap for its first moments.
+        if (offeredAt < 0) offeredAt = f;
+        if (f - offeredAt < 60) return true;
         continued = true;
         Press("Btn_ContinueCoin");
         return true;
