@@ -23,7 +23,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Cors.h"
 #include "TlsStream.h"
+#include "WebRoot.h"
 
 namespace server {
 
@@ -56,6 +58,19 @@ struct Answer {
     std::string body;
     std::string service;
     int retryAfter = 0;
+    // The rest is for the page and its cross-origin calls; set after the first four.
+    struct Extra {
+        std::string contentType = "application/json";
+        std::string contentEncoding;
+        HeaderList headers;  // CORS, caching
+    } extra = {};
+};
+
+// What Serve reads of a request.
+struct RequestParts {
+    http::verb method;
+    std::string_view target, body, authorization;
+    std::string_view origin, corsMethod, corsHeaders, acceptEncoding;
 };
 
 Answer ErrorAnswer(int status, const char* message) {
@@ -120,6 +135,8 @@ struct HttpFrontend::Impl {
     std::atomic<bool> stopping{false};
     std::atomic<size_t> connections{0};
     AddressLimit perAddress;
+    CorsPolicy cors;
+    std::optional<WebRoot> webRoot;
     std::string idPrefix;
     bool inlineReads = false;  // requests run on the I/O threads (local storage only)
 
@@ -160,7 +177,10 @@ struct HttpFrontend::Impl {
           service(svc),
           storage(st),
           log(l),
-          perAddress(ConnectionsPerAddress(s.limits), s.trustedProxies) {}
+          perAddress(ConnectionsPerAddress(s.limits), s.trustedProxies),
+          cors(s.allowedOrigins) {
+        if (!s.webRoot.empty()) webRoot.emplace(s.webRoot);
+    }
 
     // Near the cap, idle keep-alive connections give their slots back sooner.
     bool NearCap() const { return connections * 4 >= settings.limits.maxConnections * 3; }
@@ -182,16 +202,40 @@ struct HttpFrontend::Impl {
     // Answers through `done`, possibly later and from a storage thread. Blocks the calling
     // thread on storage reads.
     template <class Done>
-    void Serve(http::verb method, std::string_view target, std::string_view body,
-               std::string_view authorization, Done& done) {
-        std::string_view path = target.substr(0, target.find('?'));
-        if (path == "/") {
-            if (method != http::verb::post) return done(ErrorAnswer(405, "method not allowed"));
+    void Serve(const RequestParts& r, Done& done) {
+        std::string_view path = r.target.substr(0, r.target.find('?'));
+        const http::verb method = r.method;
+        if (path == "/" && method == http::verb::options && !r.corsMethod.empty()) {
+            // A browser asking whether a page of another origin may post here.
+            auto p = cors.ForPreflight(r.origin, r.corsMethod, r.corsHeaders);
+            Answer a{p.status, "", "preflight", 0};
+            a.extra.headers = std::move(p.headers);
+            return done(std::move(a));
+        }
+        if (path == "/" && method == http::verb::post) {
             return service.HandleAsync(
-                body, authorization, [done = std::move(done)](ServiceReply r) mutable {
-                    done(Answer{r.status, std::move(r.body), std::move(r.service), r.retryAfter});
+                r.body, r.authorization,
+                [done = std::move(done),
+                 corsHeaders = cors.ForAnswer(r.origin)](ServiceReply reply) mutable {
+                    Answer a{reply.status, std::move(reply.body), std::move(reply.service),
+                             reply.retryAfter};
+                    a.extra.headers = std::move(corsHeaders);
+                    done(std::move(a));
                 });
         }
+        if (webRoot && method == http::verb::get && path != "/healthz") {
+            if (auto file = webRoot->Find(path, r.acceptEncoding)) {
+                Answer a{200, std::move(file->body), "web", 0};
+                a.extra.contentType = std::move(file->contentType);
+                a.extra.contentEncoding = std::move(file->contentEncoding);
+                a.extra.headers = {{"Cache-Control", "no-cache"},
+                                   {"Vary", "Accept-Encoding"},
+                                   {"X-Content-Type-Options", "nosniff"}};
+                return done(std::move(a));
+            }
+            return done(ErrorAnswer(404, "not found"));
+        }
+        if (path == "/") return done(ErrorAnswer(405, "method not allowed"));
         if (path == "/healthz" && method == http::verb::get) {
             bool ok = storage.Healthy();
             return done(Answer{ok ? 200 : 503,
@@ -331,12 +375,17 @@ private:
 
     template <class Done>
     void Run(Done& done) {
-        auto target = request_.target();
-        auto auth = request_[http::field::authorization];
+        auto view = [](auto s) { return std::string_view(s.data(), s.size()); };
+        RequestParts parts{request_.method(),
+                           view(request_.target()),
+                           std::string_view(request_.body()),
+                           view(request_[http::field::authorization]),
+                           view(request_[http::field::origin]),
+                           view(request_[http::field::access_control_request_method]),
+                           view(request_[http::field::access_control_request_headers]),
+                           view(request_[http::field::accept_encoding])};
         try {
-            f_.Serve(request_.method(), std::string_view(target.data(), target.size()),
-                     std::string_view(request_.body()), std::string_view(auth.data(), auth.size()),
-                     done);
+            f_.Serve(parts, done);
         } catch (const std::exception&) {
             // Nothing a request does may take an I/O thread down with it. (A moved-from
             // `done` still reaches this connection; it only no longer holds the loop.)
@@ -349,7 +398,11 @@ private:
         response_.clear();
         response_.version(11);
         response_.result(static_cast<unsigned>(a.status));
-        response_.set(http::field::content_type, "application/json");
+        if (a.status != 204) response_.set(http::field::content_type, a.extra.contentType);
+        if (!a.extra.contentEncoding.empty()) {
+            response_.set(http::field::content_encoding, a.extra.contentEncoding);
+        }
+        for (const auto& [name, value] : a.extra.headers) response_.set(name, value);
         response_.set("X-Request-Id", id);
         if (a.status == 401) response_.set(http::field::www_authenticate, "Bearer");
         if (a.retryAfter > 0) response_.set(http::field::retry_after, std::to_string(a.retryAfter));

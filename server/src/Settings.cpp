@@ -74,6 +74,8 @@ void ApplyTomlFile(const std::string& path, ServerSettings& s) {
     ReadList(t["token_public_keys"], s.tokenPublicKeys, "token_public_keys");
     Read(t["token_audience"], s.tokenAudience, "token_audience");
     ReadList(t["trusted_proxies"], s.trustedProxies, "trusted_proxies");
+    ReadList(t["allowed_origins"], s.allowedOrigins, "allowed_origins");
+    Read(t["web_root"], s.webRoot, "web_root");
     auto l = t["limits"];
     Limits& m = s.limits;
     Read(l["max_body_bytes"], m.maxBodyBytes, "limits.max_body_bytes");

@@ -47,6 +47,11 @@ struct ServerSettings {
     // Addresses of reverse proxies and load balancers in front of the server: every client
     // arrives from them, so the per-address connection limit does not apply to them.
     std::vector<std::string> trustedProxies;
+    // Origins of pages elsewhere that may call the services from a browser (CORS), exactly
+    // as browsers send them: "https://game.example". None by default.
+    std::vector<std::string> allowedOrigins;
+    // A folder whose files are served on GET (the built browser game); empty: none.
+    std::string webRoot;
     Limits limits;
     BoardSettings board;
 };
@@ -55,7 +60,8 @@ struct ServerSettings {
 size_t ConnectionsPerAddress(const Limits& l);
 
 // Reads a TOML settings file over `s` (keys: listen, storage, tls_cert, tls_key,
-// token_public_keys, token_audience, plain_http, trusted_proxies, and [limits] and [board]
+// token_public_keys, token_audience, plain_http, trusted_proxies, allowed_origins, web_root,
+// and [limits] and [board]
 // tables). Throws std::runtime_error.
 void ApplyTomlFile(const std::string& path, ServerSettings& s);
 // COMBOCLIMB_LISTEN, COMBOCLIMB_STORAGE, COMBOCLIMB_TLS_CERT, COMBOCLIMB_TLS_KEY,

@@ -173,6 +173,9 @@ int main(int argc, char** argv) {
         ->take_all();
     serve->add_option("--config", config, "TOML settings file")->check(CLI::ExistingFile);
     serve->add_flag("--plain-http", plainHttp, "serve without TLS (loopback addresses only)");
+    std::string webRoot;
+    serve->add_option("--web-root", webRoot, "folder of the browser game to serve on GET")
+        ->check(CLI::ExistingDirectory);
 
     // dev-cert
     auto* devCert = app.add_subcommand("dev-cert", "write a local CA and a localhost certificate");
@@ -243,6 +246,7 @@ int main(int argc, char** argv) {
             if (!tlsKey.empty()) s.tlsKey = tlsKey;
             if (!keys.empty()) s.tokenPublicKeys = keys;
             if (plainHttp) s.plainHttp = true;
+            if (!webRoot.empty()) s.webRoot = webRoot;
             return Serve(s);
         }
         if (*devCert) {
