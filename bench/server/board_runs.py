@@ -3,7 +3,10 @@
 latencies: RunStart, then SubmitRun of REPLAY_FILE (or, without one, a replay the stand-in
 verifier reads: "SEED HEIGHT_MM"), and SetName for each account of TOKENS_FILE.
 
-    board_runs.py PORT CA_FILE TOKENS_FILE N [REPLAY_FILE]
+    board_runs.py PORT CA_FILE TOKENS_FILE N [REPLAY_FILE [BOARD]]
+
+BOARD is "all" (default) or "day": with "day" every ticket has the day's seed, so one replay
+recorded with it is accepted for every account.
 
 Prints "RESULT submits=N p50_ms=… p99_ms=… max_ms=…".
 """
@@ -18,6 +21,7 @@ import http.client
 def main():
     port, ca, tokens_file, count = int(sys.argv[1]), sys.argv[2], sys.argv[3], int(sys.argv[4])
     replay_file = sys.argv[5] if len(sys.argv) > 5 else None
+    board = sys.argv[6] if len(sys.argv) > 6 else "all"
     accounts = [line.split() for line in open(tokens_file) if line.strip()]
     ctx = ssl.create_default_context(cafile=ca)
     conn = http.client.HTTPSConnection("127.0.0.1", port, context=ctx, timeout=300)
@@ -33,7 +37,7 @@ def main():
     for i in range(count):
         account, token = accounts[i % len(accounts)]
         call("SetName", {"googleplayid": account, "name": "Player %d" % i}, token)
-        status, start = call("RunStart", {"googleplayid": account, "board": "all"}, token)
+        status, start = call("RunStart", {"googleplayid": account, "board": board}, token)
         if status != 200:
             sys.exit("RunStart: %d %s" % (status, start))
         m = start["message"]
