@@ -59,19 +59,7 @@ storage="${BENCH_STORAGE:-sqlite://$work/bench.db}"
 backend="${storage%%:*}"
 
 "$server" dev-cert "$work/certs" >/dev/null
-openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out "$work/token.key" 2>/dev/null
-openssl pkey -in "$work/token.key" -pubout -out "$work/token.pub"
-
-b64url() { openssl base64 -A | tr '+/' '-_' | tr -d '='; }
-header="$(printf '{"alg":"RS256","typ":"JWT"}' | b64url)"
-now="$(date +%s)"
-: >"$work/tokens.txt"
-for i in $(seq 1 "$accounts"); do
-  id="bench-$i"
-  claims="$(printf '{"sub":"%s","aud":"comboclimb-save","iat":%d,"exp":%d}' "$id" "$now" "$((now + 7200))" | b64url)"
-  sig="$(printf '%s.%s' "$header" "$claims" | openssl dgst -sha256 -sign "$work/token.key" -binary | b64url)"
-  echo "$id $header.$claims.$sig" >>"$work/tokens.txt"
-done
+"$here/tokens.sh" "$work" "$accounts"
 
 # The boards are on in every scenario. Their runs are "re-played" by a stand-in that reads
 # "SEED HEIGHT_MM" from the replay file (board_runs.py writes those), so the setup below needs

@@ -34,17 +34,7 @@ cleanup() {
 trap cleanup EXIT
 
 "$server" dev-cert "$work/certs" >/dev/null
-openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out "$work/token.key" 2>/dev/null
-openssl pkey -in "$work/token.key" -pubout -out "$work/token.pub"
-b64url() { openssl base64 -A | tr '+/' '-_' | tr -d '='; }
-header="$(printf '{"alg":"RS256","typ":"JWT"}' | b64url)"
-now="$(date +%s)"
-: >"$work/tokens.txt"
-for i in $(seq 1 "$submits"); do
-  claims="$(printf '{"sub":"bench-%d","aud":"comboclimb-save","iat":%d,"exp":%d}' "$i" "$now" "$((now + 7200))" | b64url)"
-  sig="$(printf '%s.%s' "$header" "$claims" | openssl dgst -sha256 -sign "$work/token.key" -binary | b64url)"
-  echo "bench-$i $header.$claims.$sig" >>"$work/tokens.txt"
-done
+"$here/tokens.sh" "$work" "$submits"
 day="$(date -u +%Y-%m-%d)"
 frames=$((run_seconds * 60))
 best=0
