@@ -33,8 +33,18 @@ void CheckPacked(std::string_view packed) {
     auto text = platform::codec::ZlibInflate(*bytes, kLimit);
     if (c == server::PackedCheck::Ok) {
         CC_FUZZ_CHECK(text);
+        CC_FUZZ_CHECK(text->size() <= kLimit);
         auto parsed = nlohmann::json::parse(*text, nullptr, false);
         CC_FUZZ_CHECK(parsed.is_object());
+        // No accepted record holds more digits than the game reads.
+        for (const auto& [key, limit] :
+             {std::pair{"_has_character_bit_array", server::kRecordCharacterDigits},
+              std::pair{"_achievement_bit_array", server::kRecordAchievementDigits}}) {
+            auto member = parsed.find(key);
+            if (member != parsed.end() && member->is_string()) {
+                CC_FUZZ_CHECK(member->get_ref<const std::string&>().size() <= limit);
+            }
+        }
     }
     if (c == server::PackedCheck::NotZlib) CC_FUZZ_CHECK(!platform::codec::ZlibInflate(*bytes));
 }

@@ -7,6 +7,32 @@
 
 namespace server {
 
+namespace {
+
+// Each of the record's members is as long as the game reads at most (as text, or as the text
+// of a number); other members and other kinds of value the game ignores.
+bool FieldsFit(const nlohmann::json& record) {
+    static const std::pair<const char*, size_t> kLimits[] = {
+        {"_has_character_bit_array", kRecordCharacterDigits},
+        {"_achievement_bit_array", kRecordAchievementDigits},
+        {"_best_score", kRecordNumberLength},
+        {"_coin", kRecordNumberLength},
+        {"_housing_level", kRecordNumberLength},
+        {"_vibe_length", kRecordNumberLength},
+    };
+    for (const auto& [key, limit] : kLimits) {
+        auto member = record.find(key);
+        if (member == record.end()) continue;
+        size_t length = member->is_string()   ? member->get_ref<const std::string&>().size()
+                        : member->is_number() ? member->dump().size()
+                                              : 0;
+        if (length > limit) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 PackedCheck CheckPackedRecord(std::string_view packed, size_t maxInflatedBytes) {
     auto bytes = platform::codec::Base64Decode(packed);
     if (!bytes) return PackedCheck::NotBase64;
@@ -20,7 +46,8 @@ PackedCheck CheckPackedRecord(std::string_view packed, size_t maxInflatedBytes) 
             return PackedCheck::NotZlib;
     }
     auto value = nlohmann::json::parse(json, nullptr, false);
-    return value.is_object() ? PackedCheck::Ok : PackedCheck::NotJsonObject;
+    if (!value.is_object()) return PackedCheck::NotJsonObject;
+    return FieldsFit(value) ? PackedCheck::Ok : PackedCheck::FieldTooLong;
 }
 
 const char* Describe(PackedCheck c) {
@@ -35,6 +62,8 @@ const char* Describe(PackedCheck c) {
             return "data inflates beyond the record size limit";
         case PackedCheck::NotJsonObject:
             return "data does not hold a JSON object";
+        case PackedCheck::FieldTooLong:
+            return "data has a field longer than the game reads";
     }
     return "invalid data";
 }

@@ -7,8 +7,16 @@
 namespace server {
 
 // The save record as it travels: standard Base64 of a zlib stream of the record's JSON text.
-// The server stores it as sent; it only makes sure it is one.
-enum class PackedCheck { Ok, NotBase64, NotZlib, TooLarge, NotJsonObject };
+// The server stores it as sent; it only makes sure it is one, and that none of the record's
+// fields is longer than the game reads.
+enum class PackedCheck { Ok, NotBase64, NotZlib, TooLarge, NotJsonObject, FieldTooLong };
+
+// What the game reads of a record's text fields: one ownership digit per character, one digit
+// per row of its achievement table, and numbers as the game writes them (at most 13
+// characters: "-3.402823E+38"), with room to spare.
+constexpr size_t kRecordCharacterDigits = 26;
+constexpr size_t kRecordAchievementDigits = 4;
+constexpr size_t kRecordNumberLength = 32;
 
 PackedCheck CheckPackedRecord(std::string_view packed, size_t maxInflatedBytes);
 const char* Describe(PackedCheck c);

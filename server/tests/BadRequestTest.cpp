@@ -56,6 +56,10 @@ std::vector<BadCase> Cases() {
         {"InflatesToArray", Save(B64(platform::codec::ZlibDeflate("[1,2]"))), Auth::Own, 400},
         {"InflatesToNonJson", Save(B64(platform::codec::ZlibDeflate("coins=5"))), Auth::Own, 400},
         {"InflatesTooLarge", Save(B64(platform::codec::ZlibDeflate(big))), Auth::Own, 413},
+        {"AchievementsLongerThanTheGameReads",
+         Save(B64(platform::codec::ZlibDeflate(R"({"_achievement_bit_array":")" +
+                                               std::string(5000, '1') + R"("})"))),
+         Auth::Own, 400},
         {"SaveWithoutToken", Save(good), Auth::Missing, 401},
         {"SaveWithBadSignature", Save(good), Auth::OtherKey, 401},
         {"SaveWithExpiredToken", Save(good), Auth::Expired, 401},

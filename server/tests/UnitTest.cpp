@@ -127,6 +127,52 @@ TEST(PackedRecord, ChecksEachLayer) {
     }
 }
 
+// The record-size limit holds to the byte, wherever the inflater's output pieces end.
+TEST(PackedRecord, TheSizeLimitHoldsToTheByte) {
+    for (size_t size : {65535u, 65536u, 65537u, 65600u, 81041u, 81920u, 100000u}) {
+        std::string json = R"({"_note":")" + std::string(size - 12, 'n') + R"("})";
+        ASSERT_EQ(json.size(), size);
+        EXPECT_EQ(CheckPackedRecord(PackRecordJson(json), 65536),
+                  size <= 65536 ? PackedCheck::Ok : PackedCheck::TooLarge)
+            << size;
+    }
+}
+
+// A field longer than the game reads is refused: the game would cut it (or, for the
+// achievements, once wrote a key per digit).
+TEST(PackedRecord, FieldsLongerThanTheGameReadsAreRefused) {
+    auto record = [](const std::string& key, const std::string& value) {
+        return PackRecordJson(R"({"_coin":"5",")" + key + R"(":)" + value + "}");
+    };
+    auto text = [](size_t n, char c = '1') { return '"' + std::string(n, c) + '"'; };
+    struct Case {
+        std::string packed;
+        PackedCheck expected;
+    } cases[] = {
+        {record("_has_character_bit_array", text(kRecordCharacterDigits)), PackedCheck::Ok},
+        {record("_has_character_bit_array", text(kRecordCharacterDigits + 1)),
+         PackedCheck::FieldTooLong},
+        {record("_achievement_bit_array", text(kRecordAchievementDigits)), PackedCheck::Ok},
+        {record("_achievement_bit_array", text(kRecordAchievementDigits + 1)),
+         PackedCheck::FieldTooLong},
+        {record("_achievement_bit_array", text(4190000)), PackedCheck::TooLarge},
+        {record("_achievement_bit_array", text(60000)), PackedCheck::FieldTooLong},
+        {record("_achievement_bit_array", "1111"), PackedCheck::Ok},
+        {record("_achievement_bit_array", "11111"), PackedCheck::FieldTooLong},
+        {record("_best_score", R"("-3.402823E+38")"), PackedCheck::Ok},
+        {record("_best_score", text(kRecordNumberLength + 1, '9')), PackedCheck::FieldTooLong},
+        {record("_coin", text(kRecordNumberLength, '9')), PackedCheck::Ok},
+        {record("_housing_level", text(kRecordNumberLength + 1, '0')), PackedCheck::FieldTooLong},
+        {record("_vibe_length", text(kRecordNumberLength + 1, '0')), PackedCheck::FieldTooLong},
+        {record("_vibe_length", "[1,2,3]"), PackedCheck::Ok},  // read as the fallback
+        {record("_note", text(5000)), PackedCheck::Ok},        // not read at all
+        {PackRecordJson(SharedVibeRecordJson(1000)), PackedCheck::Ok},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CheckPackedRecord(c.packed, 65536), c.expected) << c.packed.substr(0, 40);
+    }
+}
+
 TEST(RateLimiter, BurstThenRefill) {
     RateLimiter limiter(0.5, 2);
     EXPECT_EQ(limiter.Acquire("a", 100.0), 0);

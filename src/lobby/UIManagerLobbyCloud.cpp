@@ -176,7 +176,7 @@ engine::Coroutine UIManagerLobby::GetUserData(std::string accountId) {
 void UIManagerLobby::ApplyCloudRecord(const std::string& recordJson) {
     SaveData& record = SaveData::Instance();
     if (!record.InsertDataFromUnzippedJson(recordJson)) return;
-    record.WriteToPreferences();
+    record.WriteToPreferences(AchievementRows());
     UpdateUI();
 }
 

@@ -1,5 +1,6 @@
 #include "online/SaveData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -234,7 +235,7 @@ void SaveData::BuildFromPreferences(int achievementRowCount) {
     achievement_bit_array_ = std::move(received);
 }
 
-void SaveData::WriteToPreferences() const {
+void SaveData::WriteToPreferences(int achievementRowCount) const {
     PlayerPrefs::SetFloat("BestScore", best_score());
     PlayerPrefs::SetInt("Coin", coin());
     PlayerPrefs::SetInt("Housing_LV", housing_level());
@@ -245,8 +246,11 @@ void SaveData::WriteToPreferences() const {
         if (c < '0' || c > '9') continue;
         PlayerPrefs::SetInt("Has" + std::string(::ToString(ELobyCharacterType(a))), c - '0');
     }
+    // Only the table's achievements: a longer string (a damaged or hostile record) would make
+    // a key per digit, millions of rows read at every start.
     const std::string& received = achievement_bit_array_;
-    for (size_t k = 0; k < received.size(); ++k) {
+    const size_t rows = size_t(std::max(achievementRowCount, 0));
+    for (size_t k = 0; k < received.size() && k < rows; ++k) {
         char c = received[k];
         if (c < '0' || c > '9') continue;
         PlayerPrefs::SetInt("AchievementItem_" + std::to_string(k + 1), c == '1' ? 1 : 0);

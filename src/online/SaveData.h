@@ -56,9 +56,9 @@ public:
     // vibe_length keeps its value. The cloud save does this before it packs the record.
     void BuildFromPreferences(int achievementRowCount);
     // Writes the record back to the same keys (after a cloud load). Ownership digits past the
-    // 26th character are ignored; every achievement digit is written; other characters leave
-    // their key untouched.
-    void WriteToPreferences() const;
+    // 26th character and achievement digits past row achievementRowCount are ignored; other
+    // characters leave their key untouched.
+    void WriteToPreferences(int achievementRowCount) const;
 
 private:
     std::unique_ptr<SecureValue<float>> best_score_;

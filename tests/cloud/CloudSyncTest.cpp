@@ -4,6 +4,7 @@
 #include <fstream>
 #include <thread>
 
+#include "PackedRecord.h"
 #include "ServerHarness.h"
 #include "TestSupport.h"
 #include "data/DataManager.h"
@@ -12,6 +13,7 @@
 #include "online/GPGSMng.h"
 #include "online/LoopbackServer.h"
 #include "online/SaveData.h"
+#include "online/scServer.h"
 #include "platform/OnlineSettings.h"
 #include "platform/gameservices/LocalGameServices.h"
 #include "runtime/Util.h"
@@ -313,4 +315,44 @@ TEST_F(CloudSync, WithNoSaveServerSetTheLobbyMakesNoCallAndStaysQuiet) {
         EXPECT_EQ(entry.level, engine::LogLevel::Debug) << entry.text;
     }
     EXPECT_FALSE(log.Contains("read_finished!"));
+}
+
+// A server that answers with a record whose bit arrays are far longer than the game reads
+// (digits that do not pack away, so the record unpacks): the load takes the table's
+// achievements and the roster's characters, and makes no other keys.
+TEST_F(CloudSync, ALoadedRecordWritesOnlyWhatTheTablesHave) {
+    std::string digits(200000, '0');
+    uint32_t bits = 12345;
+    for (char& d : digits) {
+        bits = bits * 1103515245u + 12345u;
+        d = (bits >> 16) & 1 ? '1' : '0';
+    }
+    const std::string record = R"({"_best_score":"900","_has_character_bit_array":")" +
+                               std::string(40, '1') +
+                               R"(","_coin":"99999","_achievement_bit_array":")" + digits +
+                               R"(","_housing_level":"2","_vibe_length":"500"})";
+    onlinetest::LoopbackServer hostile([&record](const httplib::Request&, httplib::Response& res) {
+        scServer::Json answer{{"message", {{"data", Vesk::Util::ZipString(record)}}}};
+        res.set_content(answer.dump(), "application/json");
+    });
+    SignInAs("player-long-fields");
+    InstallSettings(hostile.Url());
+    LoadLobby();
+    size_t keysBefore = store().All().size();
+    LoadFromCloud();
+    ASSERT_TRUE(Shown("Success"));
+    const int rows = int(DataManager::Instance()->AchievementData.size());
+    for (int k = 1; k <= rows; ++k) {
+        EXPECT_EQ(store().GetInt("AchievementItem_" + std::to_string(k), -1),
+                  digits[size_t(k - 1)] - '0')
+            << k;
+    }
+    EXPECT_FALSE(store().HasKey("AchievementItem_" + std::to_string(rows + 1)));
+    EXPECT_LE(store().All().size(), keysBefore + size_t(rows + kCharacterCount + 3));
+}
+
+// The save server refuses what the game would not read: its field limits are the game's tables.
+TEST_F(CloudSync, TheServersFieldLimitsAreTheGamesTables) {
+    EXPECT_EQ(server::kRecordCharacterDigits, size_t(kCharacterCount));
+    EXPECT_EQ(server::kRecordAchievementDigits, DataManager::Instance()->AchievementData.size());
 }

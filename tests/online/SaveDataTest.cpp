@@ -158,7 +158,7 @@ TEST_F(SaveDataTest, WritesBackToThePreferenceKeys) {
         PlayerPrefs::DeleteAll();
         record.set_has_character_bit_array(c.owned);
         record.set_achievement_bit_array("");
-        record.WriteToPreferences();
+        record.WriteToPreferences(4);
         size_t has = 0;
         for (auto name : kCharacterNames) has += PlayerPrefs::HasKey("Has" + std::string(name));
         EXPECT_EQ(has, c.touched) << c.owned;
@@ -171,8 +171,8 @@ TEST_F(SaveDataTest, WritesBackToThePreferenceKeys) {
     record.set_coin(1500);
     record.set_housing_level(3);
     record.set_has_character_bit_array("1100" + std::string(22, '0'));
-    record.set_achievement_bit_array("1029-1");  // longer than any table; '-' is skipped
-    record.WriteToPreferences();
+    record.set_achievement_bit_array("1029-1");  // '-' is skipped
+    record.WriteToPreferences(6);
     EXPECT_EQ(PlayerPrefs::GetFloat("BestScore"), 87.25f);
     EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 1500);
     EXPECT_EQ(PlayerPrefs::GetInt("Housing_LV"), 3);
@@ -183,6 +183,36 @@ TEST_F(SaveDataTest, WritesBackToThePreferenceKeys) {
     EXPECT_EQ(PlayerPrefs::GetInt("AchievementItem_3"), 0);  // digits other than 1 store 0
     EXPECT_FALSE(PlayerPrefs::HasKey("AchievementItem_5"));
     EXPECT_EQ(PlayerPrefs::GetInt("AchievementItem_6"), 1);
+}
+
+// A record's achievement string writes the table's rows only, however long it is (a hostile
+// answer of 4 million digits once left 4 million keys, read at every start).
+TEST_F(SaveDataTest, OnlyTheTablesAchievementsAreWritten) {
+    struct Case {
+        std::string digits;
+        int rows;
+        size_t written;
+    } cases[] = {
+        {"", 4, 0},
+        {"10", 4, 2},
+        {"1011", 4, 4},
+        {"10110", 4, 4},
+        {std::string(100000, '1'), 4, 4},
+        {std::string(100000, '1'), 0, 0},
+        {"1111", -1, 0},
+    };
+    for (const auto& c : cases) {
+        PlayerPrefs::DeleteAll();
+        record.set_has_character_bit_array("");
+        record.set_achievement_bit_array(c.digits);
+        record.WriteToPreferences(c.rows);
+        size_t keys = PlayerPrefs::Store().All().size() - 3;  // BestScore, Coin, Housing_LV
+        EXPECT_EQ(keys, c.written) << c.digits.size() << " digits, " << c.rows << " rows";
+        for (size_t k = 1; k <= c.written; ++k) {
+            EXPECT_EQ(PlayerPrefs::GetInt("AchievementItem_" + std::to_string(k), -1),
+                      c.digits[k - 1] == '1' ? 1 : 0);
+        }
+    }
 }
 
 // The process-wide record loads "savedata" once, on first use (the fixture dropped any record
