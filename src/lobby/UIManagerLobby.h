@@ -170,6 +170,10 @@ public:
     // these (the comparison popup "Lobby_Load_Compare").
     void ConfirmCloudLoad();
     void CancelCloudLoad();
+    // A save that would leave the server with less than it holds waits for one of these (the
+    // comparison popup "Lobby_Save_Compare").
+    void ConfirmCloudSave();
+    void CancelCloudSave();
     // Whether the cloud controls can be used: a real account from a successful sign-in.
     static bool CanUseCloud();
     // The sign-in the cloud controls offer while signed out.
@@ -184,7 +188,11 @@ public:
 
 private:
     engine::Coroutine SetUserData(std::string accountId);
+    engine::Coroutine SendUserData(std::string accountId);
     engine::Coroutine GetUserData(std::string accountId);
+    // Both sides' progress in the comparison popup `name`, shown over the lobby.
+    void ShowCloudComparison(std::string_view name, const std::string& cloud,
+                             const std::string& device);
     engine::Coroutine GetVibeLength();
     void ApplyCloudRecord(const std::string& recordJson);
     void ShowCloudFailure(std::string_view reasonTerm);
@@ -192,6 +200,7 @@ private:
     int UnrevealedCoins() const;
     std::vector<GachaDraw::Result> unrevealedDraws_;
     std::string pendingCloudRecord_;  // a loaded record waiting for the comparison answer
+    std::string pendingSaveAccount_;  // a save waiting for the comparison answer
     bool vibeFetchHoldsClicks_ = false;
     bool networkBlocked_ = false;
 

@@ -1,10 +1,12 @@
 // Cloud save and load from the lobby, and the vibration length fetched at every lobby start.
+// Either exchange that would leave one side with less than it holds shows both sides first.
 //
 // Both flows run as the lobby's own per-frame routines and end with the lobby; the service
 // calls they start belong to the scheduler and run to their end regardless. While a flow runs
 // the "Lobby_Connecting" indicator shows and every click is ignored, so flows never overlap.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "data/DataManager.h"
 #include "data/ELobyCharacterType.h"
@@ -115,6 +117,7 @@ void UIManagerLobby::DoSaveData() {
     Show(Find("Lobby_Save_Data"), false);
     ShowTouchBlocker(false);
     if (!CanUseCloud()) return;
+    if (!Server::IsConfigured()) return ShowCloudFailure("Cloud_FailUnreachable");
     StartCoroutine(SetUserData(GPGSMng::GetInstance().UserID()));
 }
 
@@ -122,10 +125,39 @@ void UIManagerLobby::DoLoadData() {
     Show(Find("Lobby_Load_Data"), false);
     ShowTouchBlocker(false);
     if (!CanUseCloud()) return;
+    if (!Server::IsConfigured()) return ShowCloudFailure("Cloud_FailUnreachable");
     StartCoroutine(GetUserData(GPGSMng::GetInstance().UserID()));
 }
 
 engine::Coroutine UIManagerLobby::SetUserData(std::string accountId) {
+    NetWorkBlock(true);
+    // What the server holds first: a save that would leave it with less asks, as a load does.
+    auto held = Server::LoadByGooglePlay::Start(accountId);
+    while (held->NotYet()) {
+        LogStillWaiting();
+        co_await engine::NextFrame{};
+    }
+    SaveData& record = SaveData::Instance();
+    Progress cloud = OfRecord(record);
+    // The fetch filled the process-wide record; the device's values come back at once.
+    record.BuildFromPreferences(AchievementRows());
+    // No record yet is answered 200; any other failure would fail the save as well.
+    if (!held->Filled() && held->StatusCode() != 200) {
+        NetWorkBlock(false);
+        ShowCloudFailure(FailureTerm(held->StatusCode()));
+        co_return;
+    }
+    Progress device = OnDevice();
+    if (held->Filled() && HasLess(device, cloud)) {
+        NetWorkBlock(false);
+        pendingSaveAccount_ = std::move(accountId);
+        ShowCloudComparison("Lobby_Save_Compare", Describe(cloud), Describe(device));
+        co_return;
+    }
+    StartCoroutine(SendUserData(std::move(accountId)));
+}
+
+engine::Coroutine UIManagerLobby::SendUserData(std::string accountId) {
     NetWorkBlock(true);
     SaveData& record = SaveData::Instance();
     record.BuildFromPreferences(AchievementRows());
@@ -141,6 +173,28 @@ engine::Coroutine UIManagerLobby::SetUserData(std::string accountId) {
     } else {
         ShowCloudFailure(FailureTerm(call->StatusCode()));
     }
+}
+
+void UIManagerLobby::ConfirmCloudSave() {
+    Show(Find("Lobby_Save_Compare"), false);
+    ShowTouchBlocker(false);
+    if (pendingSaveAccount_.empty() || !CanUseCloud()) return;
+    StartCoroutine(SendUserData(std::exchange(pendingSaveAccount_, {})));
+}
+
+void UIManagerLobby::CancelCloudSave() {
+    Show(Find("Lobby_Save_Compare"), false);
+    ShowTouchBlocker(false);
+    pendingSaveAccount_.clear();
+}
+
+void UIManagerLobby::ShowCloudComparison(std::string_view name, const std::string& cloud,
+                                         const std::string& device) {
+    engine::GameObject* compare = Find(name);
+    lobby_text::SetText(Util::FindChild(compare, "Label_Cloud"), cloud);
+    lobby_text::SetText(Util::FindChild(compare, "Label_Device"), device);
+    Show(compare, true);
+    ShowTouchBlocker(true);
 }
 
 engine::Coroutine UIManagerLobby::GetUserData(std::string accountId) {
@@ -162,11 +216,7 @@ engine::Coroutine UIManagerLobby::GetUserData(std::string accountId) {
     if (HasLess(cloud, device)) {
         // Less than the device holds: the player decides, seeing both.
         pendingCloudRecord_ = std::move(recordJson);
-        engine::GameObject* compare = Find("Lobby_Load_Compare");
-        lobby_text::SetText(Util::FindChild(compare, "Label_Cloud"), Describe(cloud));
-        lobby_text::SetText(Util::FindChild(compare, "Label_Device"), Describe(device));
-        Show(compare, true);
-        ShowTouchBlocker(true);
+        ShowCloudComparison("Lobby_Load_Compare", Describe(cloud), Describe(device));
         co_return;
     }
     ApplyCloudRecord(recordJson);

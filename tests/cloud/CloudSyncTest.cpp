@@ -299,7 +299,7 @@ TEST_F(CloudSync, TheVibrationLengthComesFromTheSharedRecordBeforeClicksCount) {
 
 // No save server set (an empty or absent address) is playing offline: the lobby starts without
 // a fetch (no click held, the last vibration length kept) and says nothing above debug; a save
-// the player asks for fails as unreachable, quietly.
+// the player asks for fails as unreachable at once, without a call.
 TEST_F(CloudSync, WithNoSaveServerSetTheLobbyMakesNoCallAndStaysQuiet) {
     SignInAs("player-no-server");
     InstallSettings("");
@@ -309,8 +309,13 @@ TEST_F(CloudSync, WithNoSaveServerSetTheLobbyMakesNoCallAndStaysQuiet) {
     Step(30);
     EXPECT_EQ(DataManager::Instance()->VibeLength, 500);
     TakeTheDaysGift();
-    Save();
+    Press("Btn_SaveData");
+    Step(15);
+    Press("Btn_Yes");
+    Step();
+    EXPECT_TRUE(Shown("Fail"));
     EXPECT_EQ(FailReason(), "Could not reach the server");
+    EXPECT_FALSE(ui::UICamera::LockClickEvent);
     for (const auto& entry : log.Entries()) {
         EXPECT_EQ(entry.level, engine::LogLevel::Debug) << entry.text;
     }
@@ -355,4 +360,56 @@ TEST_F(CloudSync, ALoadedRecordWritesOnlyWhatTheTablesHave) {
 TEST_F(CloudSync, TheServersFieldLimitsAreTheGamesTables) {
     EXPECT_EQ(server::kRecordCharacterDigits, size_t(kCharacterCount));
     EXPECT_EQ(server::kRecordAchievementDigits, DataManager::Instance()->AchievementData.size());
+}
+
+// A save with less than the server holds shows both sides first, as a load does: keeping the
+// server's changes nothing there, saving anyway stores this device's progress.
+TEST_F(CloudSync, ASaveWithLessAsksAndKeepsTheServersProgressOnRequest) {
+    const std::string held = Record(5000, "300", "11111111111111111111111111");
+    StoreRecord("player-save-less", held);
+    SignInAs("player-save-less");
+    SetProgress(10, 2);
+    LoadLobby();
+    int coins = store().GetInt("Coin");
+    Save();
+    ASSERT_TRUE(Shown("Lobby_Save_Compare"));
+    EXPECT_FALSE(Shown("Lobby_Connecting"));
+    EXPECT_FALSE(ui::UICamera::LockClickEvent);
+    auto side = [this](const char* label) {
+        auto* o = Util::FindChild(Find("Lobby_Save_Compare"), label);
+        auto* l = o ? o->GetComponent<ui::UILabel>() : nullptr;
+        return l ? l->Text() : std::string("<no label>");
+    };
+    EXPECT_NE(side("Label_Cloud").find("5000 coins"), std::string::npos) << side("Label_Cloud");
+    EXPECT_NE(side("Label_Cloud").find("26 characters"), std::string::npos);
+    EXPECT_NE(side("Label_Device").find(std::to_string(coins) + " coins"), std::string::npos)
+        << side("Label_Device");
+    EXPECT_EQ(SaveData::Instance().coin(), coins);  // the record is the device's, not the server's
+    Press("Btn_No");                                // "Keep the server's"
+    Step();
+    EXPECT_FALSE(Shown("Lobby_Save_Compare"));
+    EXPECT_FALSE(Shown("Success"));
+    EXPECT_EQ(StoredRecord("player-save-less"), held);
+
+    Save();
+    ASSERT_TRUE(Shown("Lobby_Save_Compare"));
+    Press("Btn_Yes");  // "Save anyway"
+    ASSERT_TRUE(StepUntil([this] { return Shown("Success") || Shown("Fail"); }));
+    EXPECT_TRUE(Shown("Success"));
+    std::string stored = StoredRecord("player-save-less");
+    EXPECT_NE(stored.find("\"_coin\":\"" + std::to_string(coins) + "\""), std::string::npos)
+        << stored;
+    EXPECT_EQ(store().GetInt("Coin"), coins);
+}
+
+// A save with as much as the server holds, or more, asks nothing more than before.
+TEST_F(CloudSync, ASaveWithMoreThanTheServerHoldsAsksNothingMore) {
+    StoreRecord("player-save-more", Record(5, "1", "10000000000000000000000000"));
+    SignInAs("player-save-more");
+    SetProgress(900, 250);
+    LoadLobby();
+    Save();
+    EXPECT_FALSE(Shown("Lobby_Save_Compare"));
+    EXPECT_TRUE(Shown("Success"));
+    EXPECT_NE(StoredRecord("player-save-more").find(R"("_best_score":"250")"), std::string::npos);
 }

@@ -1,6 +1,7 @@
 // The lobby's cloud part: the save and load controls in the bottom row, their confirmation
-// popups, the comparison asked before a load that would leave the player with less, the
-// connecting indicator and the success and failure marks.
+// popups, the comparisons asked before a load that would leave the player with less and before
+// a save that would leave the server with less, the connecting indicator and the success and
+// failure marks.
 #include <string>
 
 #include "content/kit/Kit.h"
@@ -78,6 +79,29 @@ void BuildButtons(LobbyBuild& b) {
     buttons->SignInButton = engine::Ref<GameObject>(signIn);
 }
 
+// The comparison asked before a cloud exchange that would leave one side with less than it
+// holds: both sides' progress on two cards ("Label_Cloud", "Label_Device") and the answers.
+void BuildComparison(GameObject* canvas, const char* name, const char* titleKey,
+                     const char* textKey, Click yes, const char* yesKey, Click no,
+                     const char* noKey) {
+    GameObject* compare =
+        Dialog(name, canvas, 640, titleKey, std::move(yes), yesKey, std::move(no), noKey);
+    GameObject* body = Child(compare, "Body");
+    Wrapped(Term("Text_Compare", body, 0, 190, textKey, look::kSmallSize, look::kMuted), 520);
+    for (int side = 0; side < 2; ++side) {
+        float x = side == 0 ? -140 : 140;
+        ListEntry(side == 0 ? "Card_Cloud" : "Card_Device", body, x, 20, 260, 240, side == 1)
+            ->SetDepth(1);
+        Term(side == 0 ? "Title_Cloud" : "Title_Device", body, x, 110,
+             side == 0 ? "Cloud_CompareCloud" : "Cloud_CompareDevice", look::kSmallSize,
+             look::kText, {.bold = true})
+            ->SetDepth(2);
+        Label(side == 0 ? "Label_Cloud" : "Label_Device", body, x, 0, "", look::kSmallSize,
+              look::kText, {})
+            ->SetDepth(2);
+    }
+}
+
 void BuildDialogs(LobbyBuild& b) {
     UIManagerLobby* lobby = b.controller;
     GameObject* save =
@@ -96,25 +120,14 @@ void BuildDialogs(LobbyBuild& b) {
     Wrapped(Term("Text_LoadSecond", body, 0, 30, "Cloud_LoadSecond", look::kBodySize, look::kText),
             520);
 
-    GameObject* compare =
-        Dialog("Lobby_Load_Compare", b.canvas, 640, "Cloud_CompareTitle",
-               OnLobby(lobby, [](UIManagerLobby& l) { l.ConfirmCloudLoad(); }), "Cloud_CompareLoad",
-               OnLobby(lobby, [](UIManagerLobby& l) { l.CancelCloudLoad(); }), "Cloud_CompareKeep");
-    body = Child(compare, "Body");
-    Wrapped(Term("Text_Compare", body, 0, 190, "Cloud_CompareText", look::kSmallSize, look::kMuted),
-            520);
-    for (int side = 0; side < 2; ++side) {
-        float x = side == 0 ? -140 : 140;
-        ListEntry(side == 0 ? "Card_Cloud" : "Card_Device", body, x, 20, 260, 240, side == 1)
-            ->SetDepth(1);
-        Term(side == 0 ? "Title_Cloud" : "Title_Device", body, x, 110,
-             side == 0 ? "Cloud_CompareCloud" : "Cloud_CompareDevice", look::kSmallSize,
-             look::kText, {.bold = true})
-            ->SetDepth(2);
-        Label(side == 0 ? "Label_Cloud" : "Label_Device", body, x, 0, "", look::kSmallSize,
-              look::kText, {})
-            ->SetDepth(2);
-    }
+    BuildComparison(
+        b.canvas, "Lobby_Load_Compare", "Cloud_CompareTitle", "Cloud_CompareText",
+        OnLobby(lobby, [](UIManagerLobby& l) { l.ConfirmCloudLoad(); }), "Cloud_CompareLoad",
+        OnLobby(lobby, [](UIManagerLobby& l) { l.CancelCloudLoad(); }), "Cloud_CompareKeep");
+    BuildComparison(
+        b.canvas, "Lobby_Save_Compare", "Cloud_SaveCompareTitle", "Cloud_SaveCompareText",
+        OnLobby(lobby, [](UIManagerLobby& l) { l.ConfirmCloudSave(); }), "Cloud_SaveCompareSave",
+        OnLobby(lobby, [](UIManagerLobby& l) { l.CancelCloudSave(); }), "Cloud_SaveCompareKeep");
 }
 
 // A mark in the middle of the screen that pops in, stays a moment and hides itself; the
