@@ -12,13 +12,12 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
-#include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "app/AppSettings.h"
 #include "app/CommandLine.h"
 #include "app/DataFolderLock.h"
+#include "app/PrefsDump.h"
 #include "app/SdlClipboard.h"
 #include "app/SdlDeviceServices.h"
 #include "app/StoreNotice.h"
@@ -107,28 +106,8 @@ bool ApplyPrefFlags(const LaunchOptions& o, std::string& message) {
     return true;
 }
 
-// Floats print as the shortest decimal that reads back as the same float.
-double ShortestDouble(float f) {
-    char buf[64];
-    auto [end, ec] = engine::ToChars(buf, buf + sizeof buf, f);
-    double d = f;
-    if (ec == std::errc()) engine::FromChars(buf, end, d);
-    return d;
-}
-
 void DumpPrefs() {
-    std::map<std::string, engine::PrefValue> sorted(engine::PlayerPrefs::Store().All().begin(),
-                                                    engine::PlayerPrefs::Store().All().end());
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : sorted) {
-        if (auto* i = std::get_if<int>(&value))
-            out[key] = *i;
-        else if (auto* f = std::get_if<float>(&value))
-            out[key] = ShortestDouble(*f);
-        else
-            out[key] = std::get<std::string>(value);
-    }
-    std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+    std::cout << PrefsDumpJson(engine::PlayerPrefs::Store()) << std::endl;
 }
 
 std::string StartScene(const LaunchOptions& o) {
@@ -588,7 +567,9 @@ EMSCRIPTEN_KEEPALIVE const char* cc_screen_center_of(const char* object) {
     text = p ? std::to_string(p->x) + "," + std::to_string(p->y) : std::string();
     return text.c_str();
 }
-EMSCRIPTEN_KEEPALIVE int cc_pref_int(const char* key) { return engine::PlayerPrefs::GetInt(key, 0); }
+EMSCRIPTEN_KEEPALIVE int cc_pref_int(const char* key) {
+    return engine::PlayerPrefs::GetInt(key, 0);
+}
 EMSCRIPTEN_KEEPALIVE float cc_pref_float(const char* key) {
     return engine::PlayerPrefs::GetFloat(key, 0.0f);
 }
@@ -613,7 +594,11 @@ static int PlayInBrowser(std::unique_ptr<Session> session) {
             emscripten_cancel_main_loop();
             int exitCode = running->Shutdown(running->FinishPlay(running->WindowedExitCode()));
             running.reset();
-            EM_ASM({ if (Module.ccEnded) Module.ccEnded($0); }, exitCode);
+            EM_ASM(
+                {
+                    if (Module.ccEnded) Module.ccEnded($0);
+                },
+                exitCode);
         },
         0, false);
     return 0;
