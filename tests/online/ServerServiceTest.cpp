@@ -53,11 +53,12 @@ TEST_F(ServerServiceTest, LoadFillsTheRecordBeforeAnyoneSeesItFinished) {
         res.set_content(Answer(kRecord), "application/json");
     });
     UseServer(server.Url());
+    engine::LogCapture log;
     auto load = Server::LoadByGooglePlay::Start("abc");
     // Polled between scheduler passes, as the lobby's per-frame flows do: the pass that ends
-    // the transport's wait also ran Finished().
-    engine::LogCapture log;
-    bool sawFilledAtEnd = false;
+    // the transport's wait also ran Finished(). (On a busy machine the exchange can end before
+    // Start returns; Finished() has run then too.)
+    bool sawFilledAtEnd = !load->NotYet() && load->Filled() && SaveData::Instance().coin() == 321;
     for (int i = 0; i < 20000 && load->NotYet(); ++i) {
         Vesk::scCoroutine::Instance()->Tick();
         if (!load->NotYet()) {
