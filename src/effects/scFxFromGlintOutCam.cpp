@@ -49,16 +49,19 @@ void scFxFromGlintOutCam::Start() {
         }
     }
     CurrentPlayingObject = controller->MyOutCameraObject;
+    showing_ = static_cast<bool>(CurrentPlayingObject);
 }
 
 void scFxFromGlintOutCam::Update() {
-    // The copy went away (it finished, or its stage went): so does this effect object.
+    // The copy went away (it finished and went back to the pool, it or its stage was destroyed
+    // outright, or the controller went): so does this effect object. A destroyed copy reads as
+    // null, so whether one was shown is kept apart from the handle.
+    if (!showing_) return;
     scOutCameraController* controller = GetMyContoller();
-    if (!CurrentPlayingObject || !controller) return;
-    if (!controller->IsLinked()) {
-        CurrentPlayingObject.Reset();
-        Vesk::scObjectPool::Instance()->DestroyPooled(&gameObject());
-    }
+    if (controller && CurrentPlayingObject && controller->IsLinked()) return;
+    showing_ = false;
+    CurrentPlayingObject.Reset();
+    Vesk::scObjectPool::Instance()->DestroyPooled(&gameObject());
 }
 
 namespace {

@@ -28,6 +28,9 @@ public:
 protected:
     virtual scOutCameraLinker* PanelLinker() const = 0;
     virtual bool ShowsBackPanel() const = 0;
+
+private:
+    bool showing_ = false;  // a copy was linked at Start and has not gone yet
 };
 
 class scFxFromGlintOutCam_Additive : public scFxFromGlintOutCam {

@@ -139,6 +139,27 @@ TEST_F(OutCameraStageTest, EffectComponentShowsItsTemplateAndLeavesWithIt) {
     EXPECT_TRUE(scEffectPanelFront::Instance()->OutCamAdditive);
 }
 
+TEST_F(OutCameraStageTest, EffectObjectLeavesHoweverItsCopyGoes) {
+    struct Case {
+        const char* how;
+        void (*end)(GameObject* copy);
+    } cases[] = {
+        {"back to the pool", [](GameObject* c) { scObjectPool::Instance()->DestroyPooled(c); }},
+        {"destroyed", [](GameObject* c) { engine::World::Get().Destroy(c); }},
+        {"destroyed at once", [](GameObject* c) { engine::World::Get().DestroyImmediate(c); }},
+    };
+    for (const Case& c : cases) {
+        GameObject* fx = scObjectPool::Instance()->CreatedPooled(ui, "Test/UIGlint");
+        Frames(1);
+        GameObject* copy =
+            fx->GetComponent<scFxFromGlintOutCam_Additive>()->CurrentPlayingObject.Get();
+        ASSERT_TRUE(copy) << c.how;
+        c.end(copy);
+        Frames(2);
+        EXPECT_FALSE(scObjectPool::IsAlive(fx)) << c.how;
+    }
+}
+
 TEST_F(OutCameraStageTest, EffectsOffShowsNothing) {
     LoginCache::Instance().SetEffectOff(true);
     GameObject* fx = scObjectPool::Instance()->CreatedPooled(ui, "Test/UIGlint");
