@@ -400,6 +400,8 @@ void Session::BeginPlay() {
     // Input scripts and the autoplay driver press UI objects by name; the UI toolkit finds them.
     engine::Input::SetPressResolver(&ui::UICamera::ScreenCenterOf);
     if (game_.startup) game_.startup();
+    if (o_.autoplay && !o_.autoplayMode.empty() && game_.autoplayMode)
+        game_.autoplayMode(o_.autoplayMode);
     engine::World::Get().LoadSceneImmediate(scene_);
     frame_ = 0;
     TellPlayer();

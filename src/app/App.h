@@ -15,6 +15,8 @@ struct Game {
     // With --autoplay only: called once per logic frame after that frame's scripted input was
     // queued and before Input::BeginFrame() and World::Step().
     std::function<void(long long frame)> autoplay;
+    // With --autoplay-mode: told the mode ("runs" or "lobby") once, before the first scene.
+    std::function<void(const std::string& mode)> autoplayMode;
     // Shows the player a message to acknowledge (a modal notice); onClosed runs when it is
     // closed. The app uses it to say what became of the saved progress.
     std::function<void(const std::string& title, const std::string& body,

@@ -47,6 +47,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, LaunchOptions& o
         ->check(kNotNegative);
     cli.add_option("--record", o.record,
                    "Write the replay of the first run that ends to FILE (with --headless)");
+    cli.add_option("--autoplay-mode", o.autoplayMode,
+                   "What autoplay plays: runs (retry after retry) or lobby (run, lobby, run)")
+        ->check(CLI::IsMember({"runs", "lobby"}));
     cli.add_option("--log-level", o.logLevel,
                    "Lowest level written to the console: debug, info, warning (default) or error")
         ->check(CLI::IsMember({"debug", "info", "warning", "error"}, CLI::ignore_case));
@@ -59,6 +62,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, LaunchOptions& o
         message = e.what();
         return ParseResult::Error;
     }
+    if (!o.autoplayMode.empty()) o.autoplay = true;
     if (o.screenshotFrame && o.screenshot.empty()) {
         message = "--screenshot-frame needs --screenshot";
         return ParseResult::Error;

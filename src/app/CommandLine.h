@@ -23,6 +23,7 @@ struct LaunchOptions {
     std::string replay;                // --replay: check this file and exit
     std::optional<int64_t> maxFrames;  // --max-frames: refuse longer replays
     std::string record;                // --record: the first finished run's replay goes here
+    std::string autoplayMode;          // empty: the driver's default (runs)
     std::string logLevel;              // empty: the settings' level
 };
 

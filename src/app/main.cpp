@@ -21,6 +21,11 @@ int main(int argc, char** argv) {
         LanguageChoice::ApplyAtStart();
     };
     game.autoplay = [](long long frame) { content::autoplay::SharedDriver().Tick(frame); };
+    game.autoplayMode = [](const std::string& word) {
+        content::autoplay::AutoplayDriver::Mode mode;
+        if (content::autoplay::AutoplayDriver::ParseMode(word, mode))
+            content::autoplay::SharedDriver().SetMode(mode);
+    };
     game.notice = [](const std::string& title, const std::string& body,
                      std::function<void()> onClosed) {
         content::kit::Notice::Show(title, body, std::move(onClosed));

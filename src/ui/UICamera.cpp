@@ -124,34 +124,34 @@ GameObject* UICamera::Raycast(Vector2 screen) const {
     return s.best;
 }
 
-std::optional<Vector2> UICamera::ScreenCenterOf(std::string_view name) {
+std::optional<Vector2> UICamera::ScreenCenterOfObject(const GameObject& o) {
     UICamera* cam = Main();
-    if (!cam) return std::nullopt;
+    if (!cam || !o.ActiveInHierarchy()) return std::nullopt;
+    Vector3 mn, mx;
+    bool any = false;
+    for (UIWidget* w : o.GetComponentsInChildren<UIWidget>()) {
+        if (!w->IsVisible()) continue;
+        // Scrolled out of its clipped panel is not visible either.
+        if (UIPanel* panel = w->Panel(); panel && !panel->IsInsideClip(w->WorldCenter())) continue;
+        for (const Vector3& c : w->WorldCorners()) {
+            if (!any) {
+                mn = mx = c;
+                any = true;
+            }
+            mn = {std::min(mn.x, c.x), std::min(mn.y, c.y), 0};
+            mx = {std::max(mx.x, c.x), std::max(mx.y, c.y), 0};
+        }
+    }
+    if (!any) return std::nullopt;
+    return cam->WorldToScreen((mn + mx) * 0.5f);
+}
+
+std::optional<Vector2> UICamera::ScreenCenterOf(std::string_view name) {
+    if (!Main()) return std::nullopt;
     std::optional<Vector2> found;
     std::function<bool(GameObject&)> walk = [&](GameObject& o) -> bool {
         if (!o.ActiveInHierarchy()) return false;
-        if (o.Name() == name) {
-            Vector3 mn, mx;
-            bool any = false;
-            for (UIWidget* w : o.GetComponentsInChildren<UIWidget>()) {
-                if (!w->IsVisible()) continue;
-                // Scrolled out of its clipped panel is not visible either.
-                if (UIPanel* panel = w->Panel(); panel && !panel->IsInsideClip(w->WorldCenter()))
-                    continue;
-                for (const Vector3& c : w->WorldCorners()) {
-                    if (!any) {
-                        mn = mx = c;
-                        any = true;
-                    }
-                    mn = {std::min(mn.x, c.x), std::min(mn.y, c.y), 0};
-                    mx = {std::max(mx.x, c.x), std::max(mx.y, c.y), 0};
-                }
-            }
-            if (any) {
-                found = cam->WorldToScreen((mn + mx) * 0.5f);
-                return true;
-            }
-        }
+        if (o.Name() == name && (found = ScreenCenterOfObject(o))) return true;
         for (const auto& child : o.Children()) {
             if (walk(*child)) return true;
         }

@@ -40,6 +40,8 @@ public:
     // Screen centre of the first active, visible UI object with that name (input scripts'
     // "press NAME").
     static std::optional<engine::Vector2> ScreenCenterOf(std::string_view name);
+    // Screen centre of the visible widgets of an active object; none when nothing shows.
+    static std::optional<engine::Vector2> ScreenCenterOfObject(const engine::GameObject& object);
 
     // The object a finger is pressing (null when none or when it became a drag elsewhere).
     engine::GameObject* PressedObject(int finger = 0) const;

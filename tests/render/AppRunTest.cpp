@@ -38,8 +38,8 @@ protected:
         std::vector<std::string> all = {"comboclimb", "--data-dir", (dir_ / "data").string()};
         // A settings file of the test's own unless the case names one (the flag is taken once).
         if (std::find(args.begin(), args.end(), "--settings") == args.end()) {
-            std::ofstream(dir_ / "none.toml") << "[app]\n[online]\nprotection_password = \""
-                                              << kPassword << "\"\n";
+            std::ofstream(dir_ / "none.toml")
+                << "[app]\n[online]\nprotection_password = \"" << kPassword << "\"\n";
             all.insert(all.end(), {"--settings", (dir_ / "none.toml").string()});
         }
         if (headless) all.push_back("--headless");
@@ -110,6 +110,22 @@ TEST_F(AppRunTest, AutoplayDriverRunsOncePerFrameOnlyWithTheFlag) {
     EXPECT_EQ(startups, 2);
 }
 
+TEST_F(AppRunTest, AnAutoplayModeIsToldOnceAndTurnsAutoplayOn) {
+    std::vector<std::string> modes;
+    int frames = 0;
+    app::Game game;
+    game.autoplay = [&](long long) { ++frames; };
+    game.autoplayMode = [&](const std::string& mode) {
+        EXPECT_EQ(frames, 0) << "told before the first frame";
+        modes.push_back(mode);
+    };
+    ASSERT_EQ(Run({"--scene", "Demo", "--frames", "2", "--autoplay-mode", "lobby"}, true, game), 0);
+    EXPECT_EQ(modes, std::vector<std::string>{"lobby"});
+    EXPECT_EQ(frames, 2);
+    ASSERT_EQ(Run({"--scene", "Demo", "--frames", "2", "--autoplay"}, true, game), 0);
+    EXPECT_EQ(modes.size(), 1u) << "no mode given: the driver keeps its own";
+}
+
 // A window (on the dummy video driver) closed by its close button: the run ends cleanly and the
 // preference store holds what was written.
 TEST_F(AppRunTest, ClosingTheWindowQuitsWithThePreferencesCommitted) {
@@ -145,6 +161,7 @@ TEST_F(AppRunTest, BadFlagsAndSettingsFailWithExitCode2) {
         {"--settings", (dir_ / "missing.toml").string()},
         {"--input-script", (dir_ / "bad.script").string()},
         {"--screenshot-frame", "3"},
+        {"--autoplay-mode", "sideways"},
     };
     for (const auto& args : cases) {
         testing::internal::CaptureStderr();
@@ -158,9 +175,9 @@ TEST_F(AppRunTest, BadFlagsAndSettingsFailWithExitCode2) {
 // so in one line and does not start (nothing is written to the data folder).
 TEST_F(AppRunTest, ABadProtectionPasswordStopsTheStartWithExitCode2) {
     const std::vector<std::string> tables = {
-        "[app]\n",                                         // no [online] table at all
-        "[online]\nprotection_password = \"\"\n",          // empty
-        "[online]\nprotection_password = \"short\"\n",     // too short
+        "[app]\n",                                      // no [online] table at all
+        "[online]\nprotection_password = \"\"\n",       // empty
+        "[online]\nprotection_password = \"short\"\n",  // too short
         "[online]\nprotection_password = \"" + std::string(kPassword) + "x\"\n",  // 26
     };
     for (const std::string& table : tables) {
@@ -177,11 +194,10 @@ TEST_F(AppRunTest, ABadProtectionPasswordStopsTheStartWithExitCode2) {
     }
     // 25 characters, counted as characters: multi-byte ones count once.
     std::ofstream(dir_ / "password.toml")
-        << "[online]\nprotection_password = \"\u00e9" << std::string(kPassword).substr(1)
-        << "\"\n";
-    EXPECT_EQ(Run({"--scene", "Demo", "--frames", "1", "--settings",
-                   (dir_ / "password.toml").string()}),
-              0);
+        << "[online]\nprotection_password = \"\u00e9" << std::string(kPassword).substr(1) << "\"\n";
+    EXPECT_EQ(
+        Run({"--scene", "Demo", "--frames", "1", "--settings", (dir_ / "password.toml").string()}),
+        0);
 }
 
 }  // namespace

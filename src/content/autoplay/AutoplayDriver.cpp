@@ -121,7 +121,32 @@ AutoplayDriver::Outcome Flight(const std::vector<Foot>& feet, float x, float bot
 
 }  // namespace
 
-AutoplayDriver::AutoplayDriver(uint32_t seed, Style style) : rng_(seed), style_(style) {}
+AutoplayDriver::AutoplayDriver(uint32_t seed, Style style)
+    : tour_({[this](const std::string& name) { Press(name.c_str(), frame_); },
+             [this](engine::Vector2 at) { TapPoint(at); }}),
+      rng_(seed),
+      style_(style) {}
+
+bool AutoplayDriver::ParseMode(std::string_view word, Mode& out) {
+    if (word == "runs")
+        out = Mode::Runs;
+    else if (word == "lobby")
+        out = Mode::Lobby;
+    else
+        return false;
+    return true;
+}
+
+void AutoplayDriver::SetMode(Mode mode) {
+    mode_ = mode;
+    if (mode == Mode::Lobby) style_ = RandomTapping();
+}
+
+void AutoplayDriver::TapPoint(engine::Vector2 at) {
+    engine::Input::Queue({engine::InputEvent::Type::Down, 0, at, {}});
+    tapPoint_ = at;
+    upPending_ = true;
+}
 
 void AutoplayDriver::Reset() {
     upPending_ = false;
@@ -143,6 +168,7 @@ void AutoplayDriver::Press(const char* name, int64_t frame) {
 
 void AutoplayDriver::TapAt(int64_t frame, bool edge) {
     engine::Input::Queue({engine::InputEvent::Type::Down, 0, kTapPoint, {}});
+    tapPoint_ = kTapPoint;
     upPending_ = true;
     ++taps_;
     if (edge) ++edgeTaps_;
@@ -151,12 +177,17 @@ void AutoplayDriver::TapAt(int64_t frame, bool edge) {
 }
 
 void AutoplayDriver::Tick(int64_t frame) {
+    frame_ = frame;
     if (upPending_) {
-        engine::Input::Queue({engine::InputEvent::Type::Up, 0, kTapPoint, {}});
+        engine::Input::Queue({engine::InputEvent::Type::Up, 0, tapPoint_, {}});
         upPending_ = false;
         return;
     }
     const std::string& scene = engine::World::Get().ActiveSceneName();
+    if (mode_ == Mode::Lobby) {
+        tour_.Tick(frame, scene);
+        if (scene == "Loby" || scene == "housing") return;
+    }
     if (scene == "Loby") {
         if (lobbySeenFrame_ < 0) lobbySeenFrame_ = frame;
         if (frame - lobbySeenFrame_ > 30) Press("Btn_Start", frame);
@@ -187,7 +218,15 @@ void AutoplayDriver::PlayRun(int64_t frame) {
     if (retry) {
         if (retrySeenFrame_ < 0) retrySeenFrame_ = frame;
         // Looks at the result a moment, as a person does, then goes again.
-        if (frame - retrySeenFrame_ > 40) Press("Btn_Retry", frame);
+        if (frame - retrySeenFrame_ > 40) {
+            if (mode_ == Mode::Lobby) {
+                if (frame >= nextPressFrame_)
+                    tour_.RunEnded(player->TotalCoin, player->GainMakaron);
+                Press("Btn_Lobby", frame);
+            } else {
+                Press("Btn_Retry", frame);
+            }
+        }
         return;
     }
     retrySeenFrame_ = -1;
@@ -204,7 +243,10 @@ void AutoplayDriver::PlayRun(int64_t frame) {
         lastState_ = int(state);
         tapFrame_ = -1;
         planFrame_ = frame;
-        if (state == State::STATE_ENTER) runRecorded_ = false;
+        if (state == State::STATE_ENTER) {
+            runRecorded_ = false;
+            if (mode_ == Mode::Lobby) tour_.RunStarted();
+        }
     }
     if (!player->bPlayerStart || player->bPause) return;
     if (style_.randomTapChance > 0) {

@@ -2,13 +2,17 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "content/autoplay/LobbyTour.h"
 
 // The player behind --autoplay: plays run after run through the normal input path, as a
 // person would. It presses the screen's controls by name (tutorial, start, declining the
 // continue offer, retry; the lobby placeholder's start) and taps when a jump from where the
 // character stands would land on a higher block, waiting for a block's edge when one comes
-// in time.
+// in time. In the lobby mode it goes to the lobby after each run and plays it (LobbyTour)
+// before the next: the long economy soak.
 namespace content::autoplay {
 
 class AutoplayDriver {
@@ -32,6 +36,17 @@ public:
     static Style RandomTapping() { return {0, false, false, 0, 0, 1.0f / 60.0f}; }
 
     explicit AutoplayDriver(uint32_t seed = 1, Style style = Skilled());
+    AutoplayDriver(const AutoplayDriver&) = delete;
+    AutoplayDriver& operator=(const AutoplayDriver&) = delete;
+
+    // Runs: retry after retry. Lobby: run -> lobby (upgrades, boxes, draws, achievements,
+    // housing) -> run, the runs played as a first-time player does (short ones: the lobby is
+    // what is soaked).
+    enum class Mode { Runs, Lobby };
+    void SetMode(Mode mode);
+    // "runs" or "lobby"; false for another word.
+    static bool ParseMode(std::string_view word, Mode& out);
+    const LobbyTour& Tour() const { return tour_; }
 
     // Queues this frame's input (before Input::BeginFrame and World::Step).
     void Tick(int64_t frame);
@@ -51,13 +66,18 @@ public:
 
 private:
     void Press(const char* name, int64_t frame);
+    void TapPoint(engine::Vector2 at);
     void TapAt(int64_t frame, bool edge);
     void PlayRun(int64_t frame);
     void Plan(int64_t frame);
 
+    Mode mode_ = Mode::Runs;
+    LobbyTour tour_;
+    int64_t frame_ = 0;
     std::mt19937 rng_;
     Style style_;
     bool upPending_ = false;
+    engine::Vector2 tapPoint_{};  // where the pending release goes
     int64_t nextPressFrame_ = 0;
     int64_t tapFrame_ = -1;  // planned tap
     bool tapEdge_ = false;
