@@ -47,11 +47,12 @@ TEST_F(WindowTest, ReferenceIsScaledAndLetterboxedIntoTheWindow) {
     list.AddRect(nullptr, {0, 1000}, {720, 1400}, Color::Hex(0x0000FF));  // runs off the bottom
     device->Draw(list);
     device->EndTarget(false);
+    // The software renderer draws a window's frame at its end and the window keeps it.
+    device->EndFrame();
     std::vector<uint32_t> pixels(600 * 600);
     ASSERT_EQ(SDL_RenderReadPixels(device->Renderer(), nullptr, SDL_PIXELFORMAT_RGBA32,
                                    pixels.data(), 2400),
               0);
-    device->EndFrame();
     // 0xBBGGRR: the red clear colour reads 0x0000FF, the blue rectangle 0xFF0000.
     auto at = [&](int x, int y) { return pixels[y * 600 + x] & 0xFFFFFFu; };
     EXPECT_EQ(at(100, 300), 0x181010u);  // bar

@@ -21,7 +21,8 @@ public:
         (void)digest;
         return true;
     }
-    // Brackets one drawn frame (the screen is shown at EndFrame).
+    // Brackets one drawn frame (the screen is shown at EndFrame). The lists handed to Draw in a
+    // frame stay valid until its EndFrame: a device may draw the screen's only then.
     virtual void BeginFrame() {}
     virtual void EndFrame() {}
 

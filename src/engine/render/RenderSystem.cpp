@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "engine/render/DrawDigest.h"
 #include "engine/render/PostProcess.h"
 
 namespace engine {
@@ -211,49 +212,16 @@ void RenderSystem::RunPostProcesses(const CameraPass& pass) {
 
 namespace {
 
-template <class... T>
-void Value(auto& digest, const T&... values) {
-    (digest.Value(values), ...);
-}
-
-// FNV-1a over what a frame draws: equal digests draw equal frames (texture contents enter
-// through their versions).
-struct Digest {
-    uint64_t h = 1469598103934665603ull;
-    void Bytes(const void* data, size_t n) {
-        auto p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void Value(const T& v) {
-        Bytes(&v, sizeof v);
-    }
-    void Texture(const std::shared_ptr<const engine::Texture>& t) {
-        Value(t.get());
-        if (t) Value(t->Version());
-    }
-};
-
 uint64_t FrameDigest(const std::vector<CameraPass>& passes) {
-    Digest d;
+    DrawDigest d;
     for (const CameraPass& pass : passes) {
-        Value(d, pass.target.get(), pass.clear, pass.clearColor, pass.targetSize);
-        for (const DrawCommand& c : pass.list.Commands()) {
-            d.Texture(c.texture);
-            d.Texture(c.blendTexture);
-            Value(d, c.blendAmount, c.additive, c.vertices.size(), c.indices.size());
-            d.Bytes(c.vertices.data(), c.vertices.size() * sizeof(Vertex));
-            d.Bytes(c.indices.data(), c.indices.size() * sizeof(uint32_t));
-            if (c.clip) Value(d, c.clip->min, c.clip->max);
-            if (const auto& t = c.text) {
-                d.Bytes(t->text.data(), t->text.size());
-                Value(d, t->fontSize, t->color, t->boxMin, t->boxSize, t->align, t->wrap, t->bold,
-                      t->outlineWidth, t->outlineColor, t->shadowOffset, t->shadowColor, t->scale,
-                      t->rotationDegrees);
-            }
-        }
+        d.Add(pass.target.get());
+        d.Add(pass.clear);
+        d.Add(pass.clearColor);
+        d.Add(pass.targetSize);
+        for (const DrawCommand& c : pass.list.Commands()) d.AddCommand(c);
     }
-    return d.h;
+    return d.Result();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/render/DrawDigest.h"
 
 namespace engine::sdl {
 
@@ -22,6 +23,26 @@ constexpr size_t kTextTexelBudget = size_t(1) << 20;
 // is uploaded again. Render textures are never dropped: their pixels live only here.
 constexpr size_t kTextureByteBudget = size_t(24) << 20;
 const SDL_Color kBarColor{16, 16, 24, 255};
+// Scaled copies of pictures (software renderer): the least recently drawn go beyond this, and
+// any not drawn for kScaledKeepFrames.
+constexpr size_t kScaledByteBudget = size_t(32) << 20;
+constexpr uint64_t kScaledKeepFrames = 600;
+// Beyond this many separate changed rectangles the closest are merged; beyond this share of the
+// screen changed, the frame is drawn whole (clipping costs more than it saves).
+constexpr size_t kMaxScreenParts = 6;
+constexpr double kWholeFrameShare = 0.7;
+// Commands a changed one may have moved by in the draw order and still be matched.
+constexpr size_t kMatchWindow = 48;
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r;
+    SDL_UnionRect(&a, &b, &r);
+    return r;
+}
+
+long long Area(const SDL_Rect& r) {
+    return r.w > 0 && r.h > 0 ? (long long)r.w * r.h : 0;
+}
 
 // Render textures hold premultiplied colour; images hold straight colour.
 void Unpremultiply(Image& image) {
@@ -112,6 +133,7 @@ void SdlGraphicsDevice::DetectPremultiplied() {
 
 SdlGraphicsDevice::~SdlGraphicsDevice() {
     // Textures belong to the renderer: free them first.
+    scaled_.clear();
     textures_.clear();
     textCache_.clear();
     captureTarget_.reset();
@@ -168,12 +190,16 @@ void SdlGraphicsDevice::BeginFrame() {
             capturing_ = false;
         }
     }
-    if (!offscreen_) {
+    keepScreen_ = software_ && !offscreen_ && !capturing_;
+    screenPasses_.clear();
+    if (!offscreen_ && !keepScreen_) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, kBarColor.r, kBarColor.g, kBarColor.b, 255);
         SDL_RenderClear(renderer_);
     }
+    // A frame drawn another way leaves the window's pixels unknown to the next kept one.
+    if (!keepScreen_) shownValid_ = false;
 }
 
 void SdlGraphicsDevice::EndFrame() {
@@ -201,6 +227,9 @@ void SdlGraphicsDevice::EndFrame() {
         }
         capturing_ = false;
     }
+    if (keepScreen_) DrawKeptScreen();
+    keepScreen_ = false;
+    screenPasses_.clear();
     SDL_RenderPresent(renderer_);
     ++presented_;
     // Screenshots are rare: the screen-size target is made again for the next one.
@@ -212,6 +241,24 @@ void SdlGraphicsDevice::BeginTarget(const RenderTexturePtr& target, CameraClear 
                                     Color clearColor) {
     currentTarget_ = target;
     onScreen_ = !target;
+    skippedList_ = nullptr;
+    if (target && !offscreen_) {
+        // Drawn (or not) once its list is known.
+        targetPending_ = true;
+        pendingClear_ = clear;
+        pendingColor_ = clearColor;
+        return;
+    }
+    if (!target && keepScreen_) {
+        screenPasses_.push_back({clear, clearColor, {}});
+        return;
+    }
+    BindTarget(target, clear, clearColor);
+}
+
+void SdlGraphicsDevice::BindTarget(const RenderTexturePtr& target, CameraClear clear,
+                                   Color clearColor) {
+    targetPending_ = false;
     if (target) {
         SDL_SetRenderTarget(renderer_, TargetFor(*target, target));
         textures_[target.get()].drawnInto = true;
@@ -257,6 +304,18 @@ void SdlGraphicsDevice::BeginTarget(const RenderTexturePtr& target, CameraClear 
 }
 
 void SdlGraphicsDevice::EndTarget(bool readBack) {
+    if (!currentTarget_ && keepScreen_) return;  // the screen pass waits for EndFrame
+    if (currentTarget_ && targetPending_) {
+        if (skippedList_) {
+            // Not drawn: the texture holds this pass already. A read-back still reads it.
+            targetPending_ = false;
+            if (readBack)
+                SDL_SetRenderTarget(renderer_, TargetFor(*currentTarget_, currentTarget_));
+        } else {
+            BindTarget(currentTarget_, pendingClear_, pendingColor_);  // a pass with no list
+        }
+    }
+    skippedList_ = nullptr;
     if (readBack && currentTarget_) {
         Image pixels(currentTarget_->Width(), currentTarget_->Height());
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -333,11 +392,29 @@ SDL_Texture* SdlGraphicsDevice::StraightCopy(CachedTexture& e, const RenderTextu
         SDL_SetTextureBlendMode(e.straight.get(), SDL_BLENDMODE_BLEND);
     }
     SDL_UpdateTexture(e.straight.get(), &rect, pixels.Data(), d.Width() * 4);
+    e.straightSerial = nextSerial_++;
     return e.straight.get();
 }
 
 bool SdlGraphicsDevice::ReadTargetPixels(const PixelRect& r, Image& out) {
     if (r.Empty()) return false;
+    if (!currentTarget_ && keepScreen_) {
+        // A step reads the screen: what was kept is drawn now, whole, and the rest of this
+        // frame as it comes; the next frame is drawn whole too.
+        keepScreen_ = false;
+        shownValid_ = false;
+        Letterbox box = CurrentLetterbox();
+        scale_ = box.scale;
+        offsetX_ = box.offsetX;
+        offsetY_ = box.offsetY;
+        DrawScreenPart(nullptr, ScreenItems());
+        screenPasses_.clear();
+    } else if (currentTarget_ && targetPending_ && skippedList_) {
+        // The step works on this pass's pixels, not on what an earlier frame's step made.
+        BindTarget(currentTarget_, pendingClear_, pendingColor_);
+        for (const DrawCommand& c : skippedList_->Commands()) DrawCommandNow(c);
+        skippedList_ = nullptr;
+    }
     out = Image(r.Width(), r.Height());
     SDL_Rect rect{int(std::lround(r.x0 * scale_ + offsetX_)),
                   int(std::lround(r.y0 * scale_ + offsetY_)), 0, 0};
@@ -439,14 +516,18 @@ int SdlGraphicsDevice::PickLevel(const DrawCommand& c, const Texture& texture) c
 }
 
 SDL_Texture* SdlGraphicsDevice::Resolve(const std::shared_ptr<const Texture>& texture, int level,
-                                        bool additive) {
+                                        bool additive, uint64_t* serial) {
+    if (serial) *serial = 0;
     if (!texture) return nullptr;
     if (texture->IsRenderTexture()) {
         if (texture == currentTarget_) return nullptr;  // cannot sample the target being drawn
         const auto& rt = static_cast<const RenderTexture&>(*texture);
         SDL_Texture* target = TargetFor(rt, texture);
         if (!target || premultiplied_) return target;
-        return StraightCopy(textures_[texture.get()], rt, additive);
+        CachedTexture& entry = textures_[texture.get()];
+        SDL_Texture* straight = StraightCopy(entry, rt, additive);
+        if (serial && straight == entry.straight.get()) *serial = entry.straightSerial;
+        return straight;
     }
     CachedTexture& e = textures_[texture.get()];
     e.lastUsed = frame_;
@@ -473,9 +554,14 @@ SDL_Texture* SdlGraphicsDevice::Resolve(const std::shared_ptr<const Texture>& te
                                                      : SDL_ScaleModeLinear);
         e.version = texture->Version();
         e.smaller.clear();
+        e.smallerSerials.clear();
+        e.serial = nextSerial_++;
         ++stats_.textureUploads;
     }
-    if (level <= 0 || (img.Width() == 1 && img.Height() == 1)) return e.texture.get();
+    if (level <= 0 || (img.Width() == 1 && img.Height() == 1)) {
+        if (serial) *serial = e.serial;
+        return e.texture.get();
+    }
     if (int(e.smaller.size()) < level) {
         // Halve from the full picture down to the wanted level, keeping every step.
         Image current = Halve(img);
@@ -488,14 +574,20 @@ SDL_Texture* SdlGraphicsDevice::Resolve(const std::shared_ptr<const Texture>& te
                 SDL_UpdateTexture(t.get(), nullptr, current.Data(), current.Width() * 4);
                 SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
                 e.smaller.push_back(std::move(t));
+                e.smallerSerials.push_back(nextSerial_++);
                 ++stats_.textureUploads;
             }
             if (current.Width() == 1 && current.Height() == 1) break;
             if (l < level) current = Halve(current);
         }
     }
-    if (e.smaller.empty()) return e.texture.get();
-    return e.smaller[std::min<size_t>(size_t(level), e.smaller.size()) - 1].get();
+    if (e.smaller.empty()) {
+        if (serial) *serial = e.serial;
+        return e.texture.get();
+    }
+    const size_t at = std::min<size_t>(size_t(level), e.smaller.size()) - 1;
+    if (serial) *serial = e.smallerSerials[at];
+    return e.smaller[at].get();
 }
 
 void SdlGraphicsDevice::ApplyClip(const DrawCommand& c) {
@@ -511,11 +603,18 @@ void SdlGraphicsDevice::ApplyClip(const DrawCommand& c) {
     SDL_Rect r{int(std::floor(a.x)), int(std::floor(a.y)), 0, 0};
     r.w = std::max(0, int(std::ceil(b.x)) - r.x);
     r.h = std::max(0, int(std::ceil(b.y)) - r.y);
+    if (partClip_ && !SDL_IntersectRect(&r, &*partClip_, &r)) r = {0, 0, 0, 0};
+    appliedClip_ = r;
+    clipOn_ = true;
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
+void SdlGraphicsDevice::RestoreClip() {
+    SDL_RenderSetClipRect(renderer_, clipOn_ ? &appliedClip_ : nullptr);
+}
+
 void SdlGraphicsDevice::DrawTriangles(const DrawCommand& c, SDL_Texture* texture, float alphaScale,
-                                      bool additive, bool premultipliedSource) {
+                                      bool additive, bool premultipliedSource, uint64_t serial) {
     if (c.vertices.empty()) return;
     const bool premultiply = premultipliedSource && premultiplied_ && !additive;
     const bool addStored = premultipliedSource && premultiplied_ && additive;
@@ -538,15 +637,193 @@ void SdlGraphicsDevice::DrawTriangles(const DrawCommand& c, SDL_Texture* texture
                                                             : SDL_BLENDMODE_BLEND;
     if (texture) SDL_SetTextureBlendMode(texture, mode);
     SDL_SetRenderDrawBlendMode(renderer_, mode);
-    SDL_RenderGeometry(renderer_, texture, vertexScratch_.data(), int(vertexScratch_.size()),
-                       indexScratch_.empty() ? nullptr : indexScratch_.data(),
-                       int(indexScratch_.size()));
+    if (software_) {
+        RenderGeometrySoftware(texture, serial);
+    } else {
+        SDL_RenderGeometry(renderer_, texture, vertexScratch_.data(), int(vertexScratch_.size()),
+                           indexScratch_.empty() ? nullptr : indexScratch_.data(),
+                           int(indexScratch_.size()));
+    }
     ++stats_.geometryCalls;
 }
 
-void SdlGraphicsDevice::DrawText(const DrawCommand& c) {
+// SDL's software renderer draws pairs of triangles that make an axis-aligned rectangle of one
+// colour as rectangle copies (SDL_SW_RenderGeometryRaw); this walks the triangles the same way,
+// with the same calls, except that a copy SDL would scale is drawn 1:1 from a scaled copy.
+void SdlGraphicsDevice::RenderGeometrySoftware(SDL_Texture* texture, uint64_t serial) {
+    const std::vector<SDL_Vertex>& v = vertexScratch_;
+    const std::vector<int>& idx = indexScratch_;
+    const int n = int(v.size());
+    const int count = int(idx.size());
+    bool plain = !texture || serial == 0 || count < 6 || count % 3 != 0;
+    for (int k = 0; !plain && k < count; ++k) plain = idx[size_t(k)] < 0 || idx[size_t(k)] >= n;
+    if (plain) {
+        SDL_RenderGeometry(renderer_, texture, v.data(), n, count ? idx.data() : nullptr, count);
+        return;
+    }
+    int texW = 0, texH = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
+    SDL_BlendMode savedMode = SDL_BLENDMODE_NONE;
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRenderDrawBlendMode(renderer_, &savedMode);
+    SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+    auto triangle = [&](const int(&t)[3]) {
+        SDL_RenderGeometry(renderer_, texture, v.data(), n, t, 3);
+    };
+    auto same = [](const SDL_Color& p, const SDL_Color& q) {
+        return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+    };
+    int prev[3] = {-1, -1, -1};
+    for (int i = 0; i < count; i += 3) {
+        const int k[3] = {idx[size_t(i)], idx[size_t(i) + 1], idx[size_t(i) + 2]};
+        if (prev[0] == -1) {
+            std::copy(k, k + 3, prev);
+            continue;
+        }
+        int shared = 0;
+        for (int p : prev) shared += (p == k[0] || p == k[1] || p == k[2]) ? 1 : 0;
+        bool quad = shared == 2;
+        int A = -1, B = -1, C = -1, C2 = -1;
+        if (quad) {
+            auto x = [&](int j) { return v[size_t(j)].position.x; };
+            auto y = [&](int j) { return v[size_t(j)].position.y; };
+            // Top-left and bottom-right as SDL picks them, then the other corners.
+            if (x(k[0]) <= x(k[1]) && y(k[0]) <= y(k[1]))
+                A = (x(k[0]) <= x(k[2]) && y(k[0]) <= y(k[2])) ? k[0] : k[2];
+            else
+                A = (x(k[1]) <= x(k[2]) && y(k[1]) <= y(k[2])) ? k[1] : k[2];
+            if (x(k[0]) >= x(k[1]) && y(k[0]) >= y(k[1]))
+                B = (x(k[0]) >= x(k[2]) && y(k[0]) >= y(k[2])) ? k[0] : k[2];
+            else
+                B = (x(k[1]) >= x(k[2]) && y(k[1]) >= y(k[2])) ? k[1] : k[2];
+            C = (k[0] != A && k[0] != B) ? k[0] : (k[1] != A && k[1] != B) ? k[1] : k[2];
+            C2 = (prev[0] != A && prev[0] != B)   ? prev[0]
+                 : (prev[1] != A && prev[1] != B) ? prev[1]
+                                                  : prev[2];
+            auto rect = [&](int third) {
+                return (x(A) == x(third) && y(B) == y(third)) ||
+                       (y(A) == y(third) && x(B) == x(third));
+            };
+            quad = rect(C) && rect(C2) && same(v[size_t(A)].color, v[size_t(B)].color) &&
+                   same(v[size_t(A)].color, v[size_t(C)].color) &&
+                   same(v[size_t(A)].color, v[size_t(C2)].color);
+        }
+        if (!quad) {
+            triangle(prev);
+            std::copy(k, k + 3, prev);
+            continue;
+        }
+        const SDL_Color col = v[size_t(k[0])].color;
+        const SDL_FPoint uv0 = v[size_t(A)].tex_coord, uv1 = v[size_t(B)].tex_coord;
+        SDL_Rect src{int(uv0.x * texW), int(uv0.y * texH), 0, 0};
+        src.w = int(uv1.x * texW - src.x);
+        src.h = int(uv1.y * texH - src.y);
+        const SDL_FPoint p0 = v[size_t(A)].position, p1 = v[size_t(B)].position;
+        const SDL_FRect dst{p0.x, p0.y, p1.x - p0.x, p1.y - p0.y};
+        if (src.w != 0 && src.h != 0) {
+            SDL_SetTextureAlphaMod(texture, col.a);
+            SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
+            if (src.w > 0 && src.h > 0) {
+                CopyRect(texture, serial, src, dst);
+            } else {
+                int flip = 0;
+                if (src.w < 0) {
+                    flip |= SDL_FLIP_HORIZONTAL;
+                    src.w = -src.w;
+                    src.x -= src.w;
+                }
+                if (src.h < 0) {
+                    flip |= SDL_FLIP_VERTICAL;
+                    src.h = -src.h;
+                    src.y -= src.h;
+                }
+                SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
+                                  SDL_RendererFlip(flip));
+            }
+        } else if (dst.w != 0 && dst.h != 0) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+        }
+        prev[0] = -1;
+    }
+    if (prev[0] != -1) triangle(prev);
+    SDL_SetRenderDrawBlendMode(renderer_, savedMode);
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+}
+
+// The software renderer's rectangle copy (it truncates the destination to whole pixels): at
+// another size than the source, from the scaled copy of that size.
+void SdlGraphicsDevice::CopyRect(SDL_Texture* texture, uint64_t serial, const SDL_Rect& src,
+                                 const SDL_FRect& dst) {
+    const int w = int(dst.w), h = int(dst.h);
+    SDL_Texture* scaled = (w != src.w || h != src.h) && w > 0 && h > 0
+                              ? ScaledCopyOf(texture, serial, src, w, h)
+                              : nullptr;
+    if (!scaled) {
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        return;
+    }
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_SetTextureColorMod(scaled, r, g, b);
+    SDL_SetTextureAlphaMod(scaled, a);
+    SDL_SetTextureBlendMode(scaled, mode);
+    const SDL_Rect whole{0, 0, w, h};
+    SDL_RenderCopyF(renderer_, scaled, &whole, &dst);
+}
+
+size_t SdlGraphicsDevice::ScaledKeyHash::operator()(const ScaledKey& k) const {
+    DrawDigest d;
+    d.Add(k);
+    return size_t(d.Result());
+}
+
+SDL_Texture* SdlGraphicsDevice::ScaledCopyOf(SDL_Texture* texture, uint64_t serial,
+                                             const SDL_Rect& src, int w, int h) {
+    const ScaledKey key{serial, src.x, src.y, src.w, src.h, w, h};
+    if (auto it = scaled_.find(key); it != scaled_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture.get();
+    }
+    Uint32 format = 0;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    SdlTexturePtr copy(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h));
+    if (!copy) return nullptr;
+    // Scaled as SDL scales for a copy (into a picture of the drawn size), without blending or
+    // tint: those come when the copy is drawn.
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, copy.get());
+    const SDL_Rect whole{0, 0, w, h};
+    SDL_RenderCopy(renderer_, texture, &src, &whole);
+    SDL_SetRenderTarget(renderer_, previous);
+    RestoreClip();
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_SetTextureBlendMode(texture, mode);
+    ++stats_.scaledCopiesMade;
+    ScaledCopy& entry = scaled_[key];
+    entry.texture = std::move(copy);
+    entry.lastUsed = entry.madeFrame = frame_;
+    entry.bytes = size_t(w) * size_t(h) * 4;
+    scaledBytes_ += entry.bytes;
+    return entry.texture.get();
+}
+
+std::optional<SdlGraphicsDevice::PlacedText> SdlGraphicsDevice::PlaceText(const DrawCommand& c) {
     const TextRun& run = *c.text;
-    if (!text_ || run.text.empty() || run.color.a <= 0) return;
+    if (!text_ || run.text.empty() || run.color.a <= 0) return std::nullopt;
     TextRasterizer::Request req;
     req.text = run.text;
     // A scaled label (a pop tween) is rasterised at about its drawn size, in steps of 1/16 so a
@@ -622,13 +899,14 @@ void SdlGraphicsDevice::DrawText(const DrawCommand& c) {
         ++stats_.textRasterisations;
         if (!surface) {
             textCache_.erase(key);
-            return;
+            return std::nullopt;
         }
         entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
         if (!entry.texture) {
             textCache_.erase(key);
-            return;
+            return std::nullopt;
         }
+        entry.serial = nextSerial_++;
         SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
         entry.width = surface->w;
         entry.height = surface->h;
@@ -665,48 +943,334 @@ void SdlGraphicsDevice::DrawText(const DrawCommand& c) {
             p = centre + Vector2{d.x * cs - d.y * sn, d.x * sn + d.y * cs};
         }
     }
+    PlacedText placed;
+    placed.entry = &entry;
+    std::copy(std::begin(corners), std::end(corners), placed.corners);
+    placed.shadow = run.shadowOffset.x != 0 || run.shadowOffset.y != 0;
+    return placed;
+}
+
+void SdlGraphicsDevice::DrawText(const DrawCommand& c) {
+    std::optional<PlacedText> placed = PlaceText(c);
+    if (!placed) return;
+    const TextRun& run = *c.text;
+    const Vector2(&corners)[4] = placed->corners;
+    CachedText& entry = *placed->entry;
     DrawCommand quad;
     quad.indices = {0, 1, 2, 0, 2, 3};
     const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    if (run.shadowOffset.x != 0 || run.shadowOffset.y != 0) {
+    if (placed->shadow) {
         for (int i = 0; i < 4; ++i) {
             quad.vertices.push_back({corners[i] + run.shadowOffset, run.shadowColor, uv[i]});
         }
-        DrawTriangles(quad, entry.texture.get(), run.color.a, false);
+        DrawTriangles(quad, entry.texture.get(), run.color.a, false, false, entry.serial);
         quad.vertices.clear();
     }
     for (int i = 0; i < 4; ++i) quad.vertices.push_back({corners[i], Color::White(), uv[i]});
-    DrawTriangles(quad, entry.texture.get(), run.color.a, false);
+    DrawTriangles(quad, entry.texture.get(), run.color.a, false, false, entry.serial);
 }
 
 void SdlGraphicsDevice::Draw(const DrawList& list) {
-    for (const DrawCommand& c : list.Commands()) {
-        if (c.text) {
-            ApplyClip(c);
-            DrawText(c);
-            continue;
-        }
-        // Textures first: making one may switch render targets, which resets the clip.
-        SDL_Texture* tex =
-            c.texture ? Resolve(c.texture, PickLevel(c, *c.texture), c.additive) : nullptr;
-        if (c.texture && !tex) continue;  // unusable texture: draw nothing rather than a solid box
-        SDL_Texture* blend = c.blendTexture && c.blendAmount > 0
-                                 ? Resolve(c.blendTexture, PickLevel(c, *c.blendTexture))
-                                 : nullptr;
-        ApplyClip(c);
-        if (c.blendTexture && c.blendAmount > 0) {
-            // base at full weight then the blend texture over it: a cross-fade of opaque pictures.
-            const bool texPremul = c.texture && c.texture->IsRenderTexture();
-            if (c.blendAmount < 1) DrawTriangles(c, tex, 1, c.additive, texPremul);
-            if (blend)
-                DrawTriangles(c, blend, std::min(c.blendAmount, 1.0f), c.additive,
-                              c.blendTexture->IsRenderTexture());
-            else
-                DrawTriangles(c, tex, 1, c.additive, texPremul);
-            continue;
-        }
-        DrawTriangles(c, tex, 1, c.additive, c.texture && c.texture->IsRenderTexture());
+    if (!currentTarget_ && keepScreen_) {
+        if (!screenPasses_.empty()) screenPasses_.back().lists.push_back(&list);
+        return;
     }
+    if (currentTarget_ && targetPending_) {
+        // What the texture would hold after this pass; when it holds that already, nothing is
+        // drawn. A pass that does not clear adds to what is there, so it always draws.
+        CachedTexture& e = textures_[currentTarget_.get()];
+        const bool clears = pendingClear_ == CameraClear::SolidColor;
+        DrawDigest d;
+        d.Add(pendingClear_);
+        if (clears)
+            d.Add(pendingColor_);
+        else
+            d.Add(e.contentHash);
+        d.Add(ListDigest(list));
+        const uint64_t content = d.Result();
+        const bool holds =
+            e.texture && e.target && e.contentHash != 0 && e.source.lock() == currentTarget_ &&
+            e.width == currentTarget_->Width() && e.height == currentTarget_->Height();
+        if (holds && e.contentHash == content) {
+            skippedList_ = &list;
+            ++stats_.targetsKept;
+            return;
+        }
+        BindTarget(currentTarget_, pendingClear_, pendingColor_);
+        textures_[currentTarget_.get()].contentHash = content;
+    }
+    for (const DrawCommand& c : list.Commands()) DrawCommandNow(c);
+}
+
+uint64_t SdlGraphicsDevice::ListDigest(const DrawList& list) const {
+    DrawDigest d;
+    for (const DrawCommand& c : list.Commands()) {
+        d.AddCommand(c);
+        // A render texture's pixels are known by what drew them.
+        for (const auto* t : {c.texture.get(), c.blendTexture.get()}) {
+            if (!t || !t->IsRenderTexture()) continue;
+            auto it = textures_.find(t);
+            d.Add(it == textures_.end() ? uint64_t(0) : it->second.contentHash);
+        }
+    }
+    return d.Result();
+}
+
+void SdlGraphicsDevice::DrawCommandNow(const DrawCommand& c) {
+    if (c.text) {
+        ApplyClip(c);
+        DrawText(c);
+        return;
+    }
+    // Textures first: making one may switch render targets, which resets the clip.
+    uint64_t serial = 0, blendSerial = 0;
+    SDL_Texture* tex =
+        c.texture ? Resolve(c.texture, PickLevel(c, *c.texture), c.additive, &serial) : nullptr;
+    if (c.texture && !tex) return;  // unusable texture: draw nothing rather than a solid box
+    SDL_Texture* blend =
+        c.blendTexture && c.blendAmount > 0
+            ? Resolve(c.blendTexture, PickLevel(c, *c.blendTexture), false, &blendSerial)
+            : nullptr;
+    ApplyClip(c);
+    if (c.blendTexture && c.blendAmount > 0) {
+        // base at full weight then the blend texture over it: a cross-fade of opaque pictures.
+        const bool texPremul = c.texture && c.texture->IsRenderTexture();
+        if (c.blendAmount < 1) DrawTriangles(c, tex, 1, c.additive, texPremul, serial);
+        if (blend)
+            DrawTriangles(c, blend, std::min(c.blendAmount, 1.0f), c.additive,
+                          c.blendTexture->IsRenderTexture(), blendSerial);
+        else
+            DrawTriangles(c, tex, 1, c.additive, texPremul, serial);
+        return;
+    }
+    DrawTriangles(c, tex, 1, c.additive, c.texture && c.texture->IsRenderTexture(), serial);
+}
+
+// ---- The kept screen: what changed since the frame the window shows, drawn again.
+
+SDL_Rect SdlGraphicsDevice::CommandBounds(const DrawCommand& c) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto add = [&](Vector2 p) {
+        Vector2 d = ToDevice(p);
+        x0 = std::min(x0, d.x);
+        y0 = std::min(y0, d.y);
+        x1 = std::max(x1, d.x);
+        y1 = std::max(y1, d.y);
+    };
+    if (c.text) {
+        std::optional<PlacedText> placed = PlaceText(c);
+        if (!placed) return {};
+        for (const Vector2& p : placed->corners) {
+            add(p);
+            if (placed->shadow) add(p + c.text->shadowOffset);
+        }
+    } else {
+        for (const Vertex& v : c.vertices) add(v.position);
+    }
+    if (x1 < x0) return {};
+    // Whole pixels around it, with one to spare for the rasteriser's rounding.
+    SDL_Rect r{int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, 0, 0};
+    r.w = int(std::ceil(x1)) + 2 - r.x;
+    r.h = int(std::ceil(y1)) + 2 - r.y;
+    // Never beyond what the command's clip lets through (ApplyClip's rectangle).
+    Vector2 lo{0, 0}, hi{float(kRefW), float(kRefH)};
+    if (c.clip) {
+        lo = {std::max(lo.x, c.clip->min.x), std::max(lo.y, c.clip->min.y)};
+        hi = {std::min(hi.x, c.clip->max.x), std::min(hi.y, c.clip->max.y)};
+    }
+    Vector2 a = ToDevice(lo), b = ToDevice(hi);
+    SDL_Rect clip{int(std::floor(a.x)), int(std::floor(a.y)), 0, 0};
+    clip.w = std::max(0, int(std::ceil(b.x)) - clip.x);
+    clip.h = std::max(0, int(std::ceil(b.y)) - clip.y);
+    SDL_Rect out{};
+    return SDL_IntersectRect(&r, &clip, &out) ? out : SDL_Rect{};
+}
+
+std::vector<SdlGraphicsDevice::ScreenItem> SdlGraphicsDevice::ScreenItems() {
+    std::vector<ScreenItem> items;
+    const SDL_Rect screen{int(std::floor(offsetX_)), int(std::floor(offsetY_)),
+                          int(std::ceil(kRefW * scale_)) + 1, int(std::ceil(kRefH * scale_)) + 1};
+    for (size_t p = 0; p < screenPasses_.size(); ++p) {
+        const ScreenPass& pass = screenPasses_[p];
+        if (pass.clear == CameraClear::SolidColor) {
+            DrawDigest d;
+            d.Add(pass.clearColor);
+            items.push_back({d.Result(), screen, nullptr, int(p)});
+        }
+        for (const DrawList* list : pass.lists) {
+            for (const DrawCommand& c : list->Commands()) {
+                DrawDigest d;
+                d.AddCommand(c);
+                for (const auto* t : {c.texture.get(), c.blendTexture.get()}) {
+                    if (!t || !t->IsRenderTexture()) continue;
+                    auto it = textures_.find(t);
+                    d.Add(it == textures_.end() ? uint64_t(0) : it->second.contentHash);
+                }
+                ScreenItem item{d.Result(), CommandBounds(c), &c, int(p)};
+                d.Add(item.bounds);
+                item.hash = d.Result();
+                items.push_back(item);
+                // Still on the screen: its device copies stay (they are drawn when it is).
+                for (const auto* t : {c.texture.get(), c.blendTexture.get()}) {
+                    if (!t) continue;
+                    if (auto it = textures_.find(t); it != textures_.end())
+                        it->second.lastUsed = frame_;
+                }
+            }
+        }
+    }
+    return items;
+}
+
+// The window pixels that differ between the frame shown and this one: the bounds of the items
+// not in both, matched in draw order (a changed item may have moved a little in the order).
+// Outside them, the same items draw in the same order, so the pixels there are unchanged.
+std::vector<SDL_Rect> SdlGraphicsDevice::Damage(const std::vector<ScreenItem>& now) const {
+    std::vector<SDL_Rect> parts;
+    auto add = [&](const SDL_Rect& r) {
+        if (r.w > 0 && r.h > 0) parts.push_back(r);
+    };
+    size_t i = 0, j = 0;
+    const size_t n = shown_.size(), m = now.size();
+    while (i < n && j < m) {
+        if (shown_[i].first == now[j].hash) {
+            ++i;
+            ++j;
+            continue;
+        }
+        size_t inNow = m, inShown = n;
+        for (size_t k = j + 1; k < m && k <= j + kMatchWindow; ++k) {
+            if (now[k].hash == shown_[i].first) {
+                inNow = k;
+                break;
+            }
+        }
+        for (size_t k = i + 1; k < n && k <= i + kMatchWindow; ++k) {
+            if (shown_[k].first == now[j].hash) {
+                inShown = k;
+                break;
+            }
+        }
+        if (inNow < m && (inShown == n || inNow - j <= inShown - i)) {
+            for (; j < inNow; ++j) add(now[j].bounds);  // new items
+        } else if (inShown < n) {
+            for (; i < inShown; ++i) add(shown_[i].second);  // items gone
+        } else {
+            add(shown_[i++].second);
+            add(now[j++].bounds);
+        }
+    }
+    for (; i < n; ++i) add(shown_[i].second);
+    for (; j < m; ++j) add(now[j].bounds);
+    // Overlapping parts become one; then the closest merge until few are left.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t a = 0; a < parts.size() && !merged; ++a) {
+            for (size_t b = a + 1; b < parts.size() && !merged; ++b) {
+                SDL_Rect x{parts[a].x - 1, parts[a].y - 1, parts[a].w + 2, parts[a].h + 2};
+                if (!SDL_HasIntersection(&x, &parts[b])) continue;
+                parts[a] = Union(parts[a], parts[b]);
+                parts.erase(parts.begin() + long(b));
+                merged = true;
+            }
+        }
+    }
+    while (parts.size() > kMaxScreenParts) {
+        size_t bestA = 0, bestB = 1;
+        long long best = -1;
+        for (size_t a = 0; a < parts.size(); ++a) {
+            for (size_t b = a + 1; b < parts.size(); ++b) {
+                long long grow = Area(Union(parts[a], parts[b])) - Area(parts[a]) - Area(parts[b]);
+                if (best < 0 || grow < best) {
+                    best = grow;
+                    bestA = a;
+                    bestB = b;
+                }
+            }
+        }
+        parts[bestA] = Union(parts[bestA], parts[bestB]);
+        parts.erase(parts.begin() + long(bestB));
+    }
+    return parts;
+}
+
+// Draws the kept passes' items, all of the window (part null) or only inside part.
+void SdlGraphicsDevice::DrawScreenPart(const SDL_Rect* part, const std::vector<ScreenItem>& items) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (part) {
+        partClip_ = *part;
+    } else {
+        partClip_.reset();
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, kBarColor.r, kBarColor.g, kBarColor.b, 255);
+        SDL_RenderClear(renderer_);
+    }
+    for (const ScreenItem& item : items) {
+        if (part && !SDL_HasIntersection(&item.bounds, part)) continue;
+        if (item.command) {
+            DrawCommandNow(*item.command);
+            continue;
+        }
+        SDL_Color c = ToSdl(screenPasses_[size_t(item.pass)].clearColor);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        if (part) appliedClip_ = *part;
+        clipOn_ = part != nullptr;
+        SDL_RenderSetClipRect(renderer_, part);
+        SDL_FRect r{offsetX_, offsetY_, kRefW * scale_, kRefH * scale_};
+        SDL_RenderFillRectF(renderer_, &r);
+    }
+    partClip_.reset();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlGraphicsDevice::DrawKeptScreen() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    currentTarget_.reset();
+    onScreen_ = true;
+    Letterbox box = CurrentLetterbox();
+    scale_ = box.scale;
+    offsetX_ = box.offsetX;
+    offsetY_ = box.offsetY;
+    std::vector<ScreenItem> items = ScreenItems();
+    const bool same =
+        shownValid_ && partialRedraw_ && shownW_ == box.outputW && shownH_ == box.outputH;
+    std::vector<SDL_Rect> parts;
+    bool whole = !same;
+    const uint64_t redrawnBefore = stats_.redrawnPixels;
+    if (same) {
+        parts = Damage(items);
+        long long changed = 0;
+        for (const SDL_Rect& r : parts) changed += Area(r);
+        whole = changed > kWholeFrameShare * double(box.outputW) * double(box.outputH);
+        if (!whole) {
+            for (const SDL_Rect& r : parts) DrawScreenPart(&r, items);
+            ++stats_.partialFrames;
+            stats_.redrawnPixels += uint64_t(changed);
+        }
+    }
+    if (whole) DrawScreenPart(nullptr, items);
+    // What the cheap frames saved, now and then in the debug log.
+    ++keptFrames_;
+    if (!whole)
+        keptShare_ += double(stats_.redrawnPixels - redrawnBefore) /
+                      (double(box.outputW) * double(box.outputH));
+    if (keptFrames_ == 300) {
+        LogDebug("Graphics: " + std::to_string(stats_.partialFrames - partialBefore_) +
+                 " of 300 frames drew only what changed, " +
+                 std::to_string(int(std::lround(100 * keptShare_ / 300))) +
+                 " % of the window on average; " + std::to_string(scaled_.size()) +
+                 " scaled copies (" + std::to_string(scaledBytes_ >> 10) + " kB)");
+        keptFrames_ = 0;
+        keptShare_ = 0;
+        partialBefore_ = stats_.partialFrames;
+    }
+    shown_.clear();
+    shown_.reserve(items.size());
+    for (const ScreenItem& item : items) shown_.push_back({item.hash, item.bounds});
+    shownValid_ = true;
+    shownW_ = box.outputW;
+    shownH_ = box.outputH;
 }
 
 size_t SdlGraphicsDevice::CachedTexture::Bytes() const {
@@ -723,6 +1287,29 @@ size_t SdlGraphicsDevice::CachedTextureBytes() const {
 }
 
 void SdlGraphicsDevice::SweepCaches() {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        // Drawn in one frame only (a tween's size, a preview that changes every frame): gone
+        // after that frame; kept ones go when not drawn for a while.
+        const ScaledCopy& e = it->second;
+        if ((e.lastUsed == e.madeFrame && e.lastUsed < frame_) ||
+            frame_ - e.lastUsed > kScaledKeepFrames) {
+            scaledBytes_ -= it->second.bytes;
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    while (scaledBytes_ > kScaledByteBudget) {
+        auto oldest = scaled_.end();
+        for (auto it = scaled_.begin(); it != scaled_.end(); ++it) {
+            if (it->second.lastUsed < frame_ &&
+                (oldest == scaled_.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        }
+        if (oldest == scaled_.end()) break;  // everything left was drawn this frame
+        scaledBytes_ -= oldest->second.bytes;
+        scaled_.erase(oldest);
+    }
     size_t textureBytes = 0;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.source.expired()) {
