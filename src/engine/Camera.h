@@ -42,6 +42,14 @@ public:
     void SetBackgroundColor(Color c) { background_ = c; }
     const RenderTexturePtr& TargetTexture() const { return target_; }
     void SetTargetTexture(RenderTexturePtr t) { target_ = std::move(t); }
+    // A camera with a target texture may draw only every n-th drawn frame (1: every frame);
+    // the texture keeps its picture in between. For small idle previews, whose motion reads the
+    // same at half the rate and whose drawing is most of a still screen's cost.
+    int DrawEvery() const { return drawEvery_; }
+    void SetDrawEvery(int n) { drawEvery_ = n < 1 ? 1 : n; }
+    // The logic frame it last drew in (the render system's; -1: not yet).
+    int64_t LastDrawnFrame() const { return lastDrawnFrame_; }
+    void SetLastDrawnFrame(int64_t frame) { lastDrawnFrame_ = frame; }
 
     // Pixel size of what this camera renders into.
     Vector2 TargetSize() const;
@@ -61,6 +69,8 @@ public:
     static Camera* Main();
 
 private:
+    int drawEvery_ = 1;
+    int64_t lastDrawnFrame_ = -1;
     bool orthographic_ = true;
     float orthographicSize_ = 5;
     float fieldOfView_ = 60;

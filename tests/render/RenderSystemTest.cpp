@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -177,6 +179,41 @@ TEST_F(RenderSystemTest, WithoutDeviceRenderingIsANoOp) {
     MakeCamera("Cam", 0);
     EXPECT_EQ(RenderSystem::Get().Device(), nullptr);
     EXPECT_FALSE(RenderSystem::Get().RenderFrame());
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the passes drawn into each target.
+class CountingDevice : public IGraphicsDevice {
+public:
+    void BeginTarget(const RenderTexturePtr& target, CameraClear, Color) override {
+        ++passes[target.get()];
+    }
+    void Draw(const DrawList&) override {}
+    void EndTarget(bool) override {}
+    std::map<const RenderTexture*, int> passes;
+};
+
+TEST_F(RenderSystemTest, ATextureCameraDrawingEveryOtherFrameKeepsItsPictureBetween) {
+    auto preview = std::make_shared<RenderTexture>("preview", 32, 32);
+    Camera* slow = MakeCamera("Slow", 0);
+    slow->SetTargetTexture(preview);
+    slow->SetDrawEvery(2);
+    MakeCamera("Screen", 1);
+    MakeSprite(0.5f, {0, 0, 0});
+    auto device = std::make_shared<CountingDevice>();
+    RenderSystem& rs = RenderSystem::Get();
+    rs.SetDevice(device);
+    for (int frame = 0; frame < 6; ++frame) {
+        World::Get().Step();
+        rs.RenderFrame();
+        rs.RenderFrame();  // a window may draw twice in one logic frame
+    }
+    rs.SetDevice(nullptr);
+    EXPECT_EQ(device->passes[preview.get()], 3) << "every other logic frame";
+    EXPECT_EQ(device->passes[nullptr], 12) << "the screen every time";
 }
 
 }  // namespace

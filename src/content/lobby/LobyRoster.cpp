@@ -124,6 +124,8 @@ void MakePreviewScene(GameObject* scenes, ELobyCharacterType type) {
     camera->SetCullingMask(1u << kPreviewLayer);
     camera->SetBackgroundColor(Color::Hex(0xE8F6FF));
     camera->SetTargetTexture(PreviewTarget(type));
+    // The idle bob reads the same at 30 frames a second, at half the cost of a still lobby.
+    camera->SetDrawEvery(2);
     scene->SetLayerRecursively(kPreviewLayer);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/render/DrawDigest.h"
 #include "engine/render/PostProcess.h"
@@ -229,6 +230,16 @@ uint64_t FrameDigest(const std::vector<CameraPass>& passes) {
 bool RenderSystem::RenderFrame() {
     if (!Device()) return false;
     std::vector<CameraPass> passes = BuildFrame();
+    // Texture cameras that draw less often keep their texture's picture on the frames between
+    // (counted in logic frames: a window may draw several times in one).
+    std::erase_if(passes, [](const CameraPass& pass) {
+        Camera* camera = pass.camera.Get();
+        if (!pass.target || !camera || camera->DrawEvery() <= 1) return false;
+        const int64_t now = Time::FrameCount(), last = camera->LastDrawnFrame();
+        if (last >= 0 && now >= last && now - last < camera->DrawEvery()) return true;
+        camera->SetLastDrawnFrame(now);
+        return false;
+    });
     if (!device_->WantsFrame(FrameDigest(passes))) return true;
     stats_ = {};
     device_->BeginFrame();
