@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "data/ELobyCharacterType.h"
+#include "engine/BitCast.h"
 #include "data/HeightFormat.h"
 
 namespace replay {
@@ -31,7 +32,7 @@ public:
     void Fixed32(uint32_t v) {
         for (int i = 0; i < 4; ++i) Byte(uint8_t(v >> (8 * i)));
     }
-    void Float(float f) { Fixed32(std::bit_cast<uint32_t>(f)); }
+    void Float(float f) { Fixed32(engine::BitCast<uint32_t>(f)); }
     void Var(uint64_t v) {
         while (v >= 0x80) {
             Byte(uint8_t(v | 0x80));
@@ -71,7 +72,7 @@ public:
         for (int i = 0; i < 4; ++i) v |= uint32_t(Byte()) << (8 * i);
         return v;
     }
-    float Float() { return std::bit_cast<float>(Fixed32()); }
+    float Float() { return engine::BitCast<float>(Fixed32()); }
     uint64_t Var() {
         uint64_t v = 0;
         for (int shift = 0; shift < 64; shift += 7) {

@@ -3,6 +3,7 @@
 #include <bit>
 #include <type_traits>
 
+#include "engine/BitCast.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
@@ -35,7 +36,7 @@ public:
     }
     void I(int64_t v) { U64(uint64_t(v)); }
     void B(bool v) { I(v ? 1 : 0); }
-    void F(float f) { U64(std::bit_cast<uint32_t>(f)); }
+    void F(float f) { U64(engine::BitCast<uint32_t>(f)); }
     void V(engine::Vector3 v) {
         F(v.x);
         F(v.y);
