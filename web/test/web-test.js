@@ -145,6 +145,23 @@ async function main() {
       if (!shot && Date.now() - runStarted > 6000) {
         await page.screenshot({ path: path.join(shotsDir, 'run.png') });
         shot = true;
+        // The page hidden (another tab) pauses the run as a focus loss does.
+        await page.evaluate(() => {
+          Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+          Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+          document.dispatchEvent(new Event('visibilitychange'));
+        });
+        await page.waitForTimeout(300);
+        await page.evaluate(() => {
+          Object.defineProperty(document, 'hidden', { value: false, configurable: true });
+          Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true });
+          document.dispatchEvent(new Event('visibilitychange'));
+        });
+        const paused = await waitFor(page,
+          () => Module.ccall('cc_screen_center_of', 'string', ['string'], ['Btn_Resume']) !== '', null, 3000);
+        check('a hidden page pauses the run', paused);
+        await page.screenshot({ path: path.join(shotsDir, 'paused.png') });
+        if (paused) await tap(page, 'Btn_Resume', 1000);
       }
     }
     check('taps climb and pick up coins', (await pref(page, 'int', 'Coin')) > coinsAtStart,

@@ -232,6 +232,13 @@ void SdlBackend::PumpEvents() {
                     e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     RememberWindowedPlacement();
                 }
+#ifdef __EMSCRIPTEN__
+                // A page hidden (another tab, the phone's home screen) is left as surely as
+                // a window without the focus: the game pauses and saves.
+                if (e.window.event == SDL_WINDOWEVENT_HIDDEN && focused_) {
+                    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+                }
+#endif
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
