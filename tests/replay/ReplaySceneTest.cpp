@@ -5,52 +5,14 @@
 #include <functional>
 #include <vector>
 
-#include "content/autoplay/AutoplayDriver.h"
+#include "ReplaySceneFixture.h"
 #include "replay/ReplayCheck.h"
-#include "replay/ReplayRecorder.h"
-#include "run/RunInput.h"
-#include "scenarios/RunSceneFixture.h"
 
 using content::autoplay::AutoplayDriver;
 using replay::Replay;
 using Command = RunInput::Command;
 
 namespace {
-
-class ReplayScene : public RunScene {
-protected:
-    void SetUp() override {
-        RunScene::SetUp();
-        RunInput::Reset();
-        RunInput::SetObserver(&recorder);
-    }
-    void TearDown() override {
-        RunInput::SetObserver(nullptr);
-        RunInput::Reset();
-        RunScene::TearDown();
-    }
-
-    // Plays the run scene with the autoplay driver until that many runs have ended; before
-    // each frame, extra may queue input of its own instead (true: the driver sits it out).
-    void Play(size_t runs, AutoplayDriver::Style style, int maxFrames,
-              const std::function<bool(int frame)>& extra = {}) {
-        AutoplayDriver driver(7, style);
-        Load();
-        for (int f = 0; f < maxFrames && finished.size() < runs; ++f) {
-            if (!extra || !extra(f)) driver.Tick(f);
-            Step();
-        }
-        ASSERT_EQ(finished.size(), runs) << "the runs did not end in " << maxFrames << " frames";
-    }
-
-    static bool Has(const Replay& r, Command c) {
-        return std::any_of(r.events.begin(), r.events.end(),
-                           [c](const RunInput::Event& e) { return e.command == c; });
-    }
-
-    std::vector<Replay> finished;
-    replay::ReplayRecorder recorder{[this](const Replay& r) { finished.push_back(r); }};
-};
 
 void ExpectReplaysExactly(const Replay& r, const char* what) {
     auto result = replay::CheckReplay(replay::Encode(r));
