@@ -341,6 +341,33 @@ TEST_F(LobbyScene, TheUpgradePanelSaysWhatALevelDoesInEveryLanguage) {
     }
 }
 
+// "Not enough coins!" shakes the panel; afterwards the panel is whole again and its close
+// button is where it was, so a tap there closes it (the shake used to leave the panel shrunk
+// to its pop-in size and the button elsewhere), every time.
+TEST_F(LobbyScene, TheUpgradePanelClosesAfterNotEnoughCoins) {
+    store().SetInt("AttendanceCheck", DayNumber(Noon()));
+    store().SetInt("Coin", 10);
+    Load();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Press("Btn_Upgrade");
+        ASSERT_TRUE(Shown("Lobby_Upgrade")) << attempt;
+        Step(30);  // grown in
+        auto close = ui::UICamera::ScreenCenterOf("Btn_Upgrade_Close");
+        ASSERT_TRUE(close);
+        Press("Btn_Jump_Upgrade");
+        EXPECT_TRUE(
+            lobby()->LobbyUpgrade->GetComponent<engine::Animator>()->IsInState("not enough coins"));
+        Step(attempt * 40);  // during the shake, as it ends, after it
+        engine::Input::Queue({engine::InputEvent::Type::Down, 0, *close, {}});
+        Step();
+        engine::Input::Queue({engine::InputEvent::Type::Up, 0, *close, {}});
+        Step(20);
+        EXPECT_FALSE(Shown("Lobby_Upgrade")) << "attempt " << attempt;
+        if (Shown("Lobby_Upgrade")) lobby()->CloseLobbyUpgrade();
+        Step(20);
+    }
+}
+
 TEST_F(LobbyScene, BackClosesTheTopPopupFirstAndOverTheBareLobbyAsksToQuit) {
     auto back = [&] {
         engine::Input::Queue({engine::InputEvent::Type::KeyDown, 0, {}, "escape"});

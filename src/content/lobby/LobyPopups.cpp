@@ -237,8 +237,11 @@ void BuildUpgrade(LobbyBuild& b) {
     IconPicture("Icon", poor, -180, 0, 40, Icon::Coin)->SetDepth(6);
     BoldTerm("Label", poor, 20, 0, "Run_NotEnoughCoins", 28, Color::White())->SetDepth(6);
     poor->SetActive(false);
+    // The panel's parts shake, not "Body" itself: the popup grows "Body" in, and an animator
+    // that held it would put it back to its pop-in size on every reset. The close button stays
+    // still where the pointer is.
     auto fail = NewClip("not enough coins");
-    for (const char* part : {"Body", "GameObject_Upgrade"})
+    for (const char* part : {"Body/Back", "Body/Ribbon", "Body/Title", "GameObject_Upgrade"})
         fail->PositionX(part,
                         {{0, 0}, {0.05f, -16}, {0.1f, 16}, {0.15f, -10}, {0.2f, 10}, {0.25f, 0}});
     fail->Active("Body/NotEnough", {{0, true}, {1.4f, false}});
