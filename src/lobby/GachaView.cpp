@@ -1,6 +1,7 @@
 #include "lobby/GachaView.h"
 
 #include "data/Util.h"
+#include "engine/BackHandler.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
 #include "lobby/AnimListener.h"
@@ -8,6 +9,17 @@
 
 namespace {
 constexpr const char* kBoxName = "Gacha_Box";
+}
+
+void GachaView::Awake() {
+    auto* back = gameObject().AddComponent<engine::BackHandler>();
+    back->layer = engine::BackHandler::kPopup;
+    back->onBack = [self = engine::Ref<GachaView>(this)] {
+        GachaView* view = self.Get();
+        if (!view || !view->gameObject().ActiveInHierarchy()) return false;
+        view->gameObject().SetActive(false);  // the draw is revealed as it closes
+        return true;
+    };
 }
 
 void GachaView::OnEnable() {

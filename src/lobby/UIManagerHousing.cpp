@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/Util.h"
+#include "engine/BackHandler.h"
 #include "engine/PreferenceStore.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
@@ -43,6 +44,14 @@ void UIManagerHousing::Start() {
         engine::Ref<engine::GameObject>(Util::FindChild(&gameObject(), housing_names::kCoinNum));
     if (!engine::PlayerPrefs::HasKey(kLevelKey)) Util::SetPrefsValueInt(kLevelKey, 1);
     UpdateHousing();
+    // Back over the housing screen leaves it for the lobby, as its back control does.
+    auto* back = gameObject().AddComponent<engine::BackHandler>();
+    back->onBack = [self = engine::Ref<UIManagerHousing>(this)] {
+        UIManagerHousing* housing = self.Get();
+        if (!housing) return false;
+        housing->BackToLoby();
+        return true;
+    };
 }
 
 void UIManagerHousing::UpdateHousing() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -453,6 +454,48 @@ TEST_F(ProgressionLobby, TheRevealShowsTheDrawThatWasStoredAndTheCoinTotalFollow
         << LabelText("Reward coins");
     EXPECT_EQ(LabelText("Label_TotalCoin"), std::to_string(stored));
     EXPECT_EQ(store().GetInt("Coin"), stored) << "the reveal credits nothing more";
+}
+
+// Back closes the topmost popup of the lobby, whichever it is; only over the bare lobby does
+// it ask "Leaving?".
+TEST_F(ProgressionLobby, BackClosesEachLobbyPopupAndAsksToLeaveOnlyOverTheBareLobby) {
+    struct Case {
+        const char* popup;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"Lobby_Achievement", [&] { Press("Btn_Achievement"); }},
+        {"Popup_Notice_AD", [&] { PressBox(1, "BOX_Open_1"); }},
+        {"Ingame_Ghatcha", [&] { PressBox(0, "3BOX_Open"); }},
+        {"Lobby_Upgrade", [&] { Press("Btn_Upgrade"); }},
+        {"Lobby_Option", [&] { Press("Btn_Option"); }},
+    };
+    auto back = [&] {
+        engine::Input::Queue({engine::InputEvent::Type::KeyDown, 0, {}, "escape"});
+        Step();
+        engine::Input::Queue({engine::InputEvent::Type::KeyUp, 0, {}, "escape"});
+        Step(20);
+    };
+    for (const Case& c : cases) {
+        store().DeleteAll();
+        SetUp();
+        store().SetInt("IsFirstGacha", 1);
+        store().SetInt("PresentBoxState0", 3);
+        Waiting(1, minutes(10));
+        Load();
+        c.open();
+        ASSERT_TRUE(Shown(c.popup)) << c.popup;
+        back();
+        EXPECT_FALSE(Shown(c.popup)) << c.popup;
+        EXPECT_FALSE(Shown("Lobby_Quit")) << c.popup;
+        EXPECT_FALSE(Shown("IMG_TOUCH")) << c.popup;
+        // The gacha's reward popup, if any, is the next to go; then the bare lobby asks.
+        if (Shown("Reward_Coin_Popup")) back();
+        EXPECT_FALSE(Shown("Reward_Coin_Popup")) << c.popup;
+        back();
+        EXPECT_TRUE(Shown("Lobby_Quit")) << c.popup;
+        TearDown();
+    }
 }
 
 TEST_F(ProgressionLobby, TheCharacterAchievementCountsEveryOwnedFlag) {

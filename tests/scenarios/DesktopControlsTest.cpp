@@ -70,3 +70,30 @@ TEST_F(DesktopControls, BackClosesTheTopmostThingElsePausesOrResumes) {
     Key("escape");
     EXPECT_TRUE(player()->bPause);
 }
+
+// Back closes the run's topmost window as its own way out does: the "How to play" card as
+// "Got it!" (and it counts as seen), the continue offer as "No thanks", the result card by
+// leaving for the lobby.
+TEST_F(DesktopControls, BackClosesTheTutorialTheContinueOfferAndTheResultCard) {
+    Load();
+    ASSERT_TRUE(Shown(ui()->TutorialUI));
+    Key("escape");
+    Step(20);
+    EXPECT_FALSE(Shown(ui()->TutorialUI));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("ShowTutorial"), 1);
+    Step(kCountdownFrames);
+    EXPECT_TRUE(Shown("Tutorial_Jump")) << "the run goes on to its start";
+
+    Press("StartButton");
+    player()->TotalJump = 5;
+    player()->DoDead();
+    ASSERT_TRUE(Shown(ui()->ContinueUI));
+    Key("escape");
+    Step(20);
+    EXPECT_FALSE(Shown(ui()->ContinueUI));
+    EXPECT_TRUE(Shown(ui()->RetryObj));
+    Step(45);
+    Key("escape");
+    Step();
+    EXPECT_EQ(engine::World::Get().ActiveSceneName(), "Loby");
+}

@@ -189,4 +189,17 @@ TEST_F(HousingScene, LevelsBoughtInQuickSuccessionSettleEveryStage) {
     }
 }
 
+TEST_F(HousingScene, TheBackKeyReturnsToTheLobby) {
+    for (const char* key : {"escape", "ac back", "gamepad back"}) {
+        SetUp();
+        Load();
+        engine::Input::Queue({engine::InputEvent::Type::KeyDown, 0, {}, key});
+        Step();
+        engine::Input::Queue({engine::InputEvent::Type::KeyUp, 0, {}, key});
+        Step(2);
+        EXPECT_EQ(engine::World::Get().ActiveSceneName(), "Loby") << key;
+        TearDown();
+    }
+}
+
 }  // namespace

@@ -99,12 +99,14 @@ void BuildPanel(lobby::LobbyBuild& b) {
     Panel("Back", c, 0, 0, 660, 960);
     TitleRibbon(c, 0, 472, 460, "Achievement_Title");
     engine::Ref<UIManagerLobby> ref(lobby);
-    CloseButton("Btn_Achievement_Close", c, 290, 440, [ref] {
+    auto close = [ref] {
         if (UIManagerLobby* l = ref.Get()) {
             l->CloseAchievement();
             if (GameObject* touch = l->Find("IMG_TOUCH")) touch->SetActive(false);
         }
-    });
+    };
+    CloseButton("Btn_Achievement_Close", c, 290, 440, close);
+    popup->CloseOnBack(close);
     GameObject* list = Node("Content_Achievement_List", c, 0, 300);
     auto* grid = list->AddComponent<ui::UIGrid>();
     grid->SetArrangement(ui::UIGrid::Arrangement::Vertical);

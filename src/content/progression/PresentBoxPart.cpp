@@ -141,6 +141,7 @@ void BuildSpeedUpPopup(lobby::LobbyBuild& b) {
         LobbyCall(lobby, &UIManagerLobby::DoReductionPresentBoxByAD));
     (void)free;
     CloseButton("Btn_Close", c, 250, 320, LobbyCall(lobby, &UIManagerLobby::ClosePopupOpenBox));
+    popup->CloseOnBack(LobbyCall(lobby, &UIManagerLobby::ClosePopupOpenBox));
     BuildNotEnoughCoins(c);
 }
 

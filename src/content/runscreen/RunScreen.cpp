@@ -253,6 +253,7 @@ void BuildStartPrompt(GameObject* root) {
 
 void BuildTutorial(UIManager& s, GameObject* root) {
     Popup* popup = Popup::Create("Tutorial", root, 40);
+    popup->CloseOnBack(Call(&s, "FinishTutorial"));  // as "Got it!"
     GameObject* tutorial = popup->Content();
     Panel("Panel", tutorial, 0, 0, 620, 820);
     Localize(
@@ -298,6 +299,7 @@ void BuildTutorial(UIManager& s, GameObject* root) {
 void BuildContinue(UIManager& s, GameObject* root) {
     // A popup: every show starts from the look of the first, whatever the last one left.
     Popup* popup = Popup::Create("Continue", root, 41);
+    popup->CloseOnBack(Call(&s, "CloseContinueUI"));  // as "No thanks"
     GameObject* panel = Node("GameObject", &popup->gameObject(), 0, 20);
     popup->SetContent(panel);
     Panel("Panel", panel, 0, 10, 600, 680);
@@ -347,6 +349,7 @@ public:
 
 void BuildRetry(UIManager& s, GameObject* root) {
     Popup* popup = Popup::Create("Retry", root, 42, 0.5f);
+    popup->CloseOnBack(Call(&s, "GotoLobby"));  // the run is over: back leaves for the lobby
     // The panel rises in with its own clip (the end of which UIManager waits for).
     popup->SetFadeTimes(0, look::kPopupFadeOut);
     GameObject* retry = &popup->gameObject();
