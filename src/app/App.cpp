@@ -173,6 +173,7 @@ private:
     bool LimitReached() const { return o_.frames && frame_ >= *o_.frames; }
     int PlayHeadless();
     int PlayWindowed();
+    void TellInAMessageBox(const std::string& title, const std::string& body);
 
 public:
     // The parts of Play for a loop that the browser drives (PlayInBrowser).
@@ -265,9 +266,31 @@ std::optional<int> Session::OpenDataFolder() {
     // Before anything in the folder is opened: a second game leaves it untouched.
     std::string message;
     folderLock_ = DataFolderLock::Acquire(dataDir_, message);
-    if (!folderLock_) return Fail(1, message);
+    if (!folderLock_) {
+        // Started from a menu or an icon nobody reads the console: a window says it too.
+        if (!o_.headless) {
+            TellInAMessageBox("Combo Climb is already running",
+                              "Another Combo Climb is open with the same saved progress.\n"
+                              "Switch to it, or close it and start the game again.\n\n" +
+                                  message);
+        }
+        return Fail(1, message);
+    }
     if (game_.replays.record) game_.replays.record(dataDir_);
     return std::nullopt;
+}
+
+void Session::TellInAMessageBox(const std::string& title, const std::string& body) {
+    if (game_.messageBox) {
+        game_.messageBox(title, body);
+        return;
+    }
+    // Works before SDL is initialised; without a display it fails at once and the console line
+    // remains.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), body.c_str(),
+                                 nullptr) != 0) {
+        engine::LogDebug(std::string("Message box: ") + SDL_GetError());
+    }
 }
 
 // The [online] table and its environment overrides. A protection password the saving code

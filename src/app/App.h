@@ -39,6 +39,10 @@ struct Game {
         // standard error for 2).
         std::function<int(const std::string& file, std::optional<int64_t> maxFrames)> check;
     } replays;
+    // Tells the player, in a message box of its own, why a windowed game cannot start (another
+    // Combo Climb holds the data folder); the console line is printed as well. Unset: SDL's
+    // simple message box.
+    std::function<void(const std::string& title, const std::string& body)> messageBox;
 };
 
 // Runs the game as the comboclimb executable does and returns the process's exit code:

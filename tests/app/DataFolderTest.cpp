@@ -18,9 +18,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // A scene that holds the game open for a moment, so two games started together overlap.
-const bool kScene = (engine::World::RegisterScene(
-                         "FolderProbe", [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }),
-                     true);
+const bool kScene =
+    (engine::World::RegisterScene(
+         "FolderProbe", [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }),
+     true);
 
 struct Child {
     pid_t pid = -1;
@@ -44,7 +45,7 @@ Child StartGame(const fs::path& folder, int writer, const int start[2]) {
         (void)!read(start[0], &go, 1);  // returns at end of file: both start together
         std::string key = "Writer" + std::to_string(writer) + "=" + std::to_string(writer);
         std::string dir = folder.string();
-        const char* argv[] = {"comboclimb", "--headless", "--frames",  "3",         "--scene",
+        const char* argv[] = {"comboclimb",  "--headless", "--frames",  "3",          "--scene",
                               "FolderProbe", "--data-dir", dir.c_str(), "--pref-int", key.c_str()};
         _exit(app::Run(int(std::size(argv)), argv));
     }
@@ -62,7 +63,9 @@ void Finish(Child& c) {
     c.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int Lines(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
+int Lines(const std::string& text) {
+    return int(std::count(text.begin(), text.end(), '\n'));
+}
 
 }  // namespace
 
@@ -119,5 +122,40 @@ TEST(DataFolderTest, TheLockIsFreeAgainOnceItsOwnerEnds) {
         EXPECT_NE(reason.find(std::to_string(getpid())), std::string::npos) << reason;
     }
     EXPECT_TRUE(app::DataFolderLock::Acquire(folder, reason));
+    fs::remove_all(folder);
+}
+
+// Refused in a window, the game says why in a message box too (nobody reads the console of a
+// game started from its icon); headless, only the console line.
+TEST(DataFolderTest, ASecondGameInAWindowSaysSoInAMessageBox) {
+    fs::path folder = fs::temp_directory_path() / ("cc-box-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    std::string reason;
+    auto first = app::DataFolderLock::Acquire(folder, reason);
+    ASSERT_TRUE(first);
+    for (bool headless : {false, true}) {
+        std::vector<std::pair<std::string, std::string>> boxes;
+        app::Game game;
+        game.messageBox = [&](const std::string& title, const std::string& body) {
+            boxes.emplace_back(title, body);
+        };
+        std::string dir = folder.string();
+        std::vector<const char*> argv = {"comboclimb", "--data-dir", dir.c_str(), "--scene",
+                                         "FolderProbe"};
+        if (headless) argv.push_back("--headless");
+        testing::internal::CaptureStderr();
+        int code = app::Run(int(argv.size()), argv.data(), game);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 1) << headless;
+        EXPECT_EQ(Lines(err), 1) << err;
+        EXPECT_NE(err.find("is in use by another Combo Climb"), std::string::npos) << err;
+        ASSERT_EQ(boxes.size(), headless ? 0u : 1u) << headless;
+        if (!headless) {
+            EXPECT_EQ(boxes[0].first, "Combo Climb is already running");
+            EXPECT_NE(boxes[0].second.find("Another Combo Climb is open"), std::string::npos);
+            EXPECT_NE(boxes[0].second.find(dir), std::string::npos) << "the reason, for support";
+        }
+        EXPECT_FALSE(fs::exists(folder / "prefs.sqlite")) << "nothing in the folder touched";
+    }
     fs::remove_all(folder);
 }
