@@ -49,6 +49,18 @@ protected:
         frame_ += 3;
     }
     int frame_ = 0;
+
+    // A fresh scene with 143 coins whose rider has just died close enough to the best: the
+    // offer is up.
+    void FreshRunEndingWithAnOffer() {
+        SetUp();
+        engine::PlayerPrefs::Store().DeleteAll();
+        prefs.Store().SetInt("Coin", 143);
+        StartRiding();
+        player()->TotalJump = 5;
+        player()->DoDead();
+        ASSERT_TRUE(Shown(ui()->ContinueUI));
+    }
 };
 
 TEST_F(ContinueOffer, TheSecondOfferOfASceneLooksAndWorksLikeTheFirst) {
@@ -111,13 +123,7 @@ TEST_F(ContinueOffer, TenOffersInOneSceneAllLookLikeTheFirst) {
 TEST_F(ContinueOffer, TheOfferTakesNoTapInItsFirstFramesNotEvenOnTheCoinButton) {
     const int guard = int(UIManager::kContinueTapGuard * 60);
     for (int tapAt : {0, 1, 10, guard - 5, guard - 1}) {
-        SetUp();
-        engine::PlayerPrefs::Store().DeleteAll();
-        prefs.Store().SetInt("Coin", 143);
-        StartRiding();
-        player()->TotalJump = 5;
-        player()->DoDead();
-        ASSERT_TRUE(Shown(ui()->ContinueUI));
+        FreshRunEndingWithAnOffer();
         Step(tapAt);
         Press("Btn_ContinueCoin");
         EXPECT_EQ(prefs.Store().GetInt("Coin"), 143) << "tap " << tapAt << " frames in";
@@ -126,12 +132,7 @@ TEST_F(ContinueOffer, TheOfferTakesNoTapInItsFirstFramesNotEvenOnTheCoinButton) 
         TearDown();
     }
     // Down during the guard, up after it: no purchase either.
-    SetUp();
-    engine::PlayerPrefs::Store().DeleteAll();
-    prefs.Store().SetInt("Coin", 143);
-    StartRiding();
-    player()->TotalJump = 5;
-    player()->DoDead();
+    FreshRunEndingWithAnOffer();
     Step(guard - 3);
     auto at = ui::UICamera::ScreenCenterOf("Btn_ContinueCoin");
     ASSERT_TRUE(at);
