@@ -3,6 +3,7 @@
 #include "content/gameservices/GameServicesScreen.h"
 #include "content/kit/Notice.h"
 #include "content/kit/Toast.h"
+#include "lobby/BoardSync.h"
 #include "lobby/LanguageChoice.h"
 #include "online/GPGSMng.h"
 #include "replay/ReplayCheck.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
     game.toast = [](const std::string& term) { content::kit::Toast::ShowTerm(term); };
     game.replays.record = [](const std::filesystem::path& dataDir) {
         replay::Replays::Install(dataDir / "runs");
+        // Runs played on a board ticket wait here until the save server has taken them.
+        BoardSync::Install(dataDir / "board");
     };
     game.replays.stopRecording = [] { replay::Replays::Uninstall(); };
     game.replays.seedNextRun = [](uint64_t seed) { replay::Replays::SetNextRunSeed(seed); };

@@ -13,7 +13,9 @@
 #include "engine/SingleInstance.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
+#include "lobby/BoardSync.h"
 #include "lobby/LanguageChoice.h"
+#include "lobby/LobbyBoard.h"
 #include "lobby/ListCharacter.h"
 #include "lobby/LobbyText.h"
 #include "online/GPGSMng.h"
@@ -112,6 +114,8 @@ void UIManagerLobby::Start() {
     }
     ApplySound(true);
     StartVibeLengthFetch();
+    // Runs waiting for the shared boards go in now; the next run gets its ticket.
+    BoardSync::Instance()->LobbyStarted();
     // Back with nothing open over the lobby asks whether to quit.
     auto* back = gameObject().AddComponent<engine::BackHandler>();
     back->onBack = [self = engine::Ref<UIManagerLobby>(this)] {
@@ -407,6 +411,8 @@ void UIManagerLobby::CloseAchievement() {
 
 void UIManagerLobby::OnShowLeaderBoard() {
     engine::Log("OnShowLeaderBoard");
+    // The save server's shared boards when there are some; the platform's own otherwise.
+    if (LobbyBoard* board = LobbyBoard::InstanceIfExists(); board && board->Open()) return;
     GPGSMng::GetInstance().OnShowLeaderBoard();
 }
 

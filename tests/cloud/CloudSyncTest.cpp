@@ -4,6 +4,7 @@
 #include <fstream>
 #include <thread>
 
+#include "CloudDevice.h"
 #include "PackedRecord.h"
 #include "ServerHarness.h"
 #include "TestSupport.h"
@@ -72,25 +73,10 @@ protected:
     }
     // Signs in as the account (the platform's token is for `tokenAccount`, normally the same).
     void SignInAs(const std::string& account, const std::string& tokenAccount = "") {
-        LocalGameServices::Options o;
-        o.identityKeyFile = Server().keyFile;
-        o.account = tokenAccount.empty() ? account : tokenAccount;
-        auto services = std::make_shared<LocalGameServices>(o);
-        services->Authenticate(nullptr);
-        services->Update();
-        IGameServices::Activate(services);
-        GPGSMng::GetInstance().InitializeGPGS();
-        GPGSMng::GetInstance().DoAutoLoginGPGS();
-        GPGSMng::GetInstance().userID = account;
+        cloud_test::SignInAs(Server().keyFile, account, tokenAccount);
     }
-    // Frames until the condition holds, with real time passing for the network.
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
+        return cloud_test::StepUntil([this] { Step(); }, done, maxFrames);
     }
     // The lobby after its start, with the vibration length fetched and the day's gift taken.
     void LoadLobby() {
