@@ -18,6 +18,7 @@
 #include "lobby/LobbySceneFixture.h"
 #include "lobby/PresentBox.h"
 #include "ui/UIButton.h"
+#include "runtime/scPrefabs.h"
 #include "ui/UICamera.h"
 
 namespace {
@@ -170,6 +171,7 @@ TEST_F(ProgressionLobby, TheRevealAndTheNewFriendShowAGlint) {
     };
     for (bool off : {false, true}) {
         engine::World::Get().Reset();
+        Vesk::scPrefabs::ResetProcessStateForTests();
         GameFx::SetEffectsOff(off);
         store().SetInt("PresentBoxState0", 3);
         Load();

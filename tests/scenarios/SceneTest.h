@@ -10,6 +10,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
+#include "runtime/scPrefabs.h"
 #include "ui/UICamera.h"
 
 // The base of the scenario fixtures: a clean world with the game's resources, a scene loaded
@@ -18,6 +19,8 @@ class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::World::Get().Reset();
+        // A reset world is a new process: the prefab list may be made again.
+        Vesk::scPrefabs::ResetProcessStateForTests();
         engine::Input::Reset();
         engine::Input::SetPressResolver(&ui::UICamera::ScreenCenterOf);
         ui::UICamera::LockClickEvent = false;
@@ -40,6 +43,7 @@ protected:
         for (const auto& [key, value] : engine::PlayerPrefs::Store().All())
             survivor->Set(key, value);
         engine::World::Get().Reset();  // its writes go to the old store, as a kill loses them
+        Vesk::scPrefabs::ResetProcessStateForTests();
         engine::Input::Reset();
         ui::UICamera::LockClickEvent = false;
         restarted_.reset();
