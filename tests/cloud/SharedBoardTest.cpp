@@ -54,15 +54,12 @@ struct BoardServerProcess {
     std::string Url() const { return "https://127.0.0.1:" + std::to_string(process->Port()) + "/"; }
 };
 
-BoardServerProcess& Boards() {
-    static BoardServerProcess server;
-    return server;
-}
-
 class SharedBoard : public LobbyScene {
 protected:
     void SetUp() override {
         LobbyScene::SetUp();
+        // A server of its own: what another test put on the boards is not on them.
+        boards_ = std::make_unique<BoardServerProcess>();
         std::vector<std::string> problems;
         auto s = platform::OnlineSettings::FromFile(
             std::filesystem::path(CC_SOURCE_DIR) / "config/comboclimb.toml", &problems);
@@ -104,6 +101,9 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return call->IsFinished(); }));
     }
 
+    BoardServerProcess& Boards() { return *boards_; }
+
+    std::unique_ptr<BoardServerProcess> boards_;
     server::test::TempDir folder;
 };
 
