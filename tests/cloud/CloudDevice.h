@@ -2,15 +2,40 @@
 // What the cloud tests do on a device: sign in with the test's identity key, and step frames
 // with real time passing for the network.
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "ServerHarness.h"
+#include "TestSupport.h"
+
 #include "online/GPGSMng.h"
 #include "platform/gameservices/LocalGameServices.h"
 
 namespace cloud_test {
+
+// A save server on a fresh SQLite file, and the identity key its devices sign in with.
+struct DeviceServer {
+    server::test::TempDir dir;
+    server::test::RsaKey tokenKey;
+    std::unique_ptr<server::test::ServerProcess> process;
+    std::string keyFile;
+
+    // settings: the server's TOML, made once its folder exists (none: the defaults).
+    explicit DeviceServer(
+        const std::function<std::string(const server::test::TempDir&)>& settings = {}) {
+        process = std::make_unique<server::test::ServerProcess>(
+            dir, tokenKey,
+            server::test::ServerProcess::Options("sqlite://" + dir.File("saves.db"),
+                                                 settings ? settings(dir) : ""));
+        process->Start();
+        keyFile = dir.File("identity.pem");
+        std::ofstream(keyFile) << tokenKey.PrivatePem();
+    }
+    std::string Url() const { return "https://127.0.0.1:" + std::to_string(process->Port()) + "/"; }
+};
 
 // Signs in as the account (the platform's token is for `tokenAccount`, normally the same).
 inline void SignInAs(const std::string& keyFile, const std::string& account,

@@ -26,21 +26,7 @@ using platform::gameservices::LocalGameServices;
 using server::test::ServerProcess;
 
 // One save server for the whole suite (starting one costs a certificate and a process).
-struct SharedServer {
-    server::test::TempDir dir;
-    server::test::RsaKey tokenKey;
-    std::unique_ptr<ServerProcess> process;
-    std::string keyFile;
-
-    SharedServer() {
-        process = std::make_unique<ServerProcess>(
-            dir, tokenKey, ServerProcess::Options("sqlite://" + dir.File("saves.db")));
-        process->Start();
-        keyFile = dir.File("identity.pem");
-        std::ofstream(keyFile) << tokenKey.PrivatePem();
-    }
-    std::string Url() const { return "https://127.0.0.1:" + std::to_string(process->Port()) + "/"; }
-};
+using SharedServer = cloud_test::DeviceServer;
 
 SharedServer& Server() {
     static SharedServer server;

@@ -30,28 +30,17 @@ using platform::gameservices::LocalGameServices;
 using server::test::ServerProcess;
 
 // A save server whose boards re-play runs with this build's game program.
-struct BoardServerProcess {
-    server::test::TempDir dir;
-    server::test::RsaKey tokenKey;
-    std::unique_ptr<ServerProcess> process;
-    std::string keyFile;
-
-    BoardServerProcess() {
+struct BoardServerProcess : cloud_test::DeviceServer {
+    BoardServerProcess() : DeviceServer(&Settings) {}
+    static std::string Settings(const server::test::TempDir& dir) {
         std::ofstream(dir.File("daily.secret")) << "the daily secret of this test server\n";
-        std::string toml =
-            std::string("[limits]\nsaves_per_second = 1000.0\nsave_burst = 1000.0\n") +
-            "[board]\nverifier = \"" GAME_BINARY "\"\n" + "daily_secret_file = \"" +
-            dir.File("daily.secret") + "\"\n" +
-            // The sanitizer build reserves more address space than any limit.
-            "min_elapsed_ratio = 0\nverifier_memory_mb = 0\n"
-            "verifier_seconds = 300\nsubmissions_per_minute = 1000\n";
-        process = std::make_unique<ServerProcess>(
-            dir, tokenKey, ServerProcess::Options("sqlite://" + dir.File("boards.db"), toml));
-        process->Start();
-        keyFile = dir.File("identity.pem");
-        std::ofstream(keyFile) << tokenKey.PrivatePem();
+        return std::string("[limits]\nsaves_per_second = 1000.0\nsave_burst = 1000.0\n") +
+               "[board]\nverifier = \"" GAME_BINARY "\"\n" + "daily_secret_file = \"" +
+               dir.File("daily.secret") + "\"\n" +
+               // The sanitizer build reserves more address space than any limit.
+               "min_elapsed_ratio = 0\nverifier_memory_mb = 0\n"
+               "verifier_seconds = 300\nsubmissions_per_minute = 1000\n";
     }
-    std::string Url() const { return "https://127.0.0.1:" + std::to_string(process->Port()) + "/"; }
 };
 
 class SharedBoard : public LobbyScene {
