@@ -6,7 +6,6 @@
 
 #include "data/DataManager.h"
 #include "data/Util.h"
-#include "effects/GameFx.h"
 #include "engine/GetOrInstantiate.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -21,6 +20,7 @@
 #include "run/Block.h"
 #include "run/FallingBlockObject.h"
 #include "run/MGameManager.h"
+#include "run/PlayerHud.h"
 #include "run/RunInput.h"
 #include "run/RunSound.h"
 #include "run/UFOObject.h"
@@ -40,11 +40,6 @@ namespace {
 
 MGameManager* Manager() {
     return MGameManager::Instance();
-}
-
-GameObject* RunScreenChild(std::string_view name) {
-    auto* ui = UIManager::Instance();
-    return ui ? Util::FindChild(ui->GetGameObject(), name) : nullptr;
 }
 
 ::UFOObject* SaucerOf(GameObject* object) {
@@ -178,14 +173,30 @@ void Player::ResetRunState() {
     transform().SetPosition({100, 100, 100});
 }
 
+PlayerHud* Player::Hud() {
+    // Found once and kept while it lives; a test may have given its own.
+    if (!hud_) hud_ = engine::Ref<engine::Component>(UIManager::Instance());
+    return dynamic_cast<PlayerHud*>(hud_.Get());
+}
+
+void Player::SetHud(engine::Component* hud) {
+    hud_ = engine::Ref<engine::Component>(dynamic_cast<PlayerHud*>(hud) ? hud : nullptr);
+}
+
+GameObject* Player::ScreenObject(std::string_view name) {
+    PlayerHud* hud = Hud();
+    return hud ? hud->ScreenObject(name) : nullptr;
+}
+
 void Player::Start() {
+    Hud();
     BindStartButton();
     if (FeverTails) FeverTails->SetActive(false);
 }
 
 void Player::BindStartButton() {
     if (startButtonBound_) return;
-    GameObject* button = Util::FindChild(RunScreenChild("Tutorial_Jump"), "StartButton");
+    GameObject* button = Util::FindChild(ScreenObject("Tutorial_Jump"), "StartButton");
     if (auto* control = button ? button->GetComponent<ui::UIButton>() : nullptr) {
         control->onClick.push_back(ui::EventDelegate::Bind(this, &Player::EventStartJump));
         startButtonBound_ = true;
@@ -239,13 +250,13 @@ void Player::PlayerStart() {
     SetTrailActive(false);
     if (FeverTails) FeverTails->SetActive(false);
     iComboCount = 0;
-    if (auto* prompt = RunScreenChild("Tutorial_Jump")) prompt->SetActive(true);
+    if (auto* prompt = ScreenObject("Tutorial_Jump")) prompt->SetActive(true);
 }
 
 void Player::EventStartJump() {
     if (RunInput::Defer(RunInput::Command::Start)) return;
     ePlayerState = State::STATE_ENTER;
-    if (auto* prompt = RunScreenChild("Tutorial_Jump")) prompt->SetActive(false);
+    if (auto* prompt = ScreenObject("Tutorial_Jump")) prompt->SetActive(false);
     if (auto* ufo = SaucerOf(UFOObject.Get())) ufo->IsMove = true;
     bPlayerStart = true;
     if (GameObject* saucer = UFOObject.Get()) {
@@ -261,7 +272,7 @@ void Player::InitGameStat(float inTotalJump, float inBestJump, bool bInitCoin, b
     if (bInitCoin) TotalCoin = storedCoin_ = 0;
     if (bInitMacaron) GainMakaron = storedMakaron_ = 0;
     if (!bMaintainBestScoreUpdated) IsBestScoreUpdated = false;
-    if (auto* ui = UIManager::Instance()) {
+    if (auto* ui = Hud()) {
         ui->UpdateCurrentScore(TotalJump, BestJump);
         ui->UpdateCoin(TotalCoin);
         ui->UpdateMakaron(GainMakaron);
@@ -328,7 +339,7 @@ void Player::TryJump() {
         m->InitFireBallMoveSpeed();
         AddCombo();
         if (ePlayerState != State::STATE_FEVER) {
-            if (auto* ui = UIManager::Instance()) GameFx::EdgeJump(ui->ComboEffectUI.Get());
+            if (auto* ui = Hud()) ui->PlayEdgeJumpEffect();
         }
         Vibrate(DataManager::Instance()->VibeLength);
     } else {
@@ -414,13 +425,13 @@ void Player::Move() {
                 fJumpRemainHeight = 0;
                 fJumpVelocity = 0;
                 fFallVelocity = 0;
-                if (auto* ui = UIManager::Instance()) {
+                if (auto* ui = Hud()) {
                     ui->ShowFeverEffect(false);
                     ui->SetFeverGaugeEffect(false);
                     ui->SetFeverGaugeFillAmount(0);
                 }
                 ePlayerState = State::STATE_FALL;
-                if (auto* ui = UIManager::Instance()) ui->SetComboUIEffect(iComboCount);
+                if (auto* ui = Hud()) ui->SetComboUIEffect(iComboCount);
             }
             break;
         case State::STATE_DEAD:
@@ -440,7 +451,7 @@ void Player::Move() {
         fJumpVelocity = 0;
         fFallVelocity = 0;
         ePlayerState = State::STATE_DEAD;
-        if (auto* ui = UIManager::Instance()) ui->SetFeverGaugeFillAmount(0);
+        if (auto* ui = Hud()) ui->SetFeverGaugeFillAmount(0);
     }
     SetYaw((feverFrame ? 180.0f : fYawRotateAngle) * fMoveDir);
     if (GameObject* saucer = UFOObject.Get();
@@ -531,7 +542,7 @@ void Player::JumpStep() {
     AddTotalJump(d, false);
     PushBackToMaxHeight();
     if (fJumpVelocity > 0 && fJumpVelocity - fGravityAccel * dt < 0) UpdateBestJump();
-    if (auto* ui = UIManager::Instance()) ui->UpdateCurrentScore(TotalJump, BestJump);
+    if (auto* ui = Hud()) ui->UpdateCurrentScore(TotalJump, BestJump);
     fJumpVelocity -= fGravityAccel * dt;
 }
 
@@ -543,7 +554,7 @@ bool Player::FeverStep() {
     PushBackToMaxHeight();
     SetYaw(180.0f * fMoveDir);
     UpdateBestJump();
-    if (auto* ui = UIManager::Instance()) ui->UpdateCurrentScore(TotalJump, BestJump);
+    if (auto* ui = Hud()) ui->UpdateCurrentScore(TotalJump, BestJump);
     if (fCurrentFeverMoveDistance > fMaxFeverMoveDistance && FeverGroundBelow()) {
         fCurrentFeverMoveDistance = 0;
         return true;
@@ -582,7 +593,7 @@ void Player::UpdateBestJump() {
     if (TotalJump > 0 && TotalJump > BestJump) {
         BestJump = TotalJump;
         if (engine::PlayerPrefs::HasKey("IsSenior")) {
-            if (auto* ui = UIManager::Instance()) ui->ProcessBestScore(BestJump);
+            if (auto* ui = Hud()) ui->ProcessBestScore(BestJump);
             ShowBestScore();
         }
     }
@@ -590,7 +601,7 @@ void Player::UpdateBestJump() {
 
 void Player::ShowBestScore() {
     if (IsBestScoreUpdated) return;
-    if (auto* ui = UIManager::Instance()) ui->ShowBestScoreEffect();
+    if (auto* ui = Hud()) ui->ShowBestScoreEffect();
     RunSound::PlayNearAtOnce("EffectBestScore");
     IsBestScoreUpdated = true;
 }
@@ -598,7 +609,7 @@ void Player::ShowBestScore() {
 void Player::AddCombo() {
     auto* m = Manager();
     ++iComboCount;
-    auto* ui = UIManager::Instance();
+    auto* ui = Hud();
     if (ui && m->iComboMaxCount > 0)
         ui->SetFeverGaugeFillAmount(float(iComboCount) / float(m->iComboMaxCount));
     if (iComboCount == m->iComboMaxCount) {
@@ -610,7 +621,7 @@ void Player::AddCombo() {
         if (FeverTails) FeverTails->SetActive(true);
         m->ResetFireBall();
         if (ui) ui->ShowFeverEffect(true);
-        if (ui) GameFx::FeverStart(ui->FeverStartEffect.Get());
+        if (ui) ui->PlayFeverStartEffect();
         RunSound::PlayNearAtOnce("EffectStartFever");
         if (ui) ui->SetFeverGaugeEffect(true);
     }
@@ -619,7 +630,7 @@ void Player::AddCombo() {
 
 void Player::SubCombo() {
     auto* m = Manager();
-    auto* ui = UIManager::Instance();
+    auto* ui = Hud();
     if (ui && m->iComboMaxCount > 0) {
         ui->SetFeverGaugeFillAmount(
             std::max(0.0f, float(iComboCount - 1) / float(m->iComboMaxCount)));
@@ -677,7 +688,7 @@ void Player::DoDead() {
     auto* m = Manager();
     bool canContinue = TotalJump >= BestJump * m->fContinueRatio || TotalJump >= BestJump;
     engine::PlayerPrefs::SetFloat("BestScore", BestJump);
-    auto* ui = UIManager::Instance();
+    auto* ui = Hud();
     if (!canContinue || m->UseContinue) {
         if (ui) ui->ShowRetryUI();
         m->UseContinue = false;
@@ -747,7 +758,7 @@ void Player::Increase1Coin() {
     ++TotalCoin;
     // Stored as it is picked up (committed with this frame): a kill loses at most this frame.
     StoreGains();
-    if (auto* ui = UIManager::Instance()) ui->UpdateCoin(TotalCoin);
+    if (auto* ui = Hud()) ui->UpdateCoin(TotalCoin);
 }
 
 void Player::SetCoinDouble() {
@@ -755,11 +766,11 @@ void Player::SetCoinDouble() {
                                                                 : TotalCoin * 2;
     // Offered once the run has ended and its coins are stored: the extra is stored at once.
     if (!bPlayerStart && storedCoin_ > 0) Save();
-    if (auto* ui = UIManager::Instance()) ui->UpdateCoin(TotalCoin);
+    if (auto* ui = Hud()) ui->UpdateCoin(TotalCoin);
 }
 
 void Player::AddGainMakaron() {
     ++GainMakaron;
     StoreGains();
-    if (auto* ui = UIManager::Instance()) ui->UpdateMakaron(GainMakaron);
+    if (auto* ui = Hud()) ui->UpdateMakaron(GainMakaron);
 }

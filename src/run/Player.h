@@ -9,6 +9,7 @@
 #include "engine/Ref.h"
 
 #include "engine/animation/Animator.h"
+class PlayerHud;
 class UFOObject;
 
 // Moves the character through a run: saucer start, walking, jumps (higher from a block's edge),
@@ -120,6 +121,11 @@ public:
     engine::Bounds CenteredBox() const;
     engine::Animator* GetAnimator() const { return animator_.Get(); }
 
+    // What the player shows on the screen: the run screen, found once (at Start or first use)
+    // and kept while it lives, unless SetHud gave another component that is a PlayerHud.
+    PlayerHud* Hud();
+    void SetHud(engine::Component* hud);
+
     void Start() override;
     void Update() override;
     void LateUpdate() override;
@@ -128,6 +134,7 @@ public:
     bool HandleEvent(std::string_view name) override;
 
 private:
+    engine::GameObject* ScreenObject(std::string_view name);
     void ProcessInput();
     void TryJump();
     void Move();
@@ -156,6 +163,8 @@ private:
     void BindStartButton();
 
     engine::Ref<engine::Animator> animator_;
+
+    engine::Ref<engine::Component> hud_;
     engine::Ref<engine::GameObject> model_;
     bool startButtonBound_ = false;
     bool animatorHeldByPause_ = false;

@@ -8,6 +8,7 @@
 #include "data/ELobyCharacterType.h"
 #include "data/HeightFormat.h"
 #include "data/Util.h"
+#include "effects/GameFx.h"
 #include "engine/BackHandler.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
@@ -69,6 +70,18 @@ UIManager::UIManager() {
 
 UIManager::~UIManager() {
     engine::SingleInstance<UIManager>::Withdraw(this);
+}
+
+void UIManager::PlayEdgeJumpEffect() {
+    GameFx::EdgeJump(ComboEffectUI.Get());
+}
+
+void UIManager::PlayFeverStartEffect() {
+    GameFx::FeverStart(FeverStartEffect.Get());
+}
+
+engine::GameObject* UIManager::ScreenObject(std::string_view name) {
+    return Util::FindChild(&gameObject(), name);
 }
 
 // ---------------------------------------------------------------- texts

@@ -8,12 +8,13 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "run/PlayerHud.h"
 #include "ui/UIEventReceiver.h"
 
 // The run scene's screen: height, best height, coins, macarons, combo label, fever gauge and
 // effects, and the end of a run (continue offer, retry screen, pause, tutorial, lobby).
 // Published in Instance at creation and cleared at destruction.
-class UIManager : public engine::Behaviour {
+class UIManager : public engine::Behaviour, public PlayerHud {
 public:
     static UIManager* Instance();
 
@@ -54,23 +55,26 @@ public:
     bool bTogglePause = false;
 
     // Called by the player controller and the run manager.
-    void UpdateCurrentScore(float inTotalJump, float inBestJump);
-    void UpdateCoin(int CurrentCoin);
-    void UpdateMakaron(int CurrentMakaron);
-    void ShowBestScoreEffect();
-    void ProcessBestScore(float inBestJump);
-    void SetComboUIEffect(int ComboNum);
-    void ShowFeverEffect(bool bSet);
-    void SetFeverGaugeEffect(bool bSet);
-    void SetFeverGaugeFillAmount(float value);
-    void ShowContinueUI(float inTotalJump, float inBestJump);
+    void UpdateCurrentScore(float inTotalJump, float inBestJump) override;
+    void UpdateCoin(int CurrentCoin) override;
+    void UpdateMakaron(int CurrentMakaron) override;
+    void ShowBestScoreEffect() override;
+    void ProcessBestScore(float inBestJump) override;
+    void SetComboUIEffect(int ComboNum) override;
+    void ShowFeverEffect(bool bSet) override;
+    void SetFeverGaugeEffect(bool bSet) override;
+    void SetFeverGaugeFillAmount(float value) override;
+    void ShowContinueUI(float inTotalJump, float inBestJump) override;
     // Seconds after the continue offer appears during which it takes no taps: a player who is
     // still tapping to jump must not buy a continue by accident.
     static constexpr float kContinueTapGuard = 0.6f;
     // Screen pixels (of the 720 x 1280 reference) kept between the offer's coin button and
     // the last tap: a finger that goes on tapping where it was does not land on it.
     static constexpr float kCoinButtonClearance = 150.0f;
-    void ShowRetryUI();
+    void ShowRetryUI() override;
+    void PlayEdgeJumpEffect() override;
+    void PlayFeverStartEffect() override;
+    engine::GameObject* ScreenObject(std::string_view name) override;
     void ShowTutorialUI();
 
     // Handlers of the screen's controls.

@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "RunFixture.h"
 #include "engine/Input.h"
@@ -8,6 +11,7 @@
 #include "run/Block.h"
 #include "run/MGameManager.h"
 #include "run/Player.h"
+#include "run/PlayerHud.h"
 #include "run/RunSound.h"
 #include "run/UIManager.h"
 
@@ -123,6 +127,70 @@ TEST_F(PlayerTest, FifthEdgeJumpStartsAFeverThatClimbsItsDistance) {
     EXPECT_GE(P()->GetTotalJump() - before, 24.0f);
     EXPECT_LE(P()->transform().Position().y, M()->fPlayerMaxHeight + 1e-4f)
         << "the world moved instead";
+}
+
+// Records what the player shows, in order, instead of a run screen.
+class RecordingHud : public engine::Behaviour, public PlayerHud {
+public:
+    std::vector<std::string> shown;
+    void UpdateCurrentScore(float, float) override { shown.push_back("score"); }
+    void UpdateCoin(int coins) override { shown.push_back("coins " + std::to_string(coins)); }
+    void UpdateMakaron(int n) override { shown.push_back("macarons " + std::to_string(n)); }
+    void ShowBestScoreEffect() override { shown.push_back("best effect"); }
+    void ProcessBestScore(float) override { shown.push_back("best"); }
+    void SetComboUIEffect(int combo) override { shown.push_back("combo " + std::to_string(combo)); }
+    void ShowFeverEffect(bool on) override { shown.push_back(on ? "fever on" : "fever off"); }
+    void SetFeverGaugeEffect(bool on) override { shown.push_back(on ? "gauge on" : "gauge off"); }
+    void SetFeverGaugeFillAmount(float f) override {
+        char text[32];
+        std::snprintf(text, sizeof text, "fill %.1f", double(f));
+        shown.push_back(text);
+    }
+    void ShowContinueUI(float, float) override { shown.push_back("continue"); }
+    void ShowRetryUI() override { shown.push_back("retry"); }
+    void PlayEdgeJumpEffect() override { shown.push_back("glint"); }
+    void PlayFeverStartEffect() override { shown.push_back("burst"); }
+    engine::GameObject* ScreenObject(std::string_view) override { return nullptr; }
+
+    // What was shown of the combo and the fever (scores, coins and macarons left out).
+    std::vector<std::string> ComboAndFever() const {
+        std::vector<std::string> out;
+        for (const std::string& s : shown) {
+            if (s != "score" && s.rfind("coins", 0) != 0 && s.rfind("macarons", 0) != 0)
+                out.push_back(s);
+        }
+        return out;
+    }
+};
+
+// Movement, combo and fever with no run screen at all: what the player shows goes to the HUD
+// it was given.
+TEST_F(PlayerTest, ComboAndFeverReachTheHudWithNoScreen) {
+    LoadRun();
+    engine::World::Get().DestroyImmediate(engine::World::Get().Find("UI Root"));
+    ASSERT_EQ(UIManager::Instance(), nullptr);
+    auto* hud = engine::GameObject::Create("Hud")->AddComponent<RecordingHud>();
+    P()->SetHud(hud);
+    ASSERT_EQ(P()->Hud(), hud);
+    auto* block = BlockAt(0, 2);
+    for (int i = 0; i < 5; ++i) {
+        StandOn(block, -1.95f);
+        Tap();
+    }
+    EXPECT_EQ(P()->ePlayerState, State::STATE_FEVER);
+    float before = P()->GetTotalJump();
+    ASSERT_TRUE(StepUntil([&] { return P()->ePlayerState != State::STATE_FEVER; }, 400));
+    EXPECT_GE(P()->GetTotalJump() - before, 24.0f - 12.0f / 60 * 5) << "the fever climbed";
+    // Each edge jump fills a fifth of the gauge, shows the combo and glints; the fifth starts
+    // the fever instead; its end empties the gauge.
+    EXPECT_EQ(
+        hud->ComboAndFever(),
+        (std::vector<std::string>{
+            "fill 0.2", "combo 1",  "glint",    "fill 0.4",  "combo 2",   "glint",    "fill 0.6",
+            "combo 3",  "glint",    "fill 0.8", "combo 4",   "glint",     "fill 1.0", "fever on",
+            "burst",    "gauge on", "combo 0",  "fever off", "gauge off", "fill 0.0", "combo 0"}));
+    EXPECT_GT(std::count(hud->shown.begin(), hud->shown.end(), "score"), 0)
+        << "the height is shown as it grows";
 }
 
 TEST_F(PlayerTest, IceLandingSpeedsUpTheWalk) {
