@@ -48,9 +48,21 @@ private:
 template <class T>
 Ref(T*) -> Ref<T>;
 
+// What `kept` refers to; only while it reads null is `find` asked, and its answer kept. How one
+// manager holds another it works with: found once (at Start or first use) and kept while it
+// lives, instead of looked up again at every call.
+template <class T, class Find>
+T* KeptOrFound(Ref<T>& kept, Find&& find) {
+    if (T* live = kept.Get()) return live;
+    kept = Ref<T>(find());
+    return kept.Get();
+}
+
 }  // namespace engine
 
 template <class T>
 struct std::hash<engine::Ref<T>> {
-    size_t operator()(const engine::Ref<T>& r) const noexcept { return std::hash<uint64_t>{}(r.Id()); }
+    size_t operator()(const engine::Ref<T>& r) const noexcept {
+        return std::hash<uint64_t>{}(r.Id());
+    }
 };

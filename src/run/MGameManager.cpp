@@ -63,10 +63,27 @@ MGameManager::~MGameManager() {
     engine::SingleInstance<MGameManager>::Withdraw(this);
 }
 
+Player* MGameManager::RunPlayer() const {
+    return engine::KeptOrFound(player_, &Player::InstanceIfExists);
+}
+
+Player* MGameManager::MadeRunPlayer() {
+    return engine::KeptOrFound(player_, &Player::Instance);
+}
+
+UIManager* MGameManager::RunScreen() const {
+    return engine::KeptOrFound(screen_, &UIManager::Instance);
+}
+
+void MGameManager::Start() {
+    RunPlayer();
+    RunScreen();
+}
+
 // ---------------------------------------------------------------- start of a run
 
 void MGameManager::GameInit() {
-    Player::Instance()->Initialize();
+    MadeRunPlayer()->Initialize();
     BackGroundObj = Ref<GameObject>(engine::World::Get().Find("test_background_00"));
 }
 
@@ -132,11 +149,11 @@ void MGameManager::GameStart() {
     }
     // Marked seen when it is dismissed (UIManager::FinishTutorial): a game closed while the card
     // shows brings it back next time.
-    if (auto* ui = UIManager::Instance()) ui->ShowTutorialUI();
+    if (auto* ui = RunScreen()) ui->ShowTutorialUI();
 }
 
 void MGameManager::GameStartInternel() {
-    Player::Instance()->PlayerStart();
+    MadeRunPlayer()->PlayerStart();
     ResetFireBall();
     float t =
         iGameSpeedMaxLevel > 0 ? std::min(float(CurrentLevel) / iGameSpeedMaxLevel, 1.0f) : 1.0f;
@@ -157,21 +174,21 @@ void MGameManager::GameStartInternel() {
 GameObject* MGameManager::FindRunScreenObject(std::string_view name) const {
     if (auto* own = Util::FindChild(&gameObject(), name)) return own;
     // The run screen may also be assembled beside the run manager rather than under it.
-    if (auto* ui = UIManager::Instance()) return Util::FindChild(ui->GetGameObject(), name);
+    if (auto* ui = RunScreen()) return Util::FindChild(ui->GetGameObject(), name);
     return nullptr;
 }
 
 // ---------------------------------------------------------------- per frame
 
 void MGameManager::Update() {
-    auto* player = Player::InstanceIfExists();
+    auto* player = RunPlayer();
     if (!player || !player->bPlayerStart || player->bPause) return;
     if (bChangeBackGround) AdvanceBackGroundFade();
     ScrollAndRecycle(CurrentBlockChunkScrollSpeed * engine::Time::DeltaTime());
 }
 
 void MGameManager::LateUpdate() {
-    auto* player = Player::InstanceIfExists();
+    auto* player = RunPlayer();
     if (!player || !player->bPlayerStart || player->bPause) return;
     float remain = player->GetJumpRemainHeight();
     if (remain > 0) ScrollAndRecycle(remain);
@@ -232,7 +249,7 @@ bool MGameManager::OneIn(int n) {
 
 void MGameManager::RandomObjectSpawn(GameObject* chunk) {
     auto* data = DataManager::Instance();
-    auto* player = Player::InstanceIfExists();
+    auto* player = RunPlayer();
     float total = player ? player->GetTotalJump() : 0.0f;
     auto& world = engine::World::Get();
     std::vector<GameObject*> made;
@@ -347,8 +364,8 @@ void MGameManager::SetBackGroundAlpha(float alpha) {
 }
 
 void MGameManager::ShiftBackGroundOffset() {
-    auto* player = Player::InstanceIfExists();
-    auto* ui = UIManager::Instance();
+    auto* player = RunPlayer();
+    auto* ui = RunScreen();
     auto* material = BackGroundMaterial(BackGroundObj.Get());
     if (!player || !ui || !material) return;
     float shift = ui->Speed * player->GetJumpRemainHeight();
@@ -511,7 +528,7 @@ void MGameManager::InitFireBallMoveSpeed() {
 
 void MGameManager::MoveFireBall(float fPlayerVelocity) {
     auto* fireBall = FireBallManager::Instance();
-    auto* player = Player::InstanceIfExists();
+    auto* player = RunPlayer();
     if (!fireBall) return;
     GameObject* ball = &fireBall->gameObject();
     Util::AddPosY(ball, (fFireBallMoveVelocity - fPlayerVelocity) * engine::Time::DeltaTime());

@@ -12,6 +12,8 @@
 class CoinObject;
 class MacaronObject;
 class FireItemObject;
+class Player;
+class UIManager;
 
 // A set of chunk templates; the column loops through BlockChunkArray bottom to top.
 struct stBlockChunkArray {
@@ -122,10 +124,16 @@ public:
     // The theme count (textures set on the template).
     int ThemeCount() const { return int(BackGroundTextureResources.size()); }
 
+    void Start() override;
     void Update() override;
     void LateUpdate() override;
 
 private:
+    // The player and the run screen, found once (at Start or first use) and kept while they
+    // live; MadeRunPlayer makes the player from its template if there is none.
+    Player* RunPlayer() const;
+    Player* MadeRunPlayer();
+    UIManager* RunScreen() const;
     void ScrollAndRecycle(float down);
     void Recycle();
     void RandomObjectSpawn(engine::GameObject* chunk);
@@ -136,4 +144,7 @@ private:
     void SetBackGroundTexture(std::string_view property, int index);
     void SetBackGroundAlpha(float alpha);
     static bool OneIn(int n);
+
+    mutable engine::Ref<Player> player_;
+    mutable engine::Ref<UIManager> screen_;
 };

@@ -38,10 +38,6 @@ using State = Player::State;
 
 namespace {
 
-MGameManager* Manager() {
-    return MGameManager::Instance();
-}
-
 ::UFOObject* SaucerOf(GameObject* object) {
     return object ? object->GetComponent<::UFOObject>() : nullptr;
 }
@@ -188,8 +184,13 @@ GameObject* Player::ScreenObject(std::string_view name) {
     return hud ? hud->ScreenObject(name) : nullptr;
 }
 
+MGameManager* Player::Manager() const {
+    return engine::KeptOrFound(manager_, &MGameManager::Instance);
+}
+
 void Player::Start() {
     Hud();
+    if (!manager_) manager_ = MGameManager::InstanceIfExists();
     BindStartButton();
     if (FeverTails) FeverTails->SetActive(false);
 }

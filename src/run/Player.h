@@ -9,6 +9,7 @@
 #include "engine/Ref.h"
 
 #include "engine/animation/Animator.h"
+class MGameManager;
 class PlayerHud;
 class UFOObject;
 
@@ -134,6 +135,8 @@ public:
     bool HandleEvent(std::string_view name) override;
 
 private:
+    // The run manager, kept the same way (made on first use if there is none).
+    MGameManager* Manager() const;
     engine::GameObject* ScreenObject(std::string_view name);
     void ProcessInput();
     void TryJump();
@@ -165,6 +168,7 @@ private:
     engine::Ref<engine::Animator> animator_;
 
     engine::Ref<engine::Component> hud_;
+    mutable engine::Ref<MGameManager> manager_;
     engine::Ref<engine::GameObject> model_;
     bool startButtonBound_ = false;
     bool animatorHeldByPause_ = false;

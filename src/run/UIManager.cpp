@@ -72,6 +72,22 @@ UIManager::~UIManager() {
     engine::SingleInstance<UIManager>::Withdraw(this);
 }
 
+Player* UIManager::RunPlayer() {
+    return engine::KeptOrFound(player_, &Player::InstanceIfExists);
+}
+
+Player* UIManager::MadeRunPlayer() {
+    return engine::KeptOrFound(player_, &Player::Instance);
+}
+
+MGameManager* UIManager::RunManager() {
+    return engine::KeptOrFound(manager_, &MGameManager::InstanceIfExists);
+}
+
+MGameManager* UIManager::MadeRunManager() {
+    return engine::KeptOrFound(manager_, &MGameManager::Instance);
+}
+
 void UIManager::PlayEdgeJumpEffect() {
     GameFx::EdgeJump(ComboEffectUI.Get());
 }
@@ -138,7 +154,7 @@ void UIManager::UpdateCurrentScore(float inTotalJump, float inBestJump) {
 
 void UIManager::UpdateCoin(int CurrentCoin) {
     // The coins owned before this run: some of the run's may be stored already.
-    auto* player = Player::InstanceIfExists();
+    auto* player = RunPlayer();
     int owned = Util::GetPrefsValueInt("Coin") - (player ? player->GetStoredCoin() : 0);
     SetLabel(InGameUICoinText, std::to_string(owned));
     SetLabel(InGameUIPlusCoinText, " + " + std::to_string(CurrentCoin));
@@ -284,12 +300,12 @@ void UIManager::DoContinueByCoin() {
     // Paid from the coins owned before this run (the run's own are stored as they are picked
     // up, and the label shows the two apart).
     if (continueGuardLeft_ > 0) return;
-    auto* runner = Player::InstanceIfExists();
+    auto* runner = RunPlayer();
     const int owned = Util::GetPrefsValueInt("Coin") - (runner ? runner->GetStoredCoin() : 0);
     if (owned >= kContinueCost) {
         DoContinue();
         Util::AddPrefsValueInt("Coin", -kContinueCost);
-        if (auto* player = Player::InstanceIfExists()) UpdateCoin(player->GetCurrentCoin());
+        if (auto* player = RunPlayer()) UpdateCoin(player->GetCurrentCoin());
         return;
     }
     if (auto* notice = FindUnder("Not_Enough money")) {
@@ -329,12 +345,12 @@ void UIManager::DoContinue() {
     GameObject* offer = ContinueUI.Get();
     if (!offer) return;
     offer->SetActive(false);
-    MGameManager::Instance()->UseContinue = true;
-    Player::Instance()->InitGameStat(ReserveTotalJump, ReserveBestJump, false, false, true);
+    MadeRunManager()->UseContinue = true;
+    MadeRunPlayer()->InitGameStat(ReserveTotalJump, ReserveBestJump, false, false, true);
     if (auto* starter = TestGameStarter::Instance()) {
         starter->DoReadyGo();
     } else {
-        MGameManager::Instance()->GameStart();
+        MadeRunManager()->GameStart();
     }
     ReserveTotalJump = 0;
     ReserveBestJump = 0;
@@ -347,7 +363,7 @@ void UIManager::ShowRetryUI() {
 void UIManager::ShowRetryUIInternel() {
     // The run is over from the simulation's point of view: what follows is the screen's.
     RunInput::EndRun(RunInput::End::GameOver);
-    auto* player = Player::InstanceIfExists();
+    auto* player = RunPlayer();
     // The run is over: its gains are stored now, whatever follows (retry, lobby, quit).
     if (player) player->Save();
     if (GameObject* retry = RetryObj.Get()) {
@@ -385,7 +401,7 @@ void UIManager::ShowRetryUIInternel() {
 void UIManager::FillBoxPreview() {
     GameObject* retry = RetryObj.Get();
     if (!retry) return;
-    auto* player = Player::InstanceIfExists();
+    auto* player = RunPlayer();
     std::array<int, 4> states{};
     for (int i = 0; i < 4; ++i)
         states[size_t(i)] = Util::GetPrefsValueIntArray("PresentBoxState", i);
@@ -417,21 +433,21 @@ void UIManager::ReTry() {
     CurrentJumpMax = 0;
     retry->SetActive(false);
     SetWidgetAlpha(Util::FindChild(retry, "GameObject"), 0.01f);
-    Player* player = Player::Instance();
+    Player* player = MadeRunPlayer();
     player->Save();
     if (auto* starter = TestGameStarter::Instance()) {
         starter->BeginRun();
         return;
     }
     player->InitGameStat(0, 0, true, true, false);
-    MGameManager::Instance()->InitBlockChunk();
-    MGameManager::Instance()->GameStart();
+    MadeRunManager()->InitBlockChunk();
+    MadeRunManager()->GameStart();
 }
 
 void UIManager::GotoLobby() {
     if (RunInput::Defer(RunInput::Command::Leave)) return;
     // Also the way out of a run in progress (the pause panel): the best height is kept too.
-    if (auto* player = Player::InstanceIfExists()) {
+    if (auto* player = RunPlayer()) {
         player->StoreProgress();
         player->Save();
     }
@@ -447,14 +463,14 @@ void UIManager::PauseGame() {
     bTogglePause = !bTogglePause;
     if (GameObject* pause = PauseUI.Get()) {
         pause->SetActive(bTogglePause);
-        if (auto* player = Player::InstanceIfExists()) player->SetPause(bTogglePause);
+        if (auto* player = RunPlayer()) player->SetPause(bTogglePause);
     }
 }
 
 void UIManager::OnApplicationPause(bool paused) {
     // A phone going to the background (a window losing focus) stops the run where it is.
     if (!paused || bTogglePause) return;
-    auto* player = Player::InstanceIfExists();
+    auto* player = RunPlayer();
     if (player && player->bPlayerStart) PauseGame();
 }
 
@@ -473,7 +489,7 @@ void UIManager::FinishTutorial() {
         starter->bCountdownAfterTutorial = false;
         starter->DoReadyGo();
     } else {
-        MGameManager::Instance()->GameStart();
+        MadeRunManager()->GameStart();
     }
 }
 
@@ -511,6 +527,8 @@ bool UIManager::RenderToTexture(int renderSizeX, int renderSizeY, bool* shown) {
 // ---------------------------------------------------------------- frame
 
 void UIManager::Start() {
+    RunPlayer();
+    RunManager();
     if (GameObject* combo = ComboEffectUI.Get()) {
         comboHome_ = combo->transform().LocalPosition();
         comboHomeKnown_ = true;
@@ -520,8 +538,9 @@ void UIManager::Start() {
     auto* back = gameObject().AddComponent<engine::BackHandler>();
     back->onBack = [self = engine::Ref<UIManager>(this)] {
         UIManager* ui = self.Get();
-        auto* player = Player::InstanceIfExists();
-        if (!ui || !(ui->bTogglePause || (player && player->bPlayerStart))) return false;
+        if (!ui) return false;
+        auto* player = ui->RunPlayer();
+        if (!(ui->bTogglePause || (player && player->bPlayerStart))) return false;
         ui->PauseGame();
         return true;
     };
@@ -536,7 +555,7 @@ void UIManager::Update() {
         continueGuardLeft_ -= engine::Time::UnscaledDeltaTime();
         if (continueGuardLeft_ <= 0) HoldContinueControls(false);
     }
-    auto* player = Player::InstanceIfExists();
+    auto* player = RunPlayer();
     if (GameObject* button = PauseButton.Get()) {
         bool want = player && player->bPlayerStart && !bTogglePause;
         if (button->ActiveSelf() != want) button->SetActive(want);
@@ -546,7 +565,7 @@ void UIManager::Update() {
     if (!combo || !comboHomeKnown_) return;
     float dt = engine::Time::UnscaledDeltaTime();
     int max = 5;
-    if (auto* m = MGameManager::InstanceIfExists()) max = std::max(1, m->iComboMaxCount);
+    if (auto* m = RunManager()) max = std::max(1, m->iComboMaxCount);
     float level = std::clamp(float(comboShown_) / float(max), 0.0f, 1.0f);
     float scale = 1.0f + 0.35f * level;
     combo->transform().SetLocalScale({scale, scale, 1});

@@ -11,6 +11,9 @@
 #include "run/PlayerHud.h"
 #include "ui/UIEventReceiver.h"
 
+class MGameManager;
+class Player;
+
 // The run scene's screen: height, best height, coins, macarons, combo label, fever gauge and
 // effects, and the end of a run (continue offer, retry screen, pause, tutorial, lobby).
 // Published in Instance at creation and cleared at destruction.
@@ -116,6 +119,12 @@ public:
     bool HandleEvent(std::string_view name) override;
 
 private:
+    // The player and the run manager, found once (at Start or first use) and kept while they
+    // live; the Made ones make them from their templates if there is none.
+    Player* RunPlayer();
+    Player* MadeRunPlayer();
+    MGameManager* RunManager();
+    MGameManager* MadeRunManager();
     void ShowRetryUIInternel();
     void FillBoxPreview();
     void SetLabel(const engine::Ref<engine::GameObject>& object, const std::string& text);
@@ -134,4 +143,7 @@ private:
     float comboShake_ = 0;
     engine::Vector3 comboHome_;
     bool comboHomeKnown_ = false;
+
+    engine::Ref<Player> player_;
+    engine::Ref<MGameManager> manager_;
 };

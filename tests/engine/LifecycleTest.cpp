@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
-#include "engine/Time.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 
 using namespace engine;
@@ -81,8 +81,9 @@ TEST_F(Lifecycle, DestroyIsDeferredToEndOfFrameChildrenFirst) {
     world.Destroy(root);
     EXPECT_TRUE(handle) << "still there until the frame ends";
     world.Step();
-    EXPECT_EQ(journal, (Journal{"Root.Update", "Child.Update", "Root.LateUpdate", "Child.LateUpdate",
-                                "Child.OnDisable", "Child.OnDestroy", "Root.OnDisable", "Root.OnDestroy"}));
+    EXPECT_EQ(journal,
+              (Journal{"Root.Update", "Child.Update", "Root.LateUpdate", "Child.LateUpdate",
+                       "Child.OnDisable", "Child.OnDestroy", "Root.OnDisable", "Root.OnDestroy"}));
     EXPECT_FALSE(handle);
     EXPECT_FALSE(child);
 }
@@ -97,6 +98,27 @@ TEST_F(Lifecycle, HandlesNeverAnswerForANewObjectInTheSameSlot) {
     EXPECT_FALSE(stale);
     EXPECT_NE(stale, Ref<GameObject>(second));
     EXPECT_EQ(stale.Get(), nullptr);
+}
+
+TEST_F(Lifecycle, AKeptHandleIsLookedUpOnlyWhileItReadsNull) {
+    int lookups = 0;
+    GameObject* current = nullptr;
+    auto find = [&] {
+        ++lookups;
+        return current;
+    };
+    Ref<GameObject> kept;
+    EXPECT_EQ(KeptOrFound(kept, find), nullptr) << "nothing to find yet";
+    current = GameObject::Create("First");
+    EXPECT_EQ(KeptOrFound(kept, find), current);
+    GameObject* first = current;
+    current = GameObject::Create("Newer");
+    EXPECT_EQ(KeptOrFound(kept, find), first) << "kept while it lives, even with a newer one";
+    EXPECT_EQ(KeptOrFound(kept, find), first);
+    EXPECT_EQ(lookups, 2);
+    world.DestroyImmediate(first);
+    EXPECT_EQ(KeptOrFound(kept, find), current) << "found again once gone";
+    EXPECT_EQ(lookups, 3);
 }
 
 TEST_F(Lifecycle, SetActivePropagatesAndCallsEnableDisable) {

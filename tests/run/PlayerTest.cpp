@@ -191,6 +191,14 @@ TEST_F(PlayerTest, ComboAndFeverReachTheHudWithNoScreen) {
             "burst",    "gauge on", "combo 0",  "fever off", "gauge off", "fill 0.0", "combo 0"}));
     EXPECT_GT(std::count(hud->shown.begin(), hud->shown.end(), "score"), 0)
         << "the height is shown as it grows";
+
+    // Left alone, the character walks off its blocks, falls out of the column and dies: the end
+    // of the run goes to the HUD too, and nothing made a run screen on the way.
+    hud->shown.clear();
+    ASSERT_TRUE(StepUntil([&] { return !P()->bPlayerStart; }, 60 * 30));
+    EXPECT_EQ(P()->ePlayerState, State::STATE_GAMEOVER);
+    EXPECT_EQ(hud->shown.back(), "continue") << "a first run is its own best: it may continue";
+    EXPECT_EQ(UIManager::Instance(), nullptr);
 }
 
 TEST_F(PlayerTest, IceLandingSpeedsUpTheWalk) {
