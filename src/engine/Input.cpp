@@ -20,14 +20,17 @@ struct FingerState {
     Vector2 position;
     Vector2 lastPosition;
     TouchPhase phase = TouchPhase::Ended;
-    bool down = false;      // held after this frame
-    bool changed = false;   // began or ended this frame
+    bool down = false;     // held after this frame
+    bool changed = false;  // began or ended this frame
 };
 
 struct InputState {
     std::deque<InputEvent> queue;
     std::map<int, FingerState> fingers;
     std::set<std::string, std::less<>> held, pressed, released;
+    std::vector<TextEntry> typed;
+    bool textInput = false;
+    TextInputArea textArea;
     Input::PressResolver resolver;
 };
 
@@ -37,18 +40,54 @@ InputState& S() {
 }
 
 const std::vector<std::string_view>& Bindings(InputAction action) {
-    static const std::vector<std::string_view> jump{"up", "w", "return", "keypad enter", "gamepad a"};
+    static const std::vector<std::string_view> jump{"up", "w", "return", "keypad enter",
+                                                    "gamepad a"};
     static const std::vector<std::string_view> back{"escape", "ac back", "gamepad back"};
     return action == InputAction::Jump ? jump : back;
 }
 
+// The keypad's Enter edits as Return does.
+std::string EditingKeyOf(const std::string& key) {
+    return key == "keypad enter" ? std::string("return") : key;
+}
+
 }  // namespace
 
-void Input::Queue(InputEvent event) { S().queue.push_back(std::move(event)); }
+bool Input::IsEditingKey(std::string_view key) {
+    static constexpr std::string_view kKeys[] = {"backspace", "delete", "left",   "right",
+                                                 "home",      "end",    "return", "keypad enter"};
+    return std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys);
+}
 
-bool Input::HasPendingEvents() { return !S().queue.empty(); }
+void Input::StartTextInput(TextInputArea area) {
+    S().textInput = true;
+    S().textArea = area;
+}
 
-void Input::SetPressResolver(PressResolver resolver) { S().resolver = std::move(resolver); }
+void Input::StopTextInput() {
+    S().textInput = false;
+}
+bool Input::TextInputActive() {
+    return S().textInput;
+}
+TextInputArea Input::TextInputAreaNow() {
+    return S().textArea;
+}
+const std::vector<TextEntry>& Input::TextEntries() {
+    return S().typed;
+}
+
+void Input::Queue(InputEvent event) {
+    S().queue.push_back(std::move(event));
+}
+
+bool Input::HasPendingEvents() {
+    return !S().queue.empty();
+}
+
+void Input::SetPressResolver(PressResolver resolver) {
+    S().resolver = std::move(resolver);
+}
 
 void Input::Reset() {
     auto resolver = std::move(S().resolver);
@@ -72,6 +111,7 @@ void Input::BeginFrame() {
     }
     s.pressed.clear();
     s.released.clear();
+    s.typed.clear();
     std::set<std::string, std::less<>> keysChanged;
 
     while (!s.queue.empty()) {
@@ -79,7 +119,8 @@ void Input::BeginFrame() {
         if (e.type == InputEvent::Type::PressNamed) {
             std::optional<Vector2> at = s.resolver ? s.resolver(e.name) : std::nullopt;
             if (!at) {
-                LogWarning("Input script: no active, visible object named '" + e.name + "' to press");
+                LogWarning("Input script: no active, visible object named '" + e.name +
+                           "' to press");
                 s.queue.pop_front();
                 continue;
             }
@@ -109,7 +150,8 @@ void Input::BeginFrame() {
                 auto it = s.fingers.find(e.finger);
                 if (it == s.fingers.end() || !it->second.down) break;
                 it->second.position = e.position;
-                if (it->second.phase == TouchPhase::Stationary) it->second.phase = TouchPhase::Moved;
+                if (it->second.phase == TouchPhase::Stationary)
+                    it->second.phase = TouchPhase::Moved;
                 break;
             }
             case InputEvent::Type::KeyDown:
@@ -121,6 +163,7 @@ void Input::BeginFrame() {
                 if (isDown) {
                     s.held.insert(e.name);
                     s.pressed.insert(e.name);
+                    if (IsEditingKey(e.name)) s.typed.push_back({true, EditingKeyOf(e.name)});
                 } else {
                     s.held.erase(e.name);
                     s.released.insert(e.name);
@@ -131,7 +174,14 @@ void Input::BeginFrame() {
             case InputEvent::Type::FocusGained:
                 World::Get().NotifyApplicationPause(e.type == InputEvent::Type::FocusLost);
                 break;
-            case InputEvent::Type::PressNamed: break;
+            case InputEvent::Type::Text:
+                if (!e.name.empty()) s.typed.push_back({false, e.name});
+                break;
+            case InputEvent::Type::KeyRepeat:
+                if (IsEditingKey(e.name)) s.typed.push_back({true, EditingKeyOf(e.name)});
+                break;
+            case InputEvent::Type::PressNamed:
+                break;
         }
         s.queue.pop_front();
     }
@@ -147,7 +197,9 @@ bool Input::GetActionDown(InputAction action) {
     return false;
 }
 
-int Input::TouchCount() { return int(S().fingers.size()); }
+int Input::TouchCount() {
+    return int(S().fingers.size());
+}
 
 Touch Input::GetTouch(int index) {
     auto& fingers = S().fingers;
@@ -181,10 +233,18 @@ Vector2 Input::MousePosition() {
     return it != fingers.end() ? it->second.position : Vector2{};
 }
 
-bool Input::GetKeyDown(std::string_view key) { return S().pressed.contains(key); }
-bool Input::GetKey(std::string_view key) { return S().held.contains(key); }
-bool Input::GetKeyUp(std::string_view key) { return S().released.contains(key); }
-bool Input::AnyKeyDown() { return !S().pressed.empty() || GetMouseButtonDown(0); }
+bool Input::GetKeyDown(std::string_view key) {
+    return S().pressed.contains(key);
+}
+bool Input::GetKey(std::string_view key) {
+    return S().held.contains(key);
+}
+bool Input::GetKeyUp(std::string_view key) {
+    return S().released.contains(key);
+}
+bool Input::AnyKeyDown() {
+    return !S().pressed.empty() || GetMouseButtonDown(0);
+}
 
 // ---------------------------------------------------------------- scripts
 
@@ -215,7 +275,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         if (w.empty()) continue;
         int64_t frame = 0;
         auto [p, ec] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), frame);
-        if (ec != std::errc() || p != w[0].data() + w[0].size() || frame < 0) return fail("bad frame '" + w[0] + "'");
+        if (ec != std::errc() || p != w[0].data() + w[0].size() || frame < 0)
+            return fail("bad frame '" + w[0] + "'");
         if (w.size() < 2) return fail("missing event");
         const std::string& kind = w[1];
         // A tap and a key end on the next frame, which the last possible frame does not have.
@@ -233,7 +294,12 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
                 add(frame, {T::Down, 0, at, {}});
                 add(frame + 1, {T::Up, 0, at, {}});
             } else {
-                add(frame, {kind == "down" ? T::Down : kind == "move" ? T::Move : T::Up, 0, at, {}});
+                add(frame, {kind == "down"   ? T::Down
+                            : kind == "move" ? T::Move
+                                             : T::Up,
+                            0,
+                            at,
+                            {}});
             }
         } else if (kind == "key-down" || kind == "key-up" || kind == "key") {
             if (w.size() < 3) return fail(kind + " needs a key name");
@@ -249,6 +315,12 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         } else if (kind == "press") {
             if (w.size() != 3) return fail("press needs an object name");
             add(frame, {T::PressNamed, 0, {}, w[2]});
+        } else if (kind == "text") {
+            // The text is the rest of the line as written, inner and trailing spaces included.
+            size_t at = line.find("text");
+            at = line.find_first_not_of(" \t", at + 4);
+            if (at == std::string::npos) return fail("text needs something to type");
+            add(frame, {T::Text, 0, {}, line.substr(at)});
         } else if (kind == "focus-lost" || kind == "focus-gained") {
             add(frame, {kind == "focus-lost" ? T::FocusLost : T::FocusGained, 0, {}, {}});
         } else {

@@ -27,13 +27,40 @@ struct Touch {
 enum class InputAction { Jump, Back };
 
 struct InputEvent {
-    enum class Type { Down, Move, Up, KeyDown, KeyUp, FocusLost, FocusGained, PressNamed };
+    // Text: typed text (UTF-8, in name) while text input is on; KeyRepeat: a held key
+    // repeating, which only text editing hears (a repeat is not a new press).
+    enum class Type {
+        Down,
+        Move,
+        Up,
+        KeyDown,
+        KeyUp,
+        FocusLost,
+        FocusGained,
+        PressNamed,
+        Text,
+        KeyRepeat
+    };
     Type type = Type::Down;
     int finger = 0;
     Vector2 position;
     // Key name ("space", "escape", "a"; gamepad buttons "gamepad a", "gamepad back", ...) or
     // object name for PressNamed.
     std::string name;
+};
+
+// One step of typing, in the order it happened: text to insert, or an editing key ("backspace",
+// "delete", "left", "right", "home", "end", "return").
+struct TextEntry {
+    bool key = false;
+    std::string value;
+};
+
+// Where a text field sits while it takes text (screen space): a phone's keyboard keeps clear
+// of it, a desktop's input method puts its candidate window beside it.
+struct TextInputArea {
+    Vector2 position;  // top-left
+    Vector2 size;
 };
 
 // Touch and key state of the current logic frame. Backends and input scripts queue events;
@@ -65,6 +92,18 @@ public:
     static void SetPressResolver(PressResolver resolver);
 
     static bool HasPendingEvents();
+
+    // Text input. A text field switches it on while it has the focus; the backend then turns
+    // typing into Text events (a phone shows its on-screen keyboard, a desktop's input method
+    // composes), and the frame's typing is read with TextEntries. Headless, input scripts type.
+    static void StartTextInput(TextInputArea area);
+    static void StopTextInput();
+    static bool TextInputActive();
+    static TextInputArea TextInputAreaNow();
+    // The typing of this frame, in order (empty most frames).
+    static const std::vector<TextEntry>& TextEntries();
+    // The editing keys a text field understands.
+    static bool IsEditingKey(std::string_view key);
 };
 
 // An input script: one event per line, "FRAME EVENT ARGS", '#' starts a comment.
@@ -73,6 +112,7 @@ public:
 //   30 key space           key-down then key-up on the next frame; also key-down / key-up
 //   40 press StartButton   taps the centre of the first active, visible UI object named so
 //   50 focus-lost / focus-gained
+//   60 text Hello world    types the rest of the line (spaces kept; '#' still starts a comment)
 // Frames count logic frames from 0 (the first frame stepped).
 class InputScript {
 public:

@@ -43,16 +43,18 @@ TEST_F(InputTest, ScriptParsesEveryEventAndReportsBadLines) {
         "9 key-down escape\n"
         "10 key-up escape\n"
         "11 press StartButton\n"
-        "12 focus-lost\n");
+        "12 focus-lost\n"
+        "13 text Ann  Lee # a comment\n");
     ASSERT_TRUE(script);
-    EXPECT_EQ(script->EventCount(), 11u);
-    EXPECT_EQ(script->LastFrame(), 12);
+    EXPECT_EQ(script->EventCount(), 12u);
+    EXPECT_EQ(script->LastFrame(), 13);
 
     const std::pair<const char*, const char*> bad[] = {
         {"x tap 1 2", "line 1: bad frame"},
         {"0 tap 1", "line 1: tap needs X Y"},
         {"\n3 jump", "line 2: unknown event"},
         {"4 key", "line 1: key needs a key name"},
+        {"5 text   ", "line 1: text needs something to type"},
     };
     for (auto [text, why] : bad) {
         std::string error;
@@ -79,7 +81,8 @@ TEST_F(InputTest, ScriptReplayedTwiceGivesIdenticalRuns) {
         Input::Reset();
         Random::InitState(42);
         TapCounter* counter = nullptr;
-        World::Get().Build("Counter", [&](GameObject& o) { counter = o.AddComponent<TapCounter>(); });
+        World::Get().Build("Counter",
+                           [&](GameObject& o) { counter = o.AddComponent<TapCounter>(); });
         for (int64_t frame = 0; frame < 20; ++frame) {
             script->Feed(frame);
             Input::BeginFrame();
@@ -91,4 +94,29 @@ TEST_F(InputTest, ScriptReplayedTwiceGivesIdenticalRuns) {
     auto second = run();
     EXPECT_EQ(first.size(), 4u);
     EXPECT_EQ(first, second);
+}
+
+// Typing arrives as one ordered stream per frame: text and editing keys as they came, the
+// spaces of a scripted line kept, a repeated Backspace counted each time, other keys left out.
+TEST_F(InputTest, TypingIsOneOrderedStreamOfTextAndEditingKeys) {
+    auto script = InputScript::Parse("1 text Ann  Lee \n1 key backspace\n1 text é\n1 key w\n");
+    ASSERT_TRUE(script);
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::TextEntries().empty());
+    script->Feed(1);
+    Input::Queue({InputEvent::Type::KeyRepeat, 0, {}, "backspace"});
+    Input::Queue({InputEvent::Type::KeyRepeat, 0, {}, "w"});
+    Input::BeginFrame();
+    const auto& typed = Input::TextEntries();
+    ASSERT_EQ(typed.size(), 4u);
+    EXPECT_FALSE(typed[0].key);
+    EXPECT_EQ(typed[0].value, "Ann  Lee ");
+    EXPECT_TRUE(typed[1].key);
+    EXPECT_EQ(typed[1].value, "backspace");
+    EXPECT_EQ(typed[2].value, "é");
+    EXPECT_TRUE(typed[3].key);
+    EXPECT_EQ(typed[3].value, "backspace");
+    EXPECT_TRUE(Input::GetKeyDown("w"));  // still a key for whoever wants keys
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::TextEntries().empty());
 }

@@ -19,5 +19,6 @@
 #include "content/kit/Popup.h"
 #include "content/kit/Ribbon.h"
 #include "content/kit/TapRelay.h"
+#include "content/kit/TextField.h"
 #include "content/kit/Timer.h"
 #include "content/kit/Toast.h"

@@ -3,8 +3,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <cctype>
+#include <filesystem>
 
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -115,18 +115,20 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
             w = p->width;
             h = p->height;
         }
-        b->window_ = SDL_CreateWindow(options.title.c_str(), x, y, w, h,
-                                      SDL_WINDOW_RESIZABLE | kHighDpi);
+        b->window_ =
+            SDL_CreateWindow(options.title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | kHighDpi);
         if (!b->window_) {
             if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
             return nullptr;
         }
         SDL_SetWindowMinimumSize(b->window_, 90, 160);
+        // A desktop starts with text input on; the game wants it only while a field is edited.
+        SDL_StopTextInput();
         b->RememberWindowedPlacement();
         if (options.placement && options.placement->fullscreen)
             SDL_SetWindowFullscreen(b->window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-        auto device =
-            SdlGraphicsDevice::CreateForWindow(b->window_, options.vsync, b->text_, error, software);
+        auto device = SdlGraphicsDevice::CreateForWindow(b->window_, options.vsync, b->text_, error,
+                                                         software);
         if (!device) return nullptr;
         b->device_ = std::move(device);
     }
@@ -155,6 +157,36 @@ Vector2 SdlBackend::ToReference(float x, float y) const {
     auto box = device_->CurrentLetterbox();
     float rx = ww > 0 ? float(box.outputW) / ww : 1, ry = wh > 0 ? float(box.outputH) / wh : 1;
     return {(x * rx - box.offsetX) / box.scale, (y * ry - box.offsetY) / box.scale};
+}
+
+Vector2 SdlBackend::FromReference(Vector2 r) const {
+    if (!window_ || !device_) return r;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    auto box = device_->CurrentLetterbox();
+    float rx = box.outputW > 0 ? float(ww) / float(box.outputW) : 1;
+    float ry = box.outputH > 0 ? float(wh) / float(box.outputH) : 1;
+    return {(r.x * box.scale + float(box.offsetX)) * rx,
+            (r.y * box.scale + float(box.offsetY)) * ry};
+}
+
+void SdlBackend::FollowTextInput() {
+    if (!window_) return;
+    bool wanted = Input::TextInputActive();
+    if (wanted) {
+        TextInputArea area = Input::TextInputAreaNow();
+        Vector2 a = FromReference(area.position);
+        Vector2 b = FromReference(area.position + area.size);
+        SDL_Rect rect{int(a.x), int(a.y), std::max(1, int(b.x - a.x)), std::max(1, int(b.y - a.y))};
+        SDL_SetTextInputRect(&rect);
+    }
+    if (wanted == textInput_) return;
+    textInput_ = wanted;
+    if (wanted) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
 }
 
 void SdlBackend::RememberWindowedPlacement() {
@@ -197,6 +229,7 @@ int SdlBackend::FingerSlot(SDL_FingerID id, bool create) {
 }
 
 void SdlBackend::PumpEvents() {
+    FollowTextInput();
     SDL_Event e;
     using T = InputEvent::Type;
     while (SDL_PollEvent(&e)) {
@@ -282,8 +315,18 @@ void SdlBackend::PumpEvents() {
                 if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
                 break;
             }
+            case SDL_TEXTINPUT:
+                if (textInput_) Input::Queue({T::Text, 0, {}, e.text.text});
+                break;
             case SDL_KEYDOWN:
-                if (e.key.repeat) break;
+                if (e.key.repeat) {
+                    if (textInput_) Input::Queue({T::KeyRepeat, 0, {}, KeyName(e.key.keysym.sym)});
+                    break;
+                }
+                // While a field takes text, a character key types (SDL_TEXTINPUT) and is no
+                // press: "w" in a name must not jump.
+                if (textInput_ && e.key.keysym.sym >= SDLK_SPACE && e.key.keysym.sym < SDLK_DELETE)
+                    break;
                 if (e.key.keysym.sym == SDLK_F11 && window_) {
                     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -312,9 +355,11 @@ void SdlBackend::PumpEvents() {
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
-                if (const char* button =
-                        SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button))) {
-                    Input::Queue({e.type == SDL_CONTROLLERBUTTONDOWN ? T::KeyDown : T::KeyUp, 0, {},
+                if (const char* button = SDL_GameControllerGetStringForButton(
+                        SDL_GameControllerButton(e.cbutton.button))) {
+                    Input::Queue({e.type == SDL_CONTROLLERBUTTONDOWN ? T::KeyDown : T::KeyUp,
+                                  0,
+                                  {},
                                   std::string("gamepad ") + button});
                 }
                 break;

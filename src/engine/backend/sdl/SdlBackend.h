@@ -40,11 +40,13 @@ struct BackendOptions {
 // window), the window with its graphics device, and the event pump feeding engine::Input.
 //
 // Window behaviour: resizable; the reference screen is letterboxed; F11 toggles fullscreen;
-// F12 asks for a screenshot (ScreenshotRequested); the close button asks to quit; losing
-// focus or going to the background queues FocusLost and commits the preference store.
-// Game controllers are opened as they are plugged in (and at start) and closed when pulled;
-// their buttons arrive as keys named "gamepad " + SDL's button name ("gamepad a" is the south
-// button, "gamepad back", "gamepad start", "gamepad dpup").
+// F12 asks for a screenshot (ScreenshotRequested); text input (SDL's text events, a phone's
+// on-screen keyboard, an input method) is on only while the engine's Input asks for it, and
+// then typed characters arrive as text rather than as key presses; the close button asks to quit;
+// losing focus or going to the background queues FocusLost and commits the preference store. Game
+// controllers are opened as they are plugged in (and at start) and closed when pulled; their
+// buttons arrive as keys named "gamepad " + SDL's button name ("gamepad a" is the south button,
+// "gamepad back", "gamepad start", "gamepad dpup").
 class SdlBackend {
 public:
     static std::unique_ptr<SdlBackend> Create(const BackendOptions& options, std::string* error);
@@ -72,6 +74,8 @@ public:
 
     // Window output pixel -> reference screen (undoes the letterbox).
     Vector2 ToReference(float windowX, float windowY) const;
+    // Reference screen -> window point (the inverse).
+    Vector2 FromReference(Vector2 reference) const;
 
 private:
     explicit SdlBackend(BackendOptions options) : options_(std::move(options)) {}
@@ -86,6 +90,9 @@ private:
     bool focused_ = true;
     bool screenshotRequested_ = false;
     bool mouseDown_ = false;
+    // SDL's text input follows engine::Input's: on while a text field has the focus.
+    bool textInput_ = false;
+    void FollowTextInput();
     std::map<SDL_FingerID, int> fingers_;
     void RememberWindowedPlacement();
     WindowPlacement windowed_;  // the last size and position while neither fullscreen nor minimized
