@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
+#include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SingleInstance.h"
@@ -22,6 +24,8 @@ constexpr int kPollFrames = 15;
 // More runs than this waiting means the server has refused them for a long time: the oldest
 // go first, so the folder stays small.
 constexpr size_t kMaxWaiting = 20;
+// A daily ticket older than this is asked for again (the server keeps one for two hours).
+constexpr std::chrono::minutes kDailyTicketAge{60};
 
 fs::path& FolderSlot() {
     static fs::path folder;
@@ -101,6 +105,7 @@ void BoardSync::LobbyStarted() {
     LoadKept();
     if (!submitting_) SubmitNext();
     if (!ticket_ && !starting_) RequestTicket(BoardServer::kAll);
+    RequestDaily();
 }
 
 void BoardSync::PlayDailyNext() {
@@ -109,7 +114,46 @@ void BoardSync::PlayDailyNext() {
     if (ticket_ && ticket_->board == BoardServer::kDay) return;
     // A normal ticket not used yet is simply left to expire on the server.
     ticket_.reset();
+    if (daily_) {
+        ticket_ = std::exchange(daily_, std::nullopt);
+        starting_.reset();
+        replay::Replays::SetNextRunSeed(ticket_->seed);
+        return;
+    }
     RequestTicket(BoardServer::kDay);
+}
+
+void BoardSync::RequestDaily() {
+    if (dailyStarting_) return;
+    if (daily_) {
+        // Tickets last two hours on the server, and the challenge changes at midnight (UTC).
+        auto now = engine::Clock::UtcNow();
+        bool sameDay = std::chrono::floor<std::chrono::days>(now) ==
+                       std::chrono::floor<std::chrono::days>(dailyAt_);
+        if (sameDay && now - dailyAt_ < kDailyTicketAge) return;
+        daily_.reset();
+    }
+    dailyStarting_ = BoardServer::RunStart::Start(Account(), BoardServer::kDay);
+}
+
+void BoardSync::TakeDaily() {
+    auto call = std::move(dailyStarting_);
+    dailyStatus_ = call->StatusCode();
+    if (!call->Ok() || call->Board() != BoardServer::kDay) return;
+    daily_ = Ticket{call->Ticket(), call->Board(), call->Day(), call->Seed()};
+    dailyAt_ = engine::Clock::UtcNow();
+}
+
+BoardSync::DailyState BoardSync::Daily() const {
+    if (!Online()) return DailyState::Off;
+    if (DailyTicket()) return DailyState::Ready;
+    if (dailyStarting_ || starting_ || dailyStatus_ < 0) return DailyState::Loading;
+    return dailyStatus_ == 0 ? DailyState::Offline : DailyState::Unavailable;
+}
+
+const BoardSync::Ticket* BoardSync::DailyTicket() const {
+    if (daily_) return &*daily_;
+    return DailyReady() ? &*ticket_ : nullptr;
 }
 
 void BoardSync::RequestTicket(const std::string& board) {
@@ -235,6 +279,7 @@ void BoardSync::Submitted() {
 
 void BoardSync::Update() {
     if (starting_ && starting_->IsFinished()) TakeTicket();
+    if (dailyStarting_ && dailyStarting_->IsFinished()) TakeDaily();
     if (submitting_ && submitting_->IsFinished()) Submitted();
     WatchFinishedRuns();
 }

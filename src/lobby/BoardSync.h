@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,19 @@
 // without a server or a signed-in player it does nothing at all.
 class BoardSync : public engine::Behaviour {
 public:
+    struct Ticket {
+        std::string id, board, day;
+        uint64_t seed = 0;
+    };
+    // Where today's daily challenge stands for the lobby's entry.
+    enum class DailyState {
+        Off,          // no server, or not signed in
+        Loading,      // its ticket is being asked for
+        Ready,        // Daily() holds today's ticket
+        Offline,      // the server could not be reached
+        Unavailable,  // the server has no daily challenge (or refused)
+    };
+
     // Where runs waiting to be handed in are kept (<data>/board; empty: only in memory).
     static void Install(std::filesystem::path folder);
     static const std::filesystem::path& Folder();
@@ -29,9 +43,15 @@ public:
 
     // The lobby has started: hand in what is waiting and get a ticket for the next run.
     void LobbyStarted();
-    // The next run is today's daily challenge: a "day" ticket and its seed.
+    // The next run is today's daily challenge: a "day" ticket and its seed (the one the lobby's
+    // entry holds when there is one, so the run starts at once).
     void PlayDailyNext();
     bool DailyReady() const { return ticket_ && ticket_->board == BoardServer::kDay; }
+    // Today's daily challenge for the lobby's entry: a "day" ticket is asked for at lobby start
+    // and kept for the player (again when it is an hour old or from another UTC day).
+    DailyState Daily() const;
+    // The daily ticket shown (the next run's once PlayDailyNext took it); null when none.
+    const Ticket* DailyTicket() const;
 
     // A ticket is held: the next run is played on it.
     bool HasTicket() const { return ticket_.has_value(); }
@@ -47,10 +67,6 @@ public:
     void Update() override;
 
 private:
-    struct Ticket {
-        std::string id, board, day;
-        uint64_t seed = 0;
-    };
     struct Pending {
         std::string ticket, account;
         std::vector<uint8_t> replay;
@@ -59,6 +75,8 @@ private:
 
     static bool Online();
     void RequestTicket(const std::string& board);
+    void RequestDaily();
+    void TakeDaily();
     void TakeTicket();
     void WatchFinishedRuns();
     void Keep(Pending pending);
@@ -69,6 +87,10 @@ private:
     std::optional<Ticket> ticket_;
     std::string wantBoard_ = BoardServer::kAll;
     std::shared_ptr<BoardServer::RunStart> starting_;
+    std::optional<Ticket> daily_;
+    std::chrono::system_clock::time_point dailyAt_;
+    std::shared_ptr<BoardServer::RunStart> dailyStarting_;
+    long dailyStatus_ = -1;  // the last daily answer's status (-1: none yet)
     std::shared_ptr<BoardServer::SubmitRun> submitting_;
     std::vector<Pending> pending_;
     size_t submittingIndex_ = 0;

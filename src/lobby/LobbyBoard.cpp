@@ -7,11 +7,13 @@
 #include "engine/BackHandler.h"
 #include "engine/GameObject.h"
 #include "engine/SingleInstance.h"
+#include "lobby/BoardName.h"
 #include "lobby/BoardSync.h"
 #include "lobby/LobbyText.h"
 #include "online/GPGSMng.h"
 #include "ui/Localization.h"
 #include "ui/UILabel.h"
+#include "ui/UIScrollView.h"
 
 namespace {
 
@@ -20,7 +22,8 @@ std::string Account() {
     return GPGSMng::GetInstance().UserID();
 }
 
-void FillRow(const LobbyBoard::Row& row, const BoardServer::Entry& e) {
+void FillRow(LobbyBoard::Row& row, const BoardServer::Entry& e) {
+    row.entry = e;
     if (engine::GameObject* root = row.root.Get()) root->SetActive(true);
     if (engine::GameObject* mark = row.mark.Get()) mark->SetActive(e.me);
     if (ui::UILabel* l = row.rank.Get()) l->SetText(std::to_string(e.rank));
@@ -31,7 +34,8 @@ void FillRow(const LobbyBoard::Row& row, const BoardServer::Entry& e) {
         l->SetText(HeightFormat::TextOfHundredths(e.heightMm / 10));
 }
 
-void HideRow(const LobbyBoard::Row& row) {
+void HideRow(LobbyBoard::Row& row) {
+    row.entry = {};
     if (engine::GameObject* root = row.root.Get()) root->SetActive(false);
 }
 
@@ -50,22 +54,37 @@ LobbyBoard::~LobbyBoard() {
 }
 
 bool LobbyBoard::Open() {
-    if (!Server::IsConfigured() || Account().empty()) return false;
+    if (!Server::IsConfigured() || Account().empty() || !popup) return false;
+    auto show = [self = engine::Ref<LobbyBoard>(this)] {
+        if (LobbyBoard* b = self.Get()) b->Show();
+    };
+    if (BoardName* name = BoardName::InstanceIfExists()) {
+        name->Before(show);
+    } else {
+        show();
+    }
+    return true;
+}
+
+void LobbyBoard::Show() {
     engine::GameObject* p = popup.Get();
-    if (!p) return false;
+    if (!p) return;
     p->SetActive(true);
     if (!p->GetComponent<engine::BackHandler>()) {
         auto* back = p->AddComponent<engine::BackHandler>();
         back->layer = engine::BackHandler::kScreen;
         back->onBack = [self = engine::Ref<LobbyBoard>(this)] {
             LobbyBoard* b = self.Get();
-            if (!b || !b->popup || !b->popup->ActiveInHierarchy()) return false;
+            if (!b || !b->IsOpen()) return false;
             b->Close();
             return true;
         };
     }
     SelectTab(0);
-    return true;
+}
+
+bool LobbyBoard::IsOpen() const {
+    return popup && popup->ActiveInHierarchy();
 }
 
 void LobbyBoard::Close() {
@@ -75,7 +94,6 @@ void LobbyBoard::Close() {
 
 void LobbyBoard::SelectTab(int tab) {
     tab_ = std::clamp(tab, 0, 3);
-    page_ = 0;
     for (int i = 0; i < 4; ++i) {
         if (engine::GameObject* t = tabs[size_t(i)].Get()) {
             // The chosen tab stands out; the builder gives each tab a "Selected" child.
@@ -84,20 +102,39 @@ void LobbyBoard::SelectTab(int tab) {
             }
         }
     }
+    loading_.reset();  // another tab's answer is not wanted any more
     Refresh();
 }
 
-void LobbyBoard::NextPage() {
-    page_ = (page_ + 1) % kPages;
-    Fill();
+void LobbyBoard::Refresh() {
+    if (loading_) return;  // one question at a time; its answer is the fresh board
+    shown_.reset();
+    for (Row& row : rows) HideRow(row);
+    HideRow(me);
+    ScrollToTop();
+    ShowStatus("Board_Loading");
+    loading_ = BoardServer::GetBoard::Start(kTabs[tab_], kRows, Account());
 }
 
-void LobbyBoard::Refresh() {
-    shown_.reset();
-    for (const Row& row : rows) HideRow(row);
-    HideRow(me);
-    ShowStatus("Board_Loading");
-    loading_ = BoardServer::GetBoard::Start(kTabs[tab_], kRows * kPages, Account());
+void LobbyBoard::ListReleased() {
+    ui::UIScrollView* l = list.Get();
+    if (l && l->PullDistance() >= kPullToRefresh) Refresh();
+}
+
+const std::string& LobbyBoard::Period() const {
+    static const std::string kNone;
+    return shown_ ? shown_->Period() : kNone;
+}
+
+void LobbyBoard::ScrollToTop() {
+    ui::UIScrollView* l = list.Get();
+    if (!l) return;
+    if (!listPlaced_) {
+        listPlaced_ = true;
+        listTop_ = l->transform().LocalPosition();
+        return;
+    }
+    l->MoveRelative(listTop_ - l->transform().LocalPosition());
 }
 
 void LobbyBoard::ShowStatus(const std::string& term) {
@@ -108,36 +145,39 @@ void LobbyBoard::ShowStatus(const std::string& term) {
 }
 
 void LobbyBoard::Fill() {
-    for (const Row& row : rows) HideRow(row);
+    for (Row& row : rows) HideRow(row);
     HideRow(me);
     if (!shown_) return;
     const auto& entries = shown_->Entries();
     if (entries.empty()) {
         ShowStatus("Board_Empty");
-        if (ui::UILabel* l = page.Get()) l->SetText("");
         return;
     }
     ShowStatus("");
-    int pages = std::max(1, std::min(kPages, int((entries.size() + kRows - 1) / kRows)));
-    page_ %= pages;
     bool mineShown = false;
-    for (int i = 0; i < kRows; ++i) {
-        size_t at = size_t(page_ * kRows + i);
-        if (at >= entries.size()) break;
-        FillRow(rows[size_t(i)], entries[at]);
-        mineShown = mineShown || entries[at].me;
+    for (size_t i = 0; i < rows.size() && i < entries.size(); ++i) {
+        FillRow(rows[i], entries[i]);
+        mineShown = mineShown || entries[i].me;
     }
     if (shown_->Me() && !mineShown) {
         BoardServer::Entry mine = *shown_->Me();
         mine.me = true;
         FillRow(me, mine);
     }
-    if (ui::UILabel* l = page.Get()) {
-        l->SetText(std::to_string(page_ + 1) + " / " + std::to_string(pages));
-    }
 }
 
 void LobbyBoard::Update() {
+    // The hint behind the list's top shows only while the list is pulled down.
+    if (ui::UIScrollView* l = list.Get(); l && pullHint) {
+        float pull = l->IsDragging() ? l->PullDistance() : 0;
+        bool show = pull > 8;
+        if (show != hintShown_) pullHint->gameObject().SetActive(show);
+        hintShown_ = show;
+        if (show) {
+            pullHint->SetText(
+                ui::Localization::Get(pull >= kPullToRefresh ? "Board_Release" : "Board_Pull"));
+        }
+    }
     if (!loading_ || loading_->NotYet()) return;
     auto answer = std::move(loading_);
     if (!answer->Ok()) {

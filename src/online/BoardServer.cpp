@@ -184,9 +184,10 @@ std::shared_ptr<BoardServer::SetName> BoardServer::SetName::Start(const std::str
 }
 
 BoardServer::SetName::SetName(Passkey, const std::string& googleplayid, const std::string& name)
-    : AbsService("SetName", Json{{"googleplayid", googleplayid}, {"name", name}}) {}
+    : AbsService("SetName", Json{{"googleplayid", googleplayid}, {"name", name}}), sent_(name) {}
 
 void BoardServer::SetName::Finished() {
     std::optional<Json> answer;
-    ok_ = Message(*this, answer) != nullptr;
+    const Json* message = Message(*this, answer);
+    ok_ = message && TextOf(*message, "name") == sent_;
 }

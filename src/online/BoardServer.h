@@ -120,9 +120,13 @@ public:
                                               const std::string& name);
         SetName(Passkey, const std::string& googleplayid, const std::string& name);
         void Finished() override;
+        // The server kept the name: it answered with the very name that was sent.
         bool Ok() const { return ok_; }
+        // The server refused the name itself (400): another name may do.
+        bool Refused() const { return StatusCode() == 400; }
 
     private:
+        std::string sent_;
         bool ok_ = false;
     };
 };

@@ -74,6 +74,9 @@ Vector3 UIScrollView::ConstrainOffset() const {
     if (!p) return {};
     UIRect clip = p->ClipRect();
     UIRect content = ContentBounds();
+    // Nothing shown (a list between two fillings): nothing to keep inside, and a spring toward
+    // an empty spot would carry the next filling off.
+    if (content.x0 == content.x1 && content.y0 == content.y1) return {};
     auto axis = [](float cMin, float cMax, float vMin, float vMax, bool alignMax) {
         if (cMax - cMin <= vMax - vMin) {
             // Content smaller than the view: keep it at the start edge.
@@ -87,6 +90,11 @@ Vector3 UIScrollView::ConstrainOffset() const {
     float dx = axis(content.x0, content.x1, clip.x0, clip.x1, false) * s.x;
     float dy = axis(content.y0, content.y1, clip.y0, clip.y1, true) * s.y;
     return Restrict({dx, dy, 0});
+}
+
+float UIScrollView::PullDistance() const {
+    Vector3 off = ConstrainOffset();
+    return std::max(0.0f, movement_ == Movement::Horizontal ? -off.x : off.y);
 }
 
 void UIScrollView::RestrictWithinBounds(bool instant) {

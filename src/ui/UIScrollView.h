@@ -45,6 +45,10 @@ public:
     // Offset that brings the content back inside the clip region (zero when it is inside).
     engine::Vector3 ConstrainOffset() const;
     void RestrictWithinBounds(bool instant);
+    // How far the content is pulled past its start edge (the top of a vertical list, the left
+    // of a horizontal one), in the panel's parent units; 0 while it is within. A list asks it
+    // when a drag ends to tell a "pull down to refresh" from a scroll.
+    float PullDistance() const;
 
     bool WantsDrag() const override { return true; }
     void OnPress(bool pressed, const UIPointer& pointer) override;

@@ -15,13 +15,20 @@
 #include "data/HeightFormat.h"
 #include "data/Util.h"
 #include "engine/Input.h"
+#include "lobby/BoardName.h"
 #include "lobby/BoardSync.h"
+#include "lobby/LobbyBoard.h"
+#include "lobby/LobbyDaily.h"
 #include "lobby/LobbySceneFixture.h"
 #include "online/BoardServer.h"
 #include "online/GPGSMng.h"
 #include "platform/OnlineSettings.h"
 #include "platform/gameservices/LocalGameServices.h"
 #include "replay/Replays.h"
+#include "run/UIManager.h"
+#include "ui/UIInput.h"
+#include "ui/UIScrollView.h"
+#include "ui/UIPanel.h"
 
 namespace {
 
@@ -63,6 +70,7 @@ protected:
     }
     void TearDown() override {
         LobbyScene::TearDown();
+        otherDevice_.reset();
         replay::Replays::Uninstall();
         BoardSync::Install({});
         IGameServices::Activate(nullptr);
@@ -74,16 +82,22 @@ protected:
     // Plays one run of the run scene to its end, tapping like a first-time player.
     void PlayOneRun() {
         prefs.Store().SetInt("ShowTutorial", 1);
+        engine::PlayerPrefs::Store().SetInt("ShowTutorial", 1);
+        auto before = replay::Replays::LastFinished();
+        auto ended = [&] {
+            auto last = replay::Replays::LastFinished();
+            return last && (!before || last->bytes != before->bytes);
+        };
         LoadScene("SampleScene");
         content::autoplay::AutoplayDriver driver(
             7, content::autoplay::AutoplayDriver::RandomTapping());
         // The driver also declines the continue offer; the run is over once the retry screen
         // shows.
-        for (int64_t frame = 0; frame < 60 * 60 * 5 && !replay::Replays::LastFinished(); ++frame) {
+        for (int64_t frame = 0; frame < 60 * 60 * 5 && !ended(); ++frame) {
             driver.Tick(frame);
             Step();
         }
-        ASSERT_TRUE(replay::Replays::LastFinished().has_value()) << "the run did not end";
+        ASSERT_TRUE(ended()) << "the run did not end";
     }
     template <class Call>
     void Await(const std::shared_ptr<Call>& call) {
@@ -91,6 +105,64 @@ protected:
     }
 
     BoardServerProcess& Boards() { return *boards_; }
+
+    void DismissAttendance() {
+        ASSERT_TRUE(StepUntil([] { return !ui::UICamera::LockClickEvent; }));
+        if (!Shown("Lobby_Attendance")) return;
+        Press("Btn_Attendance_Get");
+        Step(20);
+        if (Shown("Reward_Coin_Popup")) Press("Btn_Reward_OK");
+        Step(20);
+    }
+    ui::UIInput* NameField() {
+        engine::GameObject* field = Find("Field_Name");
+        return field ? field->GetComponent<ui::UIInput>() : nullptr;
+    }
+    // Plays an input script on the scene, frame by frame, as a player's typing would arrive.
+    void Play(const std::string& text) {
+        std::string error;
+        auto script = engine::InputScript::Parse(text, &error);
+        ASSERT_TRUE(script) << error;
+        for (int64_t frame = 0; frame <= script->LastFrame() + 1; ++frame) {
+            script->Feed(frame);
+            Step();
+        }
+    }
+    // Types a new name into the focused field: the offered one wiped, the new one typed, Return.
+    void TypeName(size_t wipe, const std::string& name) {
+        std::string script = "0 key end\n";
+        for (size_t i = 0; i < wipe; ++i) script += std::to_string(2 + 2 * i) + " key backspace\n";
+        int64_t next = 2 + 2 * int64_t(wipe);
+        if (!name.empty()) script += std::to_string(next) + " text " + name + "\n";
+        script += std::to_string(next + 2) + " key return\n";
+        Play(script);
+    }
+    // The board row showing that name (null when none).
+    engine::GameObject* RowOf(const std::string& name) {
+        for (int i = 0; i < LobbyBoard::kRows; ++i) {
+            engine::GameObject* row = Find("BoardRow_" + std::to_string(i));
+            if (!row || !row->ActiveInHierarchy()) continue;
+            if (TextOf(row, "Name") == name) return row;
+        }
+        return nullptr;
+    }
+    static std::string TextOf(engine::GameObject* parent, const char* child) {
+        engine::GameObject* o = Util::FindChild(parent, child);
+        auto* l = o ? o->GetComponent<ui::UILabel>() : nullptr;
+        return l ? l->Text() : "<none>";
+    }
+    // Another device: the game ends here and starts on a data folder of its own, signed in to
+    // another account.
+    void SwitchDevice(const std::string& account, const std::string& dataFolder) {
+        engine::World::Get().Reset();
+        otherDevice_.reset();
+        otherDevice_.emplace(std::make_shared<engine::PreferenceStore>());
+        replay::Replays::Uninstall();
+        replay::Replays::Install({});
+        BoardSync::Install(dataFolder);
+        SignInAs(account);
+    }
+    std::optional<engine::ScopedPreferenceStore> otherDevice_;
 
     std::unique_ptr<BoardServerProcess> boards_;
     server::test::TempDir folder;
@@ -142,14 +214,15 @@ TEST_F(SharedBoard, ARunPlayedOnOneDeviceShowsOnAnotherWithTheHeightTheServerCom
     // B's lobby: "Ranking" opens the shared board with A's run on it.
     Load();
     ASSERT_TRUE(StepUntil([] { return !ui::UICamera::LockClickEvent; }));
-    if (Shown("Lobby_Attendance")) {
-        Press("Btn_Attendance_Get");
-        Step(20);
-        if (Shown("Reward_Coin_Popup")) Press("Btn_Reward_OK");
-        Step(20);
-    }
+    DismissAttendance();
     Press("Btn_LeaderBoard");
-    ASSERT_TRUE(Shown("Lobby_Board"));
+    // First the name: the platform's display name is offered and one tap keeps it.
+    ASSERT_TRUE(Shown("Lobby_Name"));
+    EXPECT_EQ(NameField()->Value(), "Player ce-b");
+    Press("Btn_Name_OK");
+    ASSERT_TRUE(StepUntil([this] { return Shown("Lobby_Board"); }));
+    EXPECT_FALSE(Shown("Lobby_Name"));
+    EXPECT_EQ(BoardName::Saved(), "Player ce-b");
     ASSERT_TRUE(StepUntil([this] { return Shown("BoardRow_0"); }));
     EXPECT_FALSE(Shown("Label_BoardStatus"));
     EXPECT_FALSE(Shown("BoardRow_1"));
@@ -157,6 +230,120 @@ TEST_F(SharedBoard, ARunPlayedOnOneDeviceShowsOnAnotherWithTheHeightTheServerCom
     ASSERT_NE(rowHeight, nullptr);
     EXPECT_EQ(rowHeight->GetComponent<ui::UILabel>()->Text(),
               HeightFormat::Text(played->replay.summary.height));
+}
+
+// Two devices, two data folders, two accounts: each player names itself in the game's prompt
+// (typed by an input script), plays a run in the run scene, and the board on the other device
+// shows both runs with the heights the server computed by playing them, the names as typed, its
+// own player's row marked.
+TEST_F(SharedBoard, RunsPlayedOnTwoDevicesShowOnEachBoardWithTheVerifiedHeightsAndTheTypedNames) {
+    // Device A asks for the board: the name comes first.
+    SignInAs("board-device-a");
+    Load();
+    DismissAttendance();
+    Press("Btn_LeaderBoard");
+    ASSERT_TRUE(Shown("Lobby_Name"));
+    EXPECT_FALSE(Shown("Lobby_Board"));
+    ASSERT_NE(NameField(), nullptr);
+    EXPECT_EQ(NameField()->Value(), "Player ce-a");
+    EXPECT_TRUE(NameField()->IsSelected());
+    EXPECT_TRUE(engine::Input::TextInputActive());
+    // Not a name the server would take: said at once, nothing sent.
+    TypeName(11, "");
+    EXPECT_TRUE(Shown("Lobby_Name"));
+    EXPECT_EQ(LabelText("Label_Name_Status"), ui::Localization::Get("Board_Name_Empty"));
+    TypeName(0, "Ann Ô");
+    ASSERT_TRUE(StepUntil([this] { return Shown("Lobby_Board"); }));
+    EXPECT_FALSE(engine::Input::TextInputActive());
+    EXPECT_EQ(BoardName::Saved(), "Ann Ô");
+    Press("Btn_Board_Close");
+    BoardSync* sync = BoardSync::Instance();
+    ASSERT_TRUE(StepUntil([&] { return sync->HasTicket(); }));
+    PlayOneRun();
+    ASSERT_TRUE(StepUntil([&] { return sync->LastVerifiedHeight() > 0 || sync->Failed(); }, 60000));
+    ASSERT_FALSE(sync->Failed());
+    double heightA = sync->LastVerifiedHeight();
+
+    // Device B: another folder, another account; its name is set in the options.
+    SwitchDevice("board-device-b", folder.File("device-b"));
+    Load();
+    DismissAttendance();
+    EXPECT_EQ(BoardName::Saved(), "");
+    Press("Btn_Option");
+    ASSERT_TRUE(Shown("Btn_BoardName"));
+    EXPECT_EQ(TextOf(Find("Btn_BoardName"), "Label_Name"),
+              ui::Localization::Get("Board_Name_None"));
+    Press("Btn_BoardName");
+    ASSERT_TRUE(Shown("Lobby_Name"));
+    TypeName(11, "Bob");
+    ASSERT_TRUE(StepUntil([this] { return !Shown("Lobby_Name"); }));
+    EXPECT_EQ(BoardName::Saved(), "Bob");
+    Step(2);
+    EXPECT_EQ(TextOf(Find("Btn_BoardName"), "Label_Name"), "Bob");
+    Press("Btn_Option_Close");
+    sync = BoardSync::Instance();
+    ASSERT_TRUE(StepUntil([&] { return sync->HasTicket(); }));
+    PlayOneRun();
+    ASSERT_TRUE(StepUntil([&] { return sync->LastVerifiedHeight() > 0 || sync->Failed(); }, 60000));
+    ASSERT_FALSE(sync->Failed());
+    double heightB = sync->LastVerifiedHeight();
+
+    // B's board (from the lobby): both runs, the heights the server computed, B's row marked.
+    Load();
+    DismissAttendance();
+    Press("Btn_LeaderBoard");
+    ASSERT_TRUE(Shown("Lobby_Board"));  // the name is known: no prompt
+    ASSERT_TRUE(StepUntil([this] { return Shown("BoardRow_1"); }));
+    EXPECT_FALSE(Shown("BoardRow_2"));
+    EXPECT_FALSE(Shown("BoardRow_Me"));  // B is on the list itself
+    engine::GameObject* ann = RowOf("Ann Ô");
+    engine::GameObject* bob = RowOf("Bob");
+    ASSERT_NE(ann, nullptr);
+    ASSERT_NE(bob, nullptr);
+    auto heightText = [](double metres) {
+        return HeightFormat::TextOfHundredths(std::llround(metres * 100));
+    };
+    EXPECT_EQ(TextOf(ann, "Height"), heightText(heightA));
+    EXPECT_EQ(TextOf(bob, "Height"), heightText(heightB));
+    EXPECT_FALSE(Util::FindChild(ann, "Mark")->ActiveSelf());
+    EXPECT_TRUE(Util::FindChild(bob, "Mark")->ActiveSelf());
+    EXPECT_EQ(TextOf(heightA >= heightB ? ann : bob, "Rank"), "1");
+
+    // Pulled down past its top and let go, the list asks again (and shows the same board).
+    engine::Vector2 at =
+        *ui::UICamera::ScreenCenterOfObject(*Util::FindChild(Find("BoardRow_0"), "Card"));
+    auto point = [&](float dy) {
+        return std::to_string(at.x) + " " + std::to_string(at.y + dy) + "\n";
+    };
+    Play("0 down " + point(0) + "2 move " + point(60) + "4 move " + point(160));
+    EXPECT_TRUE(Shown("Label_BoardPull"));
+    EXPECT_EQ(LabelText("Label_BoardPull"), ui::Localization::Get("Board_Release"));
+    engine::Input::Queue({engine::InputEvent::Type::Up, 0, {at.x, at.y + 160}, {}});
+    Step();
+    EXPECT_TRUE(LobbyBoard::InstanceIfExists()->Loading());
+    EXPECT_FALSE(Shown("BoardRow_0"));
+    ASSERT_TRUE(StepUntil([this] { return Shown("BoardRow_1"); }));
+    EXPECT_FALSE(Shown("Label_BoardPull"));
+
+    // The run screen's "Ranking" shows the same shared board.
+    Press("Btn_Board_Close");
+    PlayOneRun();
+    auto inRun = [](const char* name) {
+        UIManager* screen = UIManager::Instance();
+        return screen ? Util::FindChild(&screen->gameObject(), name) : nullptr;
+    };
+    ASSERT_TRUE(StepUntil([&] {
+        engine::GameObject* b = inRun("Btn_LeaderBoard");
+        return b && b->ActiveInHierarchy() && !ui::UICamera::LockClickEvent;
+    }));
+    Step(60);  // the result card has risen
+    Press("Btn_LeaderBoard");
+    ASSERT_NE(inRun("Lobby_Board"), nullptr);
+    EXPECT_TRUE(inRun("Lobby_Board")->ActiveInHierarchy());
+    ASSERT_TRUE(StepUntil([&] { return inRun("BoardRow_1")->ActiveInHierarchy(); }));
+    std::string names =
+        TextOf(inRun("BoardRow_0"), "Name") + "|" + TextOf(inRun("BoardRow_1"), "Name");
+    EXPECT_TRUE(names == "Ann Ô|Bob" || names == "Bob|Ann Ô") << names;
 }
 
 // A run the server cannot take now stays in the data folder and goes in at a later lobby start,

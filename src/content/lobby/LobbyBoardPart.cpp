@@ -1,26 +1,43 @@
-// The lobby's shared-board popup "Canvas" -> "Lobby_Board" and the daily challenge's button.
+// The shared boards' popups ("Lobby_Board", "Lobby_Name"), the daily challenge's entry in the
+// lobby's top bar with its popup "Lobby_Daily", and the name's line in the options.
 #include "content/kit/Kit.h"
+#include "content/lobby/BoardPopups.h"
 #include "content/lobby/LobbyParts.h"
-#include "lobby/BoardSync.h"
+#include "data/Util.h"
+#include "lobby/BoardName.h"
 #include "lobby/LobbyBoard.h"
+#include "lobby/LobbyDaily.h"
 #include "lobby/UIManagerLobby.h"
+#include "online/Server.h"
+#include "ui/Localization.h"
 #include "ui/UILabel.h"
+#include "ui/UIPanel.h"
+#include "ui/UIScrollView.h"
 
 namespace content::lobby {
 
 using namespace content::kit;
+using content::art::Icon;
 using engine::Color;
 using engine::GameObject;
 
 namespace {
 
-constexpr int kPanelDepth = 52;  // over the lobby's touch blocker
+constexpr int kBoardDepth = 52;  // over the lobby's touch blocker and options
+constexpr int kDailyDepth = 55;
+constexpr int kNameDepth = 58;  // over the board and the options it is asked from
 constexpr float kRowWidth = 600;
 constexpr float kRowHeight = 58;
 constexpr float kRowStep = 66;
-constexpr float kFirstRowY = 300;
+constexpr float kListY = 20;
+constexpr float kListHeight = 680;
 constexpr const char* kTabTerms[4] = {"Board_Tab_All", "Board_Tab_Week", "Board_Tab_Today",
                                       "Board_Tab_Daily"};
+
+ui::UILabel* Bold(const char* name, GameObject* parent, float x, float y, const char* term,
+                  float size, Color color) {
+    return Term(name, parent, x, y, term, size, color, {.bold = true});
+}
 
 LobbyBoard::Row BuildRow(GameObject* parent, const std::string& name, float y) {
     LobbyBoard::Row row;
@@ -37,19 +54,141 @@ LobbyBoard::Row BuildRow(GameObject* parent, const std::string& name, float y) {
         Label("Name", root, -218, 0, "", look::kBodySize, look::kText, {.pivot = ui::Pivot::Left});
     who->SetDepth(4);
     who->SetOverflow(ui::Overflow::ShrinkContent);
-    who->SetSize(300, 40);
+    who->SetSize(236, 40);
     who->SetAlignment(engine::TextAlign::Left);
+    // What another player typed is shown as typed.
+    who->SetSupportEncoding(false);
     row.name = who;
-    row.height = Label("Height", root, 280, 0, "", look::kBodySize, look::kText,
+    row.height = Label("Height", root, 180, 0, "", look::kBodySize, look::kText,
                        {.bold = true, .pivot = ui::Pivot::Right});
     row.height->SetDepth(4);
+    // The right end of the row is kept for an action on that run.
+    row.actions = Node("Actions", root, 244, 0);
     root->SetActive(false);
     return row;
 }
 
-void BuildBoard(LobbyBuild& b) {
-    // No shade of its own: the lobby's touch blocker darkens what lies behind.
-    Popup* popup = Popup::Create("Lobby_Board", b.canvas, kPanelDepth, 0);
+void BuildDailyEntry(LobbyBuild& b) {
+    GameObject* top = b.uiRoot->transform().Find("TopBar")
+                          ? &b.uiRoot->transform().Find("TopBar")->gameObject()
+                          : b.uiRoot;
+    // Between the coins and the trophy button.
+    GameObject* entry = Button("Btn_Daily", top, 40, 0, 214, 76, ButtonStyle::Secondary, {}, [] {
+        if (LobbyDaily* d = LobbyDaily::InstanceIfExists()) d->Open();
+    });
+    IconPicture("Icon", entry, -72, 0, 48, Icon::Clock)->SetDepth(3);
+    ui::UILabel* word = Bold("Label_Daily", entry, 24, 14, "Board_Daily_Short", 22, Color::White());
+    word->SetOverflow(ui::Overflow::ShrinkToLine);
+    word->SetSize(140, 30);
+    word->SetDepth(3);
+    ui::UILabel* time =
+        Label("Label_Daily_Time", entry, 24, -16, "", 24, Color::White(), {.bold = true});
+    time->SetDepth(3);
+
+    GameObject* popup =
+        &Popup::Create("Lobby_Daily", b.canvas, kDailyDepth, look::kModalShadeAlpha)->gameObject();
+    GameObject* c = Popup::Of(popup)->Content();
+    auto* daily = popup->AddComponent<LobbyDaily>();
+    daily->entry = entry;
+    daily->entryTime = time;
+    daily->popup = popup;
+    engine::Ref<LobbyDaily> self(daily);
+    constexpr float kW = 580, kH = 660;
+    Panel("Back", c, 0, 0, kW, kH)->SetAlpha(1.0f);
+    Rounded("Ribbon", c, 0, kH / 2 - 8, 420, 88, look::kPrimary, 44, true)->SetDepth(2);
+    Bold("Title", c, 0, kH / 2 - 6, "Board_Daily_Title", look::kTitleSize - 4, Color::White())
+        ->SetDepth(3);
+    CloseButton(
+        "Btn_Daily_Close", c, kW / 2 - 30, kH / 2 - 30,
+        [self] {
+            if (LobbyDaily* d = self.Get()) d->Close();
+        },
+        72);
+    ui::UILabel* text =
+        Term("Label_Daily_Text", c, 0, 200, "Board_Daily_Text", look::kBodySize, look::kMuted);
+    text->SetOverflow(ui::Overflow::ShrinkContent);
+    text->SetSize(500, 80);
+    text->SetDepth(3);
+    ListEntry("Card", c, 0, 40, 500, 200)->SetDepth(2);
+    daily->seed =
+        Label("Label_Daily_Seed", c, 0, 100, "", look::kBodySize, look::kText, {.bold = true});
+    daily->seed->SetDepth(4);
+    daily->best =
+        Label("Label_Daily_Best", c, 0, 40, "", look::kBodySize, look::kPrimary, {.bold = true});
+    daily->best->SetDepth(4);
+    daily->timeLeft =
+        Label("Label_Daily_Next", c, 0, -20, "", look::kSmallSize, look::kMuted, {.bold = true});
+    daily->timeLeft->SetDepth(4);
+    ui::UILabel* status =
+        Label("Label_Daily_Status", c, 0, -110, "", look::kSmallSize, look::kMuted);
+    status->SetOverflow(ui::Overflow::ShrinkContent);
+    status->SetSize(500, 60);
+    status->SetDepth(4);
+    daily->status = status;
+    daily->playButton = Button(
+        "Btn_Daily_Play", c, 0, -200, 380, 116, ButtonStyle::Primary,
+        {.text = "PLAY", .term = "Board_Daily_Play", .icon = Icon::Play, .size = 44}, [self] {
+            if (LobbyDaily* d = self.Get()) d->Play();
+        });
+    popup->SetActive(false);
+}
+
+// The name's line in the options: what the boards show, and a tap changes it.
+class NameOption : public engine::Behaviour {
+public:
+    engine::Ref<ui::UILabel> label;
+    void Update() override {
+        std::string name = BoardName::Saved();
+        if (name == shown_ && started_) return;
+        started_ = true;
+        shown_ = name;
+        if (ui::UILabel* l = label.Get())
+            l->SetText(name.empty() ? ui::Localization::Get("Board_Name_None") : name);
+    }
+
+private:
+    std::string shown_;
+    bool started_ = false;
+};
+
+void BuildNameOption(LobbyBuild& b) {
+    GameObject* option = Util::FindChild(b.canvas, "Lobby_Option");
+    GameObject* body = option ? Util::FindChild(option, "Body") : nullptr;
+    // The name is only for the shared boards: no server, no line.
+    if (!body || !Server::IsConfigured()) return;
+    GameObject* button =
+        Button("Btn_BoardName", body, 0, -250, 440, 86, ButtonStyle::Plain, {}, [] {
+            if (BoardName* n = BoardName::InstanceIfExists()) n->Change();
+        });
+    Bold("Label_Caption", button, -196, 0, "Board_Name_Option", look::kSmallSize, look::kMuted)
+        ->SetPivot(ui::Pivot::Left);
+    ui::UILabel* name = Label("Label_Name", button, 196, 0, "", look::kBodySize, look::kText,
+                              {.bold = true, .pivot = ui::Pivot::Right});
+    name->SetOverflow(ui::Overflow::ShrinkContent);
+    name->SetSize(260, 44);
+    name->SetAlignment(engine::TextAlign::Right);
+    name->SetSupportEncoding(false);
+    name->SetDepth(3);
+    button->AddComponent<NameOption>()->label = name;
+    // The thanks line moves down to make room.
+    if (GameObject* thanks = Util::FindChild(body, "Label_Thanks")) {
+        thanks->transform().SetLocalPosition({0, -322, 0});
+    }
+}
+
+void BuildBoardParts(LobbyBuild& b) {
+    BuildBoardPopup(b.canvas, kBoardDepth);
+    BuildNamePrompt(b.canvas, kNameDepth);
+    BuildDailyEntry(b);
+    BuildNameOption(b);
+}
+
+const LobbyPartRegistration kBoard("SharedBoard", 40, &BuildBoardParts);
+
+}  // namespace
+
+GameObject* BuildBoardPopup(GameObject* parent, int depth) {
+    Popup* popup = Popup::Create("Lobby_Board", parent, depth, look::kModalShadeAlpha);
     GameObject* c = popup->Content();
     auto* board = popup->gameObject().AddComponent<LobbyBoard>();
     board->popup = &popup->gameObject();
@@ -71,30 +210,80 @@ void BuildBoard(LobbyBuild& b) {
         Rounded("Selected", tab, 0, -40, 120, 8, look::kPrimary, 4)->SetDepth(8);
         board->tabs[size_t(i)] = tab;
     }
+    // Behind the list's top, shown while the list is pulled down.
+    ui::UILabel* hint = Term("Label_BoardPull", c, 0, kListY + kListHeight / 2 - 30, "Board_Pull",
+                             look::kSmallSize, look::kMuted, {.bold = true});
+    hint->SetDepth(5);
+    hint->gameObject().SetActive(false);
+    board->pullHint = hint;
+
+    // The top 50: a list that scrolls, clipped to its place; pulled down past its top and let
+    // go, it refreshes.
+    GameObject* scroll = Node("BoardList", c, 0, kListY);
+    auto* panel = scroll->AddComponent<ui::UIPanel>();
+    panel->SetDepth(depth + 1);
+    panel->SetClipping(ui::Clipping::Clip);
+    panel->SetClipRegion({0, 0}, {kRowWidth + 20, kListHeight});
+    auto* view = scroll->AddComponent<ui::UIScrollView>();
+    view->SetMovement(ui::UIScrollView::Movement::Vertical);
+    view->onDragFinished.push_back(ui::EventDelegate::Bind(board, [self] {
+        if (LobbyBoard* l = self.Get()) l->ListReleased();
+    }));
+    board->list = view;
+    float top = kListHeight / 2 - 8 - kRowHeight / 2;
     for (int i = 0; i < LobbyBoard::kRows; ++i) {
         board->rows[size_t(i)] =
-            BuildRow(c, "BoardRow_" + std::to_string(i), kFirstRowY - kRowStep * float(i));
+            BuildRow(scroll, "BoardRow_" + std::to_string(i), top - kRowStep * float(i));
     }
-    board->me = BuildRow(c, "BoardRow_Me", kFirstRowY - kRowStep * float(LobbyBoard::kRows) - 20);
+    board->me = BuildRow(c, "BoardRow_Me", kListY - kListHeight / 2 - 46);
     ui::UILabel* status =
-        Term("Label_BoardStatus", c, 0, 40, "Board_Loading", look::kBodySize, look::kMuted);
+        Term("Label_BoardStatus", c, 0, 120, "Board_Loading", look::kBodySize, look::kMuted);
     status->SetDepth(5);
     board->status = status;
-    board->page =
-        Label("Label_BoardPage", c, -160, -450, "", look::kSmallSize, look::kMuted, {.bold = true});
-    Button("Btn_BoardMore", c, -30, -450, 150, 72, ButtonStyle::Plain,
-           {.term = "Board_More", .size = 26}, [self] {
-               if (LobbyBoard* l = self.Get()) l->NextPage();
-           });
-    Button("Btn_BoardRefresh", c, 190, -450, 190, 72, ButtonStyle::Primary,
-           {.term = "Board_Refresh", .size = 26}, [self] {
+    Button("Btn_BoardRefresh", c, 0, -462, 240, 72, ButtonStyle::Primary,
+           {.term = "Board_Refresh", .icon = Icon::Retry, .size = 28}, [self] {
                if (LobbyBoard* l = self.Get()) l->Refresh();
            });
     popup->gameObject().SetActive(false);
+    return &popup->gameObject();
 }
 
-const LobbyPartRegistration kBoard("SharedBoard", 40, &BuildBoard);
-
-}  // namespace
+GameObject* BuildNamePrompt(GameObject* parent, int depth) {
+    Popup* popup = Popup::Create("Lobby_Name", parent, depth, look::kModalShadeAlpha);
+    GameObject* c = popup->Content();
+    auto* name = popup->gameObject().AddComponent<BoardName>();
+    name->popup = &popup->gameObject();
+    engine::Ref<BoardName> self(name);
+    constexpr float kW = 580, kH = 560;
+    Panel("Back", c, 0, 0, kW, kH)->SetAlpha(1.0f);
+    Rounded("Ribbon", c, 0, kH / 2 - 8, 420, 88, look::kPrimary, 44, true)->SetDepth(2);
+    Bold("Title", c, 0, kH / 2 - 6, "Board_Name_Title", look::kTitleSize - 4, Color::White())
+        ->SetDepth(3);
+    ui::UILabel* ask =
+        Term("Label_Name_Ask", c, 0, 150, "Board_Name_Ask", look::kBodySize, look::kText);
+    ask->SetOverflow(ui::Overflow::ShrinkContent);
+    ask->SetSize(500, 90);
+    ask->SetDepth(3);
+    ui::UIInput* field = TextField("Field_Name", c, 0, 40, 480, 92, "", BoardName::kMaxLength);
+    field->onSubmit.push_back(ui::EventDelegate::Bind(name, [self] {
+        if (BoardName* n = self.Get()) n->Confirm();
+    }));
+    name->field = field;
+    ui::UILabel* status = Label("Label_Name_Status", c, 0, -50, "", look::kSmallSize, look::kMuted);
+    status->SetOverflow(ui::Overflow::ShrinkContent);
+    status->SetSize(500, 60);
+    status->SetDepth(3);
+    name->status = status;
+    Button("Btn_Name_Cancel", c, -130, -180, 230, 100, ButtonStyle::Plain,
+           {.term = "Board_Name_Cancel"}, [self] {
+               if (BoardName* n = self.Get()) n->Close();
+           });
+    Button("Btn_Name_OK", c, 130, -180, 230, 100, ButtonStyle::Primary, {.term = "Board_Name_OK"},
+           [self] {
+               if (BoardName* n = self.Get()) n->Confirm();
+           });
+    popup->gameObject().SetActive(false);
+    return &popup->gameObject();
+}
 
 }  // namespace content::lobby

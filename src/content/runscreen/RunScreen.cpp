@@ -8,10 +8,13 @@
 #include "content/art/UiArt.h"
 #include "content/effects/EffectLayers.h"
 #include "content/kit/Kit.h"
+#include "content/lobby/BoardPopups.h"
 #include "content/runscreen/SaucerPrompt.h"
 #include "content/runscreen/ShareButton.h"
 #include "data/ELobyCharacterType.h"
 #include "engine/Behaviour.h"
+#include "engine/Log.h"
+#include "lobby/LobbyBoard.h"
 #include "run/Player.h"
 #include "run/ReadyGo.h"
 #include "run/RewardManager.h"
@@ -347,6 +350,18 @@ public:
     }
 };
 
+// "Ranking": the save server's shared boards when there are some (as in the lobby), the
+// platform's own otherwise.
+Click RankingClick(UIManager& s) {
+    return [ref = Ref<UIManager>(&s)] {
+        if (LobbyBoard* board = LobbyBoard::InstanceIfExists(); board && board->Open()) {
+            engine::Log("OnShowLeaderBoard");
+            return;
+        }
+        if (UIManager* screen = ref.Get()) screen->OnShowLeaderBoard();
+    };
+}
+
 void BuildRetry(UIManager& s, GameObject* root) {
     Popup* popup = Popup::Create("Retry", root, 42, 0.5f);
     popup->CloseOnBack(Call(&s, "GotoLobby"));  // the run is over: back leaves for the lobby
@@ -417,11 +432,12 @@ void BuildRetry(UIManager& s, GameObject* root) {
     };
     for (int i = 0; i < 4; ++i) {
         const Small& b = smalls[i];
+        Click click = b.handler ? Call(&s, b.handler) : Click([ref = Ref<UIManager>(&s)] {
+            if (UIManager* screen = ref.Get()) Share(*screen);
+        });
+        if (std::string_view(b.name) == "Btn_LeaderBoard") click = RankingClick(s);
         IconButton(b.name, panel, -222.0f + 148.0f * float(i), -325, 96, b.icon,
-                   ButtonStyle::Secondary, {.text = b.caption, .term = b.key},
-                   b.handler ? Call(&s, b.handler) : Click([ref = Ref<UIManager>(&s)] {
-                       if (UIManager* screen = ref.Get()) Share(*screen);
-                   }));
+                   ButtonStyle::Secondary, {.text = b.caption, .term = b.key}, std::move(click));
     }
 
     // Rises from below with an ease-out.
@@ -538,6 +554,9 @@ GameObject* BuildRunScreen(UIManager*& screen) {
     BuildContinue(*s, root);
     BuildRetry(*s, root);
     BuildPause(*s, root);
+    // Over the retry screen: the shared boards and the name they need.
+    content::lobby::BuildBoardPopup(root, 45);
+    content::lobby::BuildNamePrompt(root, 47);
     BuildDoubleCoinEffect(root);
     return root;
 }
