@@ -4,13 +4,20 @@
 
 namespace engine {
 
+namespace {
+// The sources' seeds at start-up, before any InitState.
+constexpr uint64_t kGameplayStartSeed = 0x5eedC0FFEEull;
+constexpr uint64_t kEffectStartSeed = 0xEFFEC7C0FFEEull;
+constexpr uint64_t kLooksStartSeed = 0x100C5C0FFEEull;
+}  // namespace
+
 std::mt19937_64& Random::Engine() {
-    static std::mt19937_64 engine(0x5eedC0FFEEull);
+    static std::mt19937_64 engine(kGameplayStartSeed);
     return engine;
 }
 
 std::mt19937_64& EffectRandom::Engine() {
-    static std::mt19937_64 engine(0xEFFEC7C0FFEEull);
+    static std::mt19937_64 engine(kEffectStartSeed);
     return engine;
 }
 
@@ -21,7 +28,7 @@ uint64_t Random::Fingerprint() {
 }
 
 std::mt19937_64& LooksRandom::Engine() {
-    static std::mt19937_64 engine(0x100C5C0FFEEull);
+    static std::mt19937_64 engine(kLooksStartSeed);
     return engine;
 }
 
@@ -36,6 +43,13 @@ std::optional<uint64_t> Random::TakeInitialSeed() {
     auto seed = InitialSeed();
     InitialSeed().reset();
     return seed;
+}
+
+void Random::Reset() {
+    InitialSeed().reset();
+    Engine().seed(kGameplayStartSeed);
+    EffectRandom::Engine().seed(kEffectStartSeed);
+    LooksRandom::Engine().seed(kLooksStartSeed);
 }
 
 void Random::SeedGameplay(uint64_t seed) {

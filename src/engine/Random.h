@@ -13,6 +13,8 @@ class Random {
 public:
     // Seeds the gameplay source and, from the same seed, the effect source.
     static void InitState(uint64_t seed);
+    // Every source as at start-up, and no initial seed (as a new process).
+    static void Reset();
     // Seeds the gameplay source only (a run's start: the effects go on as they were).
     static void SeedGameplay(uint64_t seed);
     // The seed of the last InitState, once: the first run after it takes it as its own seed,

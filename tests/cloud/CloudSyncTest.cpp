@@ -39,7 +39,6 @@ protected:
     void SetUp() override {
         LobbyScene::SetUp();
         InstallSettings(Server().Url());
-        SaveData::Instance().Reset();
         DataManager::Instance()->VibeLength = 500;
     }
     void TearDown() override {
@@ -132,9 +131,8 @@ TEST_F(CloudSync, ProgressMovesBetweenTwoDevicesOfOnePlayer) {
     EXPECT_NE(stored.find(R"("_best_score":"512.5")"), std::string::npos) << stored;
 
     // Device B: a fresh store, the same account.
-    engine::World::Get().Reset();
+    GameContext::Reset();
     prefs.Store().DeleteAll();
-    SaveData::Instance().Reset();
     SignInAs("player-two-devices");
     LoadLobby();
     ASSERT_LT(store().GetInt("Coin"), coinsOnA);

@@ -13,11 +13,10 @@
 #include "effects/GameFx.h"
 #include "effects/scEffectPanelFront.h"
 #include "effects/scOutCameraStage.h"
-#include "engine/backend/sdl/HeadlessScreen.h"
 #include "engine/backend/sdl/FontLocator.h"
+#include "engine/backend/sdl/HeadlessScreen.h"
 #include "engine/render/RenderSystem.h"
 #include "run/RandomObject.h"
-#include "runtime/scPrefabs.h"
 #include "runtime/scVelocity.h"
 #include "scenarios/RunSceneFixture.h"
 
@@ -27,8 +26,6 @@ class EffectShots : public RunScene {
 protected:
     void SetUp() override {
         RunScene::SetUp();
-        // The stage template comes from the registry; an earlier test may have closed it.
-        Vesk::scPrefabs::ResetProcessStateForTests();
         ASSERT_EQ(TTF_Init(), 0);
         text_ = std::make_shared<engine::sdl::TextRasterizer>(engine::sdl::LocateFonts());
         std::string error;

@@ -9,19 +9,17 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
-#include "runtime/scPrefabs.h"
+#include "run/GameContext.h"
 
 // A fresh world on an in-memory preference store, stepped frame by frame.
 class EffectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Get().Reset();
-        engine::Input::Reset();
-        Vesk::scPrefabs::ResetProcessStateForTests();
+        GameContext::Reset();
         engine::Random::InitState(77);
         engine::Resources::SetRoot(std::string(CC_SOURCE_DIR) + "/assets");
     }
-    void TearDown() override { engine::World::Get().Reset(); }
+    void TearDown() override { GameContext::Reset(); }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             engine::Input::BeginFrame();

@@ -16,6 +16,7 @@
 #include "online/GPGSMng.h"
 #include "platform/OnlineSettings.h"
 #include "platform/gameservices/LocalGameServices.h"
+#include "run/GameContext.h"
 #include "ui/EventDelegate.h"
 #include "ui/Localization.h"
 #include "ui/UIButton.h"
@@ -73,13 +74,10 @@ struct GameScreen {
 class GameServicesScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Get().Reset();
-        engine::Input::Reset();
+        GameContext::Reset();
         engine::Input::SetPressResolver(&ui::UICamera::ScreenCenterOf);
         content::gameservices::InstallScreenPresenter();
-        ui::UICamera::LockClickEvent = false;
         engine::Resources::SetRoot(std::string(CC_SOURCE_DIR) + "/assets");
-        ui::Localization::Reset();
         ASSERT_TRUE(ui::Localization::LoadFromResources());
         std::vector<std::string> problems;
         auto file = std::filesystem::path(CC_SOURCE_DIR) / "config/comboclimb.toml";
@@ -89,12 +87,10 @@ protected:
         game = std::make_unique<GameScreen>();
     }
     void TearDown() override {
-        engine::World::Get().Reset();
-        engine::Input::Reset();
+        GameContext::Reset();
         engine::Input::SetPressResolver(nullptr);
         LocalGameServices::SetScreenPresenter({});
         IGameServices::Activate(nullptr);
-        ui::Localization::Reset();
     }
 
     void SignIn() {

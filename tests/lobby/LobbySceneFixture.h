@@ -14,7 +14,6 @@
 #include "engine/World.h"
 #include "lobby/ListCharacter.h"
 #include "lobby/UIManagerLobby.h"
-#include "runtime/scSound.h"
 #include "ui/Localization.h"
 #include "ui/UICamera.h"
 #include "ui/UILabel.h"
@@ -35,7 +34,6 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         engine::Random::InitState(1234);
-        Vesk::scSound::ResetProcessStateForTests();
         ui::Localization::SetLanguage("English");
         previousClock = engine::Clock::Use(clock);
     }

@@ -18,7 +18,6 @@
 #include "lobby/LobbySceneFixture.h"
 #include "lobby/PresentBox.h"
 #include "ui/UIButton.h"
-#include "runtime/scPrefabs.h"
 #include "ui/UICamera.h"
 
 namespace {
@@ -170,8 +169,7 @@ TEST_F(ProgressionLobby, TheRevealAndTheNewFriendShowAGlint) {
         return n;
     };
     for (bool off : {false, true}) {
-        engine::World::Get().Reset();
-        Vesk::scPrefabs::ResetProcessStateForTests();
+        GameContext::Reset();
         GameFx::SetEffectsOff(off);
         store().SetInt("PresentBoxState0", 3);
         Load();

@@ -13,12 +13,10 @@ class ReplayScene : public RunScene {
 protected:
     void SetUp() override {
         RunScene::SetUp();
-        RunInput::Reset();
         RunInput::SetObserver(&recorder);
     }
     void TearDown() override {
         RunInput::SetObserver(nullptr);
-        RunInput::Reset();
         RunScene::TearDown();
     }
 

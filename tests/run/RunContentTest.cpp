@@ -19,6 +19,7 @@
 #include "run/Block.h"
 #include "run/FallingBlockObject.h"
 #include "run/FireBallManager.h"
+#include "run/GameContext.h"
 #include "run/MGameManager.h"
 #include "run/Player.h"
 #include "run/TestGameStarter.h"
@@ -47,11 +48,8 @@ class RunContentTest : public ::testing::Test {
 protected:
     engine::ScopedPreferenceStore store_{std::make_shared<engine::PreferenceStore>()};
 
-    void SetUp() override { engine::Input::Reset(); }
-    void TearDown() override {
-        World::Get().Reset();
-        engine::Input::Reset();
-    }
+    void SetUp() override { GameContext::Reset(); }
+    void TearDown() override { GameContext::Reset(); }
     void Load(uint64_t seed) {
         engine::Random::InitState(seed);
         engine::PlayerPrefs::SetInt("ShowTutorial", 1);

@@ -12,10 +12,10 @@
 #include "lobby/AnimListener.h"
 #include "run/Block.h"
 #include "run/FireBallManager.h"
+#include "run/GameContext.h"
 #include "run/MGameManager.h"
 #include "run/Player.h"
 #include "run/RandomObject.h"
-#include "run/RunSound.h"
 #include "run/TestGameStarter.h"
 #include "run/UFOObject.h"
 #include "run/UIManager.h"
@@ -146,9 +146,8 @@ GameObject* BlockAt(int chunk, int index) {
 }
 
 void RunFixture::SetUp() {
+    GameContext::Reset();
     engine::Random::InitState(1234);
-    engine::Input::Reset();
-    RunSound::ClearHistory();
     static bool registered = false;
     if (!registered) {
         RegisterTemplates();
@@ -162,8 +161,7 @@ void RunFixture::SetUp() {
 }
 
 void RunFixture::TearDown() {
-    World::Get().Reset();
-    engine::Input::Reset();
+    GameContext::Reset();
 }
 
 void RunFixture::SetChunks(std::vector<std::vector<TestBlock>> chunks) {

@@ -35,8 +35,7 @@ TEST_F(DesktopControls, JumpKeysJumpAndSpaceReversesTheWalk) {
         engine::Input::Queue({engine::InputEvent::Type::KeyDown, 0, {}, key});
         Step();
         EXPECT_EQ(player()->GetState(), State::STATE_JUMPING);
-        engine::World::Get().Reset();
-        engine::Input::Reset();
+        GameContext::Reset();
         engine::Random::InitState(1234);  // the same column each time
     }
     StartRiding();

@@ -10,7 +10,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
-#include "runtime/scPrefabs.h"
+#include "run/GameContext.h"
 #include "ui/UICamera.h"
 
 // The base of the scenario fixtures: a clean world with the game's resources, a scene loaded
@@ -18,18 +18,13 @@
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Get().Reset();
-        // A reset world is a new process: the prefab list may be made again.
-        Vesk::scPrefabs::ResetProcessStateForTests();
-        engine::Input::Reset();
+        GameContext::Reset();  // every test starts as a new process would
         engine::Input::SetPressResolver(&ui::UICamera::ScreenCenterOf);
-        ui::UICamera::LockClickEvent = false;
         engine::Resources::SetRoot(std::string(CC_SOURCE_DIR) + "/assets");
         restarted_.reset();
     }
     void TearDown() override {
-        engine::World::Get().Reset();
-        engine::Input::Reset();
+        GameContext::Reset();
         engine::Input::SetPressResolver(nullptr);
         restarted_.reset();
     }
@@ -42,10 +37,7 @@ protected:
         auto survivor = std::make_shared<engine::PreferenceStore>();
         for (const auto& [key, value] : engine::PlayerPrefs::Store().All())
             survivor->Set(key, value);
-        engine::World::Get().Reset();  // its writes go to the old store, as a kill loses them
-        Vesk::scPrefabs::ResetProcessStateForTests();
-        engine::Input::Reset();
-        ui::UICamera::LockClickEvent = false;
+        GameContext::Reset();  // its writes go to the old store, as a kill loses them
         restarted_.reset();
         restarted_.emplace(std::move(survivor));
         LoadScene(scene);
