@@ -7,6 +7,8 @@
 // controller (UIManagerHousing) spell: one spelling, so a typo cannot silently skip a step.
 namespace housing_names {
 
+inline constexpr std::string_view kScene = "housing";
+
 inline constexpr std::string_view kCoinNum = "Coin_Num";
 inline constexpr std::string_view kLevelLabel = "Label_Housing_LV";
 // The panel of the buy controls, hidden once the house is complete.

@@ -1,6 +1,8 @@
 #include "lobby/LoginHelper.h"
 
 #include "engine/World.h"
+#include "lobby/LobyNames.h"
+#include "lobby/LoginNames.h"
 #include "online/GPGSMng.h"
 
 void LoginHelper::Awake() {
@@ -12,7 +14,7 @@ void LoginHelper::Start() {
 }
 
 void LoginHelper::StartGame() {
-    engine::World::Get().LoadScene("Loby");
+    engine::World::Get().LoadScene(loby_names::kScene);
 }
 
 void LoginHelper::SignIn() {
@@ -21,9 +23,9 @@ void LoginHelper::SignIn() {
 }
 
 bool LoginHelper::HandleEvent(std::string_view name) {
-    if (name == "StartGame") {
+    if (name == login_names::kStartGame) {
         StartGame();
-    } else if (name == "SignIn") {
+    } else if (name == login_names::kSignIn) {
         SignIn();
     } else {
         return false;

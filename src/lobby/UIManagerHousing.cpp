@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
 #include "lobby/HousingNames.h"
+#include "lobby/LobyNames.h"
 #include "ui/UILabel.h"
 
 namespace {
@@ -97,7 +98,7 @@ bool UIManagerHousing::AddCoin(int Value) {
 }
 
 void UIManagerHousing::BackToLoby() {
-    engine::World::Get().LoadScene("Loby");
+    engine::World::Get().LoadScene(loby_names::kScene);
 }
 
 bool UIManagerHousing::HandleEvent(std::string_view name) {

@@ -14,9 +14,10 @@
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
 #include "lobby/BoardSync.h"
+#include "lobby/HousingNames.h"
 #include "lobby/LanguageChoice.h"
-#include "lobby/LobbyBoard.h"
 #include "lobby/ListCharacter.h"
+#include "lobby/LobbyBoard.h"
 #include "lobby/LobbyText.h"
 #include "online/GPGSMng.h"
 #include "run/RewardManager.h"
@@ -357,7 +358,7 @@ void UIManagerLobby::GoToJump() {
 }
 
 void UIManagerLobby::GoToHousing() {
-    engine::World::Get().LoadScene("housing");
+    engine::World::Get().LoadScene(housing_names::kScene);
 }
 
 void UIManagerLobby::ShowOption() {

@@ -2,6 +2,7 @@
 
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "lobby/LoginNames.h"
 
 void UIManagerLogo::Start() {
     WaitTimeToGo = 0;
@@ -9,5 +10,5 @@ void UIManagerLogo::Start() {
 
 void UIManagerLogo::Update() {
     WaitTimeToGo += engine::Time::DeltaTime();
-    if (WaitTime <= WaitTimeToGo) engine::World::Get().LoadScene("Login");
+    if (WaitTime <= WaitTimeToGo) engine::World::Get().LoadScene(login_names::kScene);
 }

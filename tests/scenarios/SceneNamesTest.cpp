@@ -1,5 +1,6 @@
 // Every name a scene's controller looks up is in the scene its builder makes: the names live in
 // one header per scene, and this builds each scene and looks for every one of them.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,12 @@
 #include "data/Util.h"
 #include "engine/animation/Animator.h"
 #include "lobby/HousingNames.h"
+#include "lobby/LobyNames.h"
+#include "lobby/LoginHelper.h"
+#include "lobby/LoginNames.h"
+#include "lobby/LogoNames.h"
 #include "lobby/UIManagerHousing.h"
+#include "lobby/UIManagerLogo.h"
 
 namespace {
 
@@ -22,10 +28,42 @@ protected:
         }
         return missing;
     }
+    // The events the controller does not handle.
+    static std::vector<std::string> Unhandled(engine::Behaviour* controller,
+                                              const std::vector<std::string>& events) {
+        std::vector<std::string> unhandled;
+        for (const std::string& event : events) {
+            if (!controller->HandleEvent(event)) unhandled.push_back(event);
+        }
+        return unhandled;
+    }
+    // The scenes a controller moves to are registered under the names it loads.
+    static void ExpectScenes(std::initializer_list<std::string_view> scenes) {
+        for (std::string_view scene : scenes) EXPECT_TRUE(engine::World::HasScene(scene)) << scene;
+    }
 };
 
+TEST_F(SceneNames, LogoMovesOnToTheLoginScene) {
+    LoadScene(logo_names::kScene);
+    auto* logo = engine::World::Get().FindObjectOfType<UIManagerLogo>();
+    ASSERT_NE(logo, nullptr);
+    ExpectScenes({login_names::kScene});
+    Step(int(logo->WaitTime * 60) + 2);
+    EXPECT_EQ(engine::World::Get().ActiveSceneName(), login_names::kScene);
+}
+
+TEST_F(SceneNames, LoginHandlesEveryEventItsControlsSend) {
+    LoadScene(login_names::kScene);
+    auto* login = engine::World::Get().FindObjectOfType<LoginHelper>();
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(Unhandled(login, login_names::Events()), std::vector<std::string>{});
+    ExpectScenes({loby_names::kScene});
+    Step();  // the start control's event loads the lobby
+    EXPECT_EQ(engine::World::Get().ActiveSceneName(), loby_names::kScene);
+}
+
 TEST_F(SceneNames, HousingHasEveryNameItsControllerLooksUp) {
-    LoadScene("housing");
+    LoadScene(housing_names::kScene);
     auto* housing = engine::World::Get().FindObjectOfType<UIManagerHousing>();
     ASSERT_NE(housing, nullptr);
     EXPECT_EQ(Missing(&housing->gameObject(), housing_names::LookedUp(UIManagerHousing::kMaxLevel)),
@@ -39,6 +77,7 @@ TEST_F(SceneNames, HousingHasEveryNameItsControllerLooksUp) {
         EXPECT_TRUE(animator->HasState(housing_names::LevelUpState(level))) << level;
     }
     EXPECT_TRUE(housing->HandleEvent(housing_names::kBackToLobby));
+    ExpectScenes({loby_names::kScene});
 }
 
 }  // namespace

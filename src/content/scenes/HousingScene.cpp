@@ -217,6 +217,6 @@ void BuildHousing() {
     UseUILayer(root);
 }
 
-const content::SceneRegistration kScene("housing", &BuildHousing);
+const content::SceneRegistration kScene(std::string(housing_names::kScene), &BuildHousing);
 
 }  // namespace

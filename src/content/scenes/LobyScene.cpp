@@ -17,6 +17,7 @@
 #include "engine/Camera.h"
 #include "engine/World.h"
 #include "engine/animation/AnimationClip.h"
+#include "lobby/LobyNames.h"
 #include "lobby/UIManagerLobby.h"
 #include "online/device/scPermission.h"
 #include "run/RewardManager.h"
@@ -240,7 +241,7 @@ void BuildLoby() {
     UseUILayer(root);
 }
 
-const content::SceneRegistration kScene("Loby", &BuildLoby);
+const content::SceneRegistration kScene(std::string(loby_names::kScene), &BuildLoby);
 
 }  // namespace
 

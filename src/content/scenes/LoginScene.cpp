@@ -6,6 +6,7 @@
 #include "content/effects/EffectLayers.h"
 #include "content/kit/Kit.h"
 #include "lobby/LoginHelper.h"
+#include "lobby/LoginNames.h"
 #include "lobby/LoginSignInView.h"
 #include "ui/UILabel.h"
 #include "ui/UIRoot.h"
@@ -35,7 +36,7 @@ void BuildLogin() {
     GameObject* start =
         Button("Btn_Start", root, 0, -260, 420, 130, ButtonStyle::Primary,
                {.text = "START", .term = "Login_Start", .icon = Icon::Play, .size = 52},
-               Call(login, "StartGame"));
+               Call(login, std::string(login_names::kStartGame)));
     auto pulse = Clip("start_pulse", true);
     pulse->UniformScale("", {{0, 1, Ease::EaseInOut}, {0.7f, 1.05f, Ease::EaseInOut}, {1.4f, 1}});
     Animate(start, {pulse});
@@ -44,9 +45,9 @@ void BuildLogin() {
     ui::UILabel* status = Label("Label_SignIn", root, -290, -480, "", 28, look::kText,
                                 {.bold = true, .pivot = ui::Pivot::Left});
     status->SetDepth(4);
-    GameObject* signIn =
-        Button("Btn_SignIn", root, 200, -480, 200, 72, ButtonStyle::Secondary,
-               {.text = "Sign in", .term = "Login_SignIn", .size = 28}, Call(login, "SignIn"));
+    GameObject* signIn = Button("Btn_SignIn", root, 200, -480, 200, 72, ButtonStyle::Secondary,
+                                {.text = "Sign in", .term = "Login_SignIn", .size = 28},
+                                Call(login, std::string(login_names::kSignIn)));
     signIn->GetComponent<ui::UIWidget>()->SetDepth(5);
     signIn->SetActive(false);
 
@@ -56,6 +57,6 @@ void BuildLogin() {
     UseUILayer(root);
 }
 
-const content::SceneRegistration kScene("Login", &BuildLogin);
+const content::SceneRegistration kScene(std::string(login_names::kScene), &BuildLogin);
 
 }  // namespace

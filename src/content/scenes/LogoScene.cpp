@@ -4,6 +4,7 @@
 #include "content/art/StudioArt.h"
 #include "content/effects/EffectLayers.h"
 #include "content/kit/Kit.h"
+#include "lobby/LogoNames.h"
 #include "lobby/UIManagerLogo.h"
 #include "ui/UIRoot.h"
 
@@ -46,6 +47,6 @@ void BuildLogo() {
     UseUILayer(root);
 }
 
-const content::SceneRegistration kScene("Logo", &BuildLogo);
+const content::SceneRegistration kScene(std::string(logo_names::kScene), &BuildLogo);
 
 }  // namespace
