@@ -7,6 +7,10 @@
 #   BENCH_ROUNDS=5 BENCH_SECONDS=5 BENCH_CONNECTIONS=64 BENCH_ACCOUNTS=512 BENCH_POOL=16
 #   BENCH_SERVER_CPUS=0,1 BENCH_WRK_CPUS=2,3 BENCH_IDLE_TLS=1000 BENCH_STORM_SECONDS=60
 #   BENCH_STORAGE=postgresql://...   measure on PostgreSQL instead of SQLite (no WAL storm then)
+#   BENCH_POSTGRES=1   the same on a PostgreSQL 15 cluster of its own (Debian's, as
+#                      scripts/install-deps.sh installs it), durable as it comes (fsync and
+#                      synchronous_commit on), pinned to the server's cores; its CPU per
+#                      request is given beside the server's
 #   BENCH_ONLY="load-https save-https"  run only these scenarios
 #
 # Scenarios (each round runs each one against the server and, where it has a meaning, nginx):
@@ -56,6 +60,26 @@ cleanup() {
 }
 trap cleanup EXIT
 storage="${BENCH_STORAGE:-sqlite://$work/bench.db}"
+
+pg_data="" pg_as=()
+if [ "${BENCH_POSTGRES:-0}" = 1 ]; then
+  pg_bin=/usr/lib/postgresql/15/bin
+  [ -x "$pg_bin/initdb" ] || { echo "no PostgreSQL 15 at $pg_bin (scripts/install-deps.sh)"; exit 1; }
+  # initdb refuses to run as root: the cluster then belongs to the postgres user, in a folder
+  # of its own (the work folder is private to this user).
+  pg_data="$(mktemp -d)"
+  if [ "$(id -u)" = 0 ]; then chown postgres "$pg_data"; pg_as=(runuser -u postgres --); fi
+  "${pg_as[@]}" "$pg_bin/initdb" -D "$pg_data/data" -A trust -U postgres -E UTF8 >/dev/null
+  pg_port=$((20000 + RANDOM % 20000))
+  taskset -c "$server_cpus" "${pg_as[@]}" "$pg_bin/pg_ctl" -D "$pg_data/data" -l "$pg_data/log" -w \
+    -o "-p $pg_port -k $pg_data -c listen_addresses=127.0.0.1 -c max_connections=200" start >/dev/null
+  storage="postgresql://postgres@127.0.0.1:$pg_port/postgres"
+  stop_postgres() {
+    "${pg_as[@]}" "$pg_bin/pg_ctl" -D "$pg_data/data" -m fast -w stop >/dev/null 2>&1 || true
+    rm -rf "$pg_data"
+  }
+  trap 'cleanup; stop_postgres' EXIT
+fi
 backend="${storage%%:*}"
 
 "$server" dev-cert "$work/certs" >/dev/null
@@ -167,9 +191,16 @@ wants() { [[ " $only " == *" $1 "* ]]; }
 
 # CPU time (user + system, in clock ticks) of the server or of nginx's processes together: the
 # CPU a request costs does not depend on what else the machine runs, unlike requests/s.
-cpu_ticks() {  # target
-  local pids p total=0
-  if [ "$1" = server ]; then pids="$pid"; else pids="$nginx_pid $(pgrep -P "$nginx_pid" | tr '\n' ' ')"; fi
+cpu_ticks() {  # server | nginx | db
+  local pids p total=0 postmaster
+  case "$1" in
+    server) pids="$pid" ;;
+    nginx) pids="$nginx_pid $(pgrep -P "$nginx_pid" | tr '\n' ' ')" ;;
+    db)
+      [ -n "$pg_data" ] || { echo 0; return; }
+      postmaster="$(head -1 "$pg_data/data/postmaster.pid")"
+      pids="$postmaster $(pgrep -P "$postmaster" | tr '\n' ' ')" ;;
+  esac
   for p in $pids; do
     total=$((total + $(awk '{print $14 + $15}' "/proc/$p/stat" 2>/dev/null || echo 0)))
   done
@@ -181,11 +212,13 @@ hz="$(getconf CLK_TCK)"
 run_wrk() {  # scenario target url script conns [extra wrk args...]
   local scenario="$1" target="$2" url="$3" script="$4" conns="$5"; shift 5
   local threads=2
-  local out cpu_before cpu_after
+  local out cpu_before cpu_after db_before db_after
   cpu_before="$(cpu_ticks "$target")"
+  db_before="$(cpu_ticks db)"
   out="$(taskset -c "$wrk_cpus" wrk -t"$threads" -c"$conns" -d"${seconds}s" -s "$here/$script.lua" "$@" \
     "$url" -- "$work/tokens.txt" 2>&1)" || true
   cpu_after="$(cpu_ticks "$target")"
+  db_after="$(cpu_ticks db)"
   local result
   result="$(grep '^RESULT' <<<"$out" || echo "RESULT rps=0 p50_ms=0 p99_ms=0 (wrk failed: $(tail -1 <<<"$out"))")"
   local rps p99 requests us
@@ -194,8 +227,20 @@ run_wrk() {  # scenario target url script conns [extra wrk args...]
   requests="$(grep -o ' requests=[0-9]*' <<<"$result" | cut -d= -f2)"
   us="$(awk -v t=$((cpu_after - cpu_before)) -v hz="$hz" -v n="${requests:-0}" \
     'BEGIN { printf "%.1f", (n > 0 ? t * 1e6 / hz / n : 0) }')"
-  echo "$scenario $target $rps $p99 $us" >>"$work/results.txt"
-  echo "  $scenario $target: ${result#RESULT } cpu_us_per_request=$us"
+  local non200 db_us=0 db_text=""
+  non200="$(grep -o 'non200=[0-9]*' <<<"$result" | cut -d= -f2)"
+  if [ -n "$pg_data" ] && [ "$target" = server ]; then
+    db_us="$(awk -v t=$((db_after - db_before)) -v hz="$hz" -v n="${requests:-0}" \
+      'BEGIN { printf "%.1f", (n > 0 ? t * 1e6 / hz / n : 0) }')"
+    db_text=" db_cpu_us_per_request=$db_us"
+  fi
+  # Refused requests cost less than served ones: a run with any is no measurement.
+  if [ "${non200:-0}" != 0 ]; then
+    echo "  $scenario $target: ${result#RESULT } -- NOT COUNTED: answers other than 200"
+    return
+  fi
+  echo "$scenario $target $rps $p99 $us $db_us" >>"$work/results.txt"
+  echo "  $scenario $target: ${result#RESULT } cpu_us_per_request=$us$db_text"
 }
 
 # The board for board-https: runs played one after another (SubmitRun's latency with the
@@ -311,9 +356,9 @@ fi
 
 echo
 echo "medians of $rounds rounds (requests/s, p99 ms):"
-printf "%-14s %10s %8s %8s %10s %8s %8s %8s %8s\n" "scenario" "server" "p99" "cpu_us" "nginx" "p99" "cpu_us" "ratio" "cpu_ratio"
+printf "%-14s %10s %8s %8s %10s %8s %8s %8s %8s %8s\n" "scenario" "server" "p99" "cpu_us" "nginx" "p99" "cpu_us" "ratio" "cpu_ratio" "db_us"
 awk '
-  { key = $1 " " $2; n[key]++; rps[key, n[key]] = $3; p99[key, n[key]] = $4; cpu[key, n[key]] = $5; scen[$1] = 1 }
+  { key = $1 " " $2; n[key]++; rps[key, n[key]] = $3; p99[key, n[key]] = $4; cpu[key, n[key]] = $5; db[key, n[key]] = $6; scen[$1] = 1 }
   function median(arr, key, count,   i, j, t, v) {
     for (i = 1; i <= count; i++) v[i] = arr[key, i]
     for (i = 1; i <= count; i++) for (j = i + 1; j <= count; j++) if (v[j] + 0 < v[i] + 0) { t = v[i]; v[i] = v[j]; v[j] = t }
@@ -326,8 +371,9 @@ awk '
       sc = n[ks] ? median(cpu, ks, n[ks]) : 0
       nr = n[kn] ? median(rps, kn, n[kn]) : 0; np = n[kn] ? median(p99, kn, n[kn]) : 0
       nc = n[kn] ? median(cpu, kn, n[kn]) : 0
-      if (nr > 0) printf "%-14s %10.0f %8.2f %8.1f %10.0f %8.2f %8.1f %7.2fx %7.2fx\n", s, sr, sp, sc, nr, np, nc, sr / nr, (sc > 0 ? nc / sc : 0)
-      else printf "%-14s %10.0f %8.2f %8.1f %10s %8s %8s %8s %8s\n", s, sr, sp, sc, "-", "-", "-", "-", "-"
+      sd = n[ks] ? median(db, ks, n[ks]) : 0
+      if (nr > 0) printf "%-14s %10.0f %8.2f %8.1f %10.0f %8.2f %8.1f %7.2fx %7.2fx %8.1f\n", s, sr, sp, sc, nr, np, nc, sr / nr, (sc > 0 ? nc / sc : 0), sd
+      else printf "%-14s %10.0f %8.2f %8.1f %10s %8s %8s %8s %8s %8.1f\n", s, sr, sp, sc, "-", "-", "-", "-", "-", sd
     }
   }' "$work/results.txt" | sort
 [ -n "$board_line" ] && echo "submit-run (stand-in verifier, one at a time, $board_runs runs): ${board_line#RESULT }"
