@@ -11,9 +11,11 @@
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast.hpp>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <list>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -39,18 +41,34 @@ namespace {
 
 constexpr size_t kMaxHeaderBytes = 8192;
 
-std::string TimeNow() {
-    using namespace std::chrono;
-    auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-    time_t secs = static_cast<time_t>(ms / 1000);
-    tm t{};
-    gmtime_r(&secs, &t);
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", t.tm_year + 1900,
-                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
-                  static_cast<int>(ms % 1000));
-    return buf;
-}
+// The request log's clock: "2027-01-01T16:21:05.123Z". The date and time of day are
+// formatted once a second; each line only adds its milliseconds.
+class LogClock {
+public:
+    // Writes the 24 characters (no NUL) to `out`.
+    void Format(char* out) {
+        using namespace std::chrono;
+        auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+        auto secs = static_cast<time_t>(ms / 1000);
+        if (secs != formattedSecond_) {
+            tm t{};
+            gmtime_r(&secs, &t);
+            std::snprintf(prefix_, sizeof prefix_, "%04d-%02d-%02dT%02d:%02d:%02d.",
+                          t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+            formattedSecond_ = secs;
+        }
+        auto milli = static_cast<int>(ms % 1000);
+        std::memcpy(out, prefix_, 20);
+        out[20] = static_cast<char>('0' + milli / 100);
+        out[21] = static_cast<char>('0' + milli / 10 % 10);
+        out[22] = static_cast<char>('0' + milli % 10);
+        out[23] = 'Z';
+    }
+
+private:
+    time_t formattedSecond_ = -1;
+    char prefix_[80] = {};
+};
 
 // What a request gets back, whichever thread made it.
 struct Answer {
@@ -60,7 +78,7 @@ struct Answer {
     int retryAfter = 0;
     // The rest is for the page and its cross-origin calls; set after the first four.
     struct Extra {
-        std::string contentType = "application/json";
+        std::string contentType;  // empty: application/json
         std::string contentEncoding;
         HeaderList headers;  // CORS, caching
     } extra = {};
@@ -163,12 +181,16 @@ struct HttpFrontend::Impl {
         void Release(Connection& c) {
             asio::post(io, [this, it = c.where] { open.erase(it); });
         }
-        std::string NextRequestId() {
-            char buf[48];
-            std::snprintf(buf, sizeof buf, "%s-%llu", f.idPrefix.c_str(),
-                          static_cast<unsigned long long>(++requests * f.loops.size() + index));
-            return buf;
+        // "<prefix>-<n>", unique across the loops: written into `out`, its length returned.
+        size_t NextRequestId(char (&out)[48]) {
+            const std::string& prefix = f.idPrefix;
+            size_t n = std::min(prefix.size(), sizeof out - 22);
+            std::memcpy(out, prefix.data(), n);
+            out[n++] = '-';
+            auto r = std::to_chars(out + n, out + sizeof out, ++requests * f.loops.size() + index);
+            return static_cast<size_t>(r.ptr - out);
         }
+        LogClock clock;  // for this loop's log lines
     };
     std::vector<std::unique_ptr<Loop>> loops;  // last: destroyed first
 
@@ -185,18 +207,43 @@ struct HttpFrontend::Impl {
     // Near the cap, idle keep-alive connections give their slots back sooner.
     bool NearCap() const { return connections * 4 >= settings.limits.maxConnections * 3; }
 
-    void Log(const std::string& requestId, const std::string& svc, int status, double ms) {
+    void Log(Loop& loop, std::string_view requestId, const std::string& svc, int status,
+             double ms) {
         // Every part is ours (a fixed service name, a hex id), so nothing needs escaping and
-        // the line is formatted directly: this runs once per request.
-        char line[256];
-        int len = std::snprintf(
-            line, sizeof line,
-            "{\"latency_ms\":%.3f,\"request_id\":\"%s\",\"service\":%s%s%s,\"status\":%d,"
-            "\"time\":\"%s\"}",
-            ms, requestId.c_str(), svc.empty() ? "" : "\"", svc.empty() ? "null" : svc.c_str(),
-            svc.empty() ? "" : "\"", status, TimeNow().c_str());
-        if (len <= 0) return;
-        log.Write(std::string(line, std::min<size_t>(static_cast<size_t>(len), sizeof line - 1)));
+        // the line is put together directly: this runs once per request.
+        char line[320];
+        char* p = line;
+        char* end = line + sizeof line;
+        auto put = [&](std::string_view text) {
+            size_t n = std::min(text.size(), static_cast<size_t>(end - p));
+            std::memcpy(p, text.data(), n);
+            p += n;
+        };
+        // Milliseconds with three decimals, as "%.3f" writes them.
+        auto micros = static_cast<long long>(std::llround(std::max(0.0, ms) * 1000.0));
+        put("{\"latency_ms\":");
+        p = std::to_chars(p, end, micros / 1000).ptr;
+        char frac[4] = {'.', static_cast<char>('0' + micros / 100 % 10),
+                        static_cast<char>('0' + micros / 10 % 10),
+                        static_cast<char>('0' + micros % 10)};
+        put(std::string_view(frac, 4));
+        put(",\"request_id\":\"");
+        put(requestId.substr(0, 64));
+        if (svc.empty()) {
+            put("\",\"service\":null");
+        } else {
+            put("\",\"service\":\"");
+            put(std::string_view(svc).substr(0, 64));
+            put("\"");
+        }
+        put(",\"status\":");
+        p = std::to_chars(p, end, status).ptr;
+        put(",\"time\":\"");
+        char time[24];
+        loop.clock.Format(time);
+        put(std::string_view(time, sizeof time));
+        put("\"}");
+        log.Write(std::string_view(line, static_cast<size_t>(p - line)));
     }
 
     // Answers through `done`, possibly later and from a storage thread. Blocks the calling
@@ -363,14 +410,20 @@ private:
                 Reply(std::move(a), keepAlive_);
             });
         };
-        if (f_.inlineReads) {
+        if (f_.inlineReads || IsServiceCall()) {
             // Local storage: reads take microseconds and writes are handed to its writer
-            // thread, so everything runs here without a thread hop.
+            // thread, so everything runs here without a thread hop. The services send what
+            // may wait on remote storage to the worker pool themselves.
             Run(done);
         } else {
-            // Remote storage blocks for a round trip: run on the worker pool.
+            // The health probe asks remote storage and waits for it: on the worker pool.
             asio::post(*f_.workers, [this, done = std::move(done)]() mutable { Run(done); });
         }
+    }
+
+    bool IsServiceCall() const {
+        std::string_view target(request_.target().data(), request_.target().size());
+        return request_.method() == http::verb::post && target.substr(0, target.find('?')) == "/";
     }
 
     template <class Done>
@@ -393,31 +446,66 @@ private:
         }
     }
 
+    // The answer's head is written here rather than through Beast's serializer: the fields
+    // are few and known, and this runs once per request.
     void Reply(Answer a, bool keepAlive) {
-        std::string id = loop_.NextRequestId();
-        response_.clear();
-        response_.version(11);
-        response_.result(static_cast<unsigned>(a.status));
-        if (a.status != 204) response_.set(http::field::content_type, a.extra.contentType);
-        if (!a.extra.contentEncoding.empty()) {
-            response_.set(http::field::content_encoding, a.extra.contentEncoding);
-        }
-        for (const auto& [name, value] : a.extra.headers) response_.set(name, value);
-        response_.set("X-Request-Id", id);
-        if (a.status == 401) response_.set(http::field::www_authenticate, "Bearer");
-        if (a.retryAfter > 0) response_.set(http::field::retry_after, std::to_string(a.retryAfter));
-        response_.body() = std::move(a.body);
+        char id[48];
+        std::string_view requestId(id, loop_.NextRequestId(id));
         keepAlive_ = keepAlive && !f_.stopping;
-        response_.keep_alive(keepAlive_);
-        response_.prepare_payload();
+        const auto status = static_cast<http::status>(a.status);
+        head_.clear();
+        head_ += "HTTP/1.1 ";
+        AppendNumber(head_, a.status);
+        head_ += ' ';
+        auto reason = http::obsolete_reason(status);
+        head_.append(reason.data(), reason.size());
+        head_ += "\r\n";
+        auto field = [this](std::string_view name, std::string_view value) {
+            head_ += name;
+            head_ += ": ";
+            head_ += value;
+            head_ += "\r\n";
+        };
+        const bool noBody = a.status == 204 || a.status < 200;
+        if (!noBody) {
+            field("Content-Type",
+                  a.extra.contentType.empty() ? "application/json" : a.extra.contentType);
+        }
+        if (!a.extra.contentEncoding.empty()) field("Content-Encoding", a.extra.contentEncoding);
+        for (const auto& [name, value] : a.extra.headers) field(name, value);
+        field("X-Request-Id", requestId);
+        if (a.status == 401) field("WWW-Authenticate", "Bearer");
+        if (a.retryAfter > 0) {
+            head_ += "Retry-After: ";
+            AppendNumber(head_, a.retryAfter);
+            head_ += "\r\n";
+        }
+        if (noBody) {
+            a.body.clear();
+        } else {
+            head_ += "Content-Length: ";
+            AppendNumber(head_, a.body.size());
+            head_ += "\r\n";
+        }
+        if (!keepAlive_) field("Connection", "close");
+        head_ += "\r\n";
+        body_ = std::move(a.body);
         std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - start_;
-        f_.Log(id, a.service, a.status, ms.count());
+        f_.Log(loop_, requestId, a.service, a.status, ms.count());
         Lowest().expires_after(std::chrono::seconds(f_.settings.limits.writeTimeoutSeconds));
-        http::async_write(stream_, response_, [this](beast::error_code ec, size_t) {
+        std::array<asio::const_buffer, 2> answer{asio::buffer(head_), asio::buffer(body_)};
+        asio::async_write(stream_, answer, [this](beast::error_code ec, size_t) {
             if (ec) return Close();
             if (keepAlive_) return ReadNext(false);
             Close();
         });
+    }
+
+    template <class Number>
+    static void AppendNumber(std::string& out, Number n) {
+        char digits[24];
+        auto r = std::to_chars(digits, digits + sizeof digits, n);
+        out.append(digits, r.ptr);
     }
 
     void Close() {
@@ -444,7 +532,7 @@ private:
     beast::flat_buffer buffer_;  // kept for the connection's life, reused by every request
     std::optional<http::request_parser<http::string_body>> parser_;
     http::request<http::string_body> request_;
-    http::response<http::string_body> response_;
+    std::string head_, body_;  // the answer being written
     http::response<http::empty_body> continue_;
     bool keepAlive_ = false;
     std::chrono::steady_clock::time_point start_;
@@ -514,6 +602,8 @@ void ConfigureTls(ssl::context& ctx, const ServerSettings& settings) {
     }
     SSL_CTX* c = ctx.native_handle();
     SSL_CTX_set_mode(c, SSL_MODE_RELEASE_BUFFERS);
+    // A record's header and its body in one read from the socket, not two.
+    SSL_CTX_set_read_ahead(c, 1);
     SSL_CTX_set_options(c, SSL_OP_CIPHER_SERVER_PREFERENCE);
     if (SSL_CTX_set1_groups_list(c, "X25519:P-256:P-384") != 1 ||
         SSL_CTX_set_cipher_list(c, "ECDHE+AESGCM:ECDHE+CHACHA20") != 1) {
@@ -580,6 +670,9 @@ void HttpFrontend::Run() {
     // Only storage that waits on a network needs threads that may block.
     impl_->workers = std::make_unique<asio::thread_pool>(
         impl_->inlineReads ? 1 : std::max<size_t>(1, l.workerThreads));
+    impl_->service.OffloadBlockingWork([&pool = *impl_->workers](std::function<void()> work) {
+        asio::post(pool, std::move(work));
+    });
     for (auto& loop : impl_->loops) {
         asio::post(loop->io, [&loop = *loop] { loop.Accept(); });
     }
@@ -590,6 +683,7 @@ void HttpFrontend::Run() {
     impl_->loops[0]->io.run();
     for (auto& t : io) t.join();
     impl_->workers->join();
+    impl_->service.OffloadBlockingWork(nullptr);
 }
 
 void HttpFrontend::Stop() {

@@ -15,7 +15,10 @@ struct LogQueue::State {
     size_t maxLines;
     std::mutex mutex;
     std::condition_variable changed;
-    std::deque<std::string> lines;
+    // The waiting lines, newline-terminated, in one buffer: a line costs a copy, not an
+    // allocation made by one thread and freed by another.
+    std::string waiting;
+    size_t lines = 0;         // in `waiting`
     uint64_t dropped = 0;     // in all
     uint64_t unreported = 0;  // since the last report line
     bool closing = false;
@@ -62,19 +65,19 @@ LogQueue::~LogQueue() {
     Close(1000);
 }
 
-void LogQueue::Write(std::string line) {
-    line += '\n';
+void LogQueue::Write(std::string_view line) {
     bool wake = false;
     {
         std::lock_guard lock(state_->mutex);
         if (state_->closing) return;
-        if (state_->lines.size() >= state_->maxLines) {
+        if (state_->lines >= state_->maxLines) {
             ++state_->dropped;
             ++state_->unreported;
             return;
         }
-        state_->lines.push_back(std::move(line));
-        size_t n = state_->lines.size();
+        state_->waiting.append(line);
+        state_->waiting += '\n';
+        size_t n = ++state_->lines;
         wake = n == 1 || n == state_->maxLines / 2;
     }
     // The writer waits on an empty queue, or gathers for a moment until half of it is full.
@@ -87,28 +90,29 @@ uint64_t LogQueue::Dropped() const {
 }
 
 void LogQueue::Drain(std::shared_ptr<State> s) {
-    std::string text;
+    std::string text;  // swapped with the queue's buffer, so both keep their capacity
     for (;;) {
-        std::deque<std::string> batch;
+        size_t batch = 0;
         uint64_t lost = 0;
         {
             std::unique_lock lock(s->mutex);
-            s->changed.wait(lock, [&] { return s->closing || !s->lines.empty(); });
+            s->changed.wait(lock, [&] { return s->closing || s->lines > 0; });
             // Gather for a moment: under load one wake-up and one write then carry many
             // lines instead of a thread switch per request.
             s->changed.wait_for(lock, std::chrono::milliseconds(2),
-                                [&] { return s->closing || s->lines.size() >= s->maxLines / 2; });
-            if (s->lines.empty() || s->abandoned) break;
-            batch.swap(s->lines);
+                                [&] { return s->closing || s->lines >= s->maxLines / 2; });
+            if (s->lines == 0 || s->abandoned) break;
+            text.clear();
+            text.swap(s->waiting);
+            batch = s->lines;
+            s->lines = 0;
         }
-        text.clear();
-        for (const auto& l : batch) text += l;
         bool ok = s->WriteAll(text);
         {
             std::lock_guard lock(s->mutex);
             if (!ok) {
-                s->dropped += batch.size();
-                s->unreported += batch.size();
+                s->dropped += batch;
+                s->unreported += batch;
                 if (s->abandoned) break;
                 continue;
             }

@@ -2,10 +2,10 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace server {
@@ -23,7 +23,7 @@ public:
     LogQueue& operator=(const LogQueue&) = delete;
 
     // One line (a newline is added). Never blocks on the reader.
-    void Write(std::string line);
+    void Write(std::string_view line);
     // Stops taking lines and waits at most `graceMs` for the queue to drain; a writer still
     // stuck on the reader after that is abandoned (it ends with the process).
     void Close(int graceMs);

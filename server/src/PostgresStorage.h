@@ -32,6 +32,7 @@ public:
     std::vector<LogEntry> ListLog(int64_t limit) override;
     bool Healthy() override;
     void SaveAsync(std::string account, std::string data, int64_t now, SaveDone done) override;
+    bool SavesAreQueued() const override { return true; }
 
     class Connection;
 

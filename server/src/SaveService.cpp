@@ -59,6 +59,43 @@ ServiceReply StorageFailure(const std::string& service, const std::exception& e)
     return Error(500, "storage failure", service);
 }
 
+// {"message":{"data":DATA}}. A record the game sent is Base64, which needs no escaping, so
+// the answer is put together directly; anything else goes through the JSON writer.
+std::string LoadAnswer(const std::string& data) {
+    bool plain = true;
+    for (unsigned char c : data) plain = plain && c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
+    if (!plain) return json{{"message", {{"data", data}}}}.dump();
+    constexpr std::string_view kHead = R"({"message":{"data":")", kTail = R"("}})";
+    std::string out;
+    out.reserve(kHead.size() + data.size() + kTail.size());
+    out.append(kHead).append(data).append(kTail);
+    return out;
+}
+
+// The game's load request as it writes it, {"service":"LoadByGooglePlay","param":
+// {"googleplayid":ID}} (either member order, no spaces, an id of printable ASCII without
+// escapes): its account, read straight from the text without building a JSON document.
+// Anything else (nullopt) takes the full parser, which then says what is wrong.
+std::optional<std::string_view> PlainLoadAccount(std::string_view body, size_t maxIdBytes) {
+    static constexpr std::string_view kForms[][2] = {
+        {R"({"service":"LoadByGooglePlay","param":{"googleplayid":")", R"("}})"},
+        {R"({"param":{"googleplayid":")", R"("},"service":"LoadByGooglePlay"})"},
+    };
+    for (const auto& [head, tail] : kForms) {
+        if (body.size() <= head.size() + tail.size() || !body.starts_with(head) ||
+            !body.ends_with(tail)) {
+            continue;
+        }
+        std::string_view id = body.substr(head.size(), body.size() - head.size() - tail.size());
+        if (id.size() > maxIdBytes) return std::nullopt;
+        for (unsigned char c : id) {
+            if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') return std::nullopt;
+        }
+        return id;
+    }
+    return std::nullopt;
+}
+
 // Turns a storage thread's outcome into the answer.
 ServiceReply AfterWrite(std::exception_ptr error, const std::string& service, const char* ok) {
     if (error) {
@@ -89,6 +126,13 @@ ServiceReply SaveService::Handle(std::string_view body, std::string_view authori
 }
 
 void SaveService::HandleAsync(std::string_view body, std::string_view authorization, Done done) {
+    const bool blockingIsFine = !offload_ || storage_.ReadsAreLocal();
+    if (blockingIsFine && body.size() <= limits_.maxBodyBytes) {
+        if (auto account = PlainLoadAccount(body, limits_.maxAccountIdBytes)) {
+            return done(Guarded("LoadByGooglePlay",
+                                [&] { return LoadAccount(std::string(*account), authorization); }));
+        }
+    }
     // Deeply nested input is cut off while parsing and then refused.
     bool tooDeep = false;
     json request = json::parse(
@@ -108,8 +152,21 @@ void SaveService::HandleAsync(std::string_view body, std::string_view authorizat
     if (body.size() > limits_.maxBodyBytes && service != "SubmitRun") {
         return done(Error(413, "request too large", ""));
     }
-    Answer a =
-        Dispatch(service.get_ref<const std::string&>(), request["param"], authorization, done);
+    std::string name = service.get_ref<const std::string&>();
+    // A save only joins the storage's queue; everything else may wait on a remote database,
+    // so it runs where waiting is allowed.
+    if (!blockingIsFine && !(name == "SaveByGooglePlay" && storage_.SavesAreQueued())) {
+        return offload_([this, name = std::move(name), request = std::move(request), authorization,
+                         done = std::move(done)]() mutable {
+            try {
+                Answer a = Dispatch(name, request["param"], authorization, done);
+                if (a) done(std::move(*a));
+            } catch (const std::exception&) {
+                if (done) done(Error(500, "internal error", ""));
+            }
+        });
+    }
+    Answer a = Dispatch(name, request["param"], authorization, done);
     if (a) done(std::move(*a));
 }
 
@@ -121,7 +178,7 @@ SaveService::Answer SaveService::Dispatch(const std::string& name, const json& p
         {"SaveByGooglePlay", &SaveService::Save},
         {"SlackLogger", &SaveService::Slack},
     };
-    try {
+    return Guarded(name, [&]() -> Answer {
         for (const auto& [service, handler] : kServices) {
             if (name == service) return (this->*handler)(param, authorization, done);
         }
@@ -130,12 +187,19 @@ SaveService::Answer SaveService::Dispatch(const std::string& name, const json& p
             if (!boards_) return Error(503, "this server keeps no boards", name, 0, "boards_off");
             return boards_->Handle(name, param, authorization, done);
         }
+        return Error(404, "unknown service", "");
+    });
+}
+
+template <class Work>
+auto SaveService::Guarded(const std::string& name, Work work) -> decltype(work()) {
+    try {
+        return work();
     } catch (const Failure& f) {
         return Error(f.status, f.message, name, f.retryAfter, f.reason);
     } catch (const StorageError& e) {
         return StorageFailure(name, e);
     }
-    return Error(404, "unknown service", "");
 }
 
 std::string SaveService::Account(const json& param) const {
@@ -175,12 +239,14 @@ void SaveService::Authorize(std::string_view header, const std::string& account)
 }
 
 SaveService::Answer SaveService::Load(const json& param, std::string_view authorization, Done&) {
-    std::string account = Account(param);
+    return LoadAccount(Account(param), authorization);
+}
+
+ServiceReply SaveService::LoadAccount(const std::string& account, std::string_view authorization) {
     if (account != kSharedAccount) Authorize(authorization, account);
     auto record = storage_.Load(account);
-    json message = json::object();
-    if (record) message["data"] = record->data;
-    return ServiceReply{200, json{{"message", message}}.dump(), "LoadByGooglePlay"};
+    if (!record) return ServiceReply{200, R"({"message":{}})", "LoadByGooglePlay"};
+    return ServiceReply{200, LoadAnswer(record->data), "LoadByGooglePlay"};
 }
 
 SaveService::Answer SaveService::Save(const json& param, std::string_view authorization,

@@ -35,11 +35,17 @@ public:
     SaveService(Storage& storage, const JwtVerifier& tokens, const Limits& limits, Clock clock);
 
     // Answers through `done`: at once for everything but the writes, which are answered
-    // from a storage thread once they are durable. Reads block the calling thread on storage.
+    // from a storage thread once they are durable. Reads block the calling thread on storage
+    // unless they are offloaded (OffloadBlockingWork).
     using Done = std::function<void(ServiceReply)>;
     void HandleAsync(std::string_view body, std::string_view authorization, Done done);
     // The same, waiting for the answer.
     ServiceReply Handle(std::string_view body, std::string_view authorization);
+
+    // Where work that may wait on a remote database runs (a thread pool): without it, or with
+    // storage whose reads are local, everything runs in the thread that calls HandleAsync.
+    using Offload = std::function<void(std::function<void()>)>;
+    void OffloadBlockingWork(Offload offload) { offload_ = std::move(offload); }
 
     // The shared boards' services, answered beside these ones (none until given; without
     // them their requests are answered 503).
@@ -60,7 +66,12 @@ private:
     std::string Account(const Json& param) const;
     void Authorize(std::string_view authorization, const std::string& account) const;
 
+    // Runs `work`, turning a refusal or a storage failure into its answer.
+    template <class Work>
+    auto Guarded(const std::string& name, Work work) -> decltype(work());
+
     Answer Load(const Json& param, std::string_view authorization, Done& done);
+    ServiceReply LoadAccount(const std::string& account, std::string_view authorization);
     Answer Save(const Json& param, std::string_view authorization, Done& done);
     Answer Slack(const Json& param, std::string_view authorization, Done& done);
     Answer Date(const Json& param);
@@ -71,6 +82,7 @@ private:
     Clock clock_;
     RateLimiter saves_;
     BoardService* boards_ = nullptr;
+    Offload offload_;
 };
 
 }  // namespace server

@@ -39,6 +39,7 @@ public:
     std::vector<LogEntry> ListLog(int64_t limit) override;
     bool Healthy() override;
     bool ReadsAreLocal() const override { return true; }
+    bool SavesAreQueued() const override { return true; }
     void SaveAsync(std::string account, std::string data, int64_t now, SaveDone done) override;
     void AppendLogAsync(LogEntry entry, int64_t keep, LogDone done) override;
 

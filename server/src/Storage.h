@@ -67,6 +67,9 @@ public:
     // True when a read takes microseconds and never waits on a network, so callers may run it
     // on a thread that must not block for long.
     virtual bool ReadsAreLocal() const { return false; }
+    // True when SaveAsync only queues the save (and a thread of the storage writes it), so a
+    // thread that must not block may call it.
+    virtual bool SavesAreQueued() const { return false; }
 };
 
 // Opens "sqlite:///absolute/path.db" or "postgresql://…" (also "postgres://…"). Throws

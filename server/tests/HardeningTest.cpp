@@ -1,5 +1,6 @@
 // The server under sustained load and hostile clients: a bounded write-ahead log, fair
-// connection limits, a log reader that stops reading, cheap TLS handshakes.
+// connection limits, timeouts for silent and slow clients, a log reader that stops reading,
+// cheap TLS handshakes.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <httplib.h>
@@ -186,6 +187,71 @@ TEST(Hardening, OneAddressHoldingManySocketsLeavesRoomForOthers) {
     EXPECT_EQ(proxyHeld, 20);
     for (int fd : hostile) close(fd);
     for (int fd : proxied) close(fd);
+    EXPECT_EQ(server.Terminate(), 0) << server.Log();
+}
+
+// One whole answer (its head and Content-Length bytes of body) from a plain socket, waiting
+// at most two seconds; "" when the server closed the connection or nothing came.
+std::string ReadAnswer(int fd) {
+    std::string in;
+    auto deadline = Clock::now() + std::chrono::seconds(2);
+    while (Clock::now() < deadline) {
+        auto end = in.find("\r\n\r\n");
+        if (end != std::string::npos) {
+            auto at = in.find("Content-Length: ");
+            size_t length = at == std::string::npos ? 0 : std::stoul(in.substr(at + 16));
+            if (in.size() >= end + 4 + length) return in;
+        }
+        pollfd p{fd, POLLIN, 100};
+        if (poll(&p, 1, 100) <= 0) continue;
+        char buf[4096];
+        ssize_t n = recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) return "";
+        in.append(buf, static_cast<size_t>(n));
+    }
+    return "";
+}
+
+bool SendText(int fd, std::string_view text) {
+    return send(fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+}
+
+TEST(Hardening, SilentSlowAndIdleConnectionsAreClosedWhenTheirTimeRunsOut) {
+    TempDir dir;
+    RsaKey key;
+    std::string config = std::string(kTestLimits) +
+                         "read_timeout_seconds = 1\n"
+                         "keep_alive_seconds = 1\n";
+    ServerProcess server(dir, key, {"sqlite://" + dir.File("save.db"), config, true});
+    server.Start();
+    const std::string ask = "GET /healthz HTTP/1.1\r\nHost: localhost\r\n\r\n";
+
+    int silent = ConnectFrom("127.0.0.1", server.Port());   // never says anything
+    int trickle = ConnectFrom("127.0.0.1", server.Port());  // a byte of its request now and then
+    int idle = ConnectFrom("127.0.0.1", server.Port());     // one request, then nothing
+    int busy = ConnectFrom("127.0.0.1", server.Port());     // a request every 250 ms
+    ASSERT_TRUE(silent >= 0 && trickle >= 0 && idle >= 0 && busy >= 0);
+    ASSERT_TRUE(SendText(idle, ask));
+    EXPECT_EQ(ReadAnswer(idle).rfind("HTTP/1.1 200", 0), 0u);
+
+    // Well past both timeouts: the connection that keeps asking is answered every time,
+    // while the others are closed, the trickling one although bytes keep arriving.
+    const std::string slow =
+        "POST / HTTP/1.1\r\nHost: localhost\r\nX-Padding: " + std::string(100, 'a') + "\r\n\r\n";
+    int answered = 0, asked = 0;
+    auto start = Clock::now();
+    for (size_t i = 0; Clock::now() - start < std::chrono::milliseconds(3500); ++i) {
+        SendText(trickle, slow.substr(i % slow.size(), 1));
+        ++asked;
+        if (SendText(busy, ask) && ReadAnswer(busy).rfind("HTTP/1.1 200", 0) == 0) ++answered;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    EXPECT_EQ(answered, asked);
+    EXPECT_FALSE(ClosedByServer(busy));
+    EXPECT_TRUE(ClosedByServer(silent));
+    EXPECT_TRUE(ClosedByServer(trickle));
+    EXPECT_TRUE(ClosedByServer(idle));
+    for (int fd : {silent, trickle, idle, busy}) close(fd);
     EXPECT_EQ(server.Terminate(), 0) << server.Log();
 }
 

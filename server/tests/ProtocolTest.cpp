@@ -38,6 +38,30 @@ TEST_P(ProtocolTest, SaveThenLoadGivesTheRecordBackAndTheLastWriteWins) {
     EXPECT_EQ(server_->Get("/admin").status, 404);
 }
 
+TEST_P(ProtocolTest, ALoadIsAnsweredTheSameWhateverFormItsRequestTakes) {
+    ASSERT_EQ(Save("player-1", RecordWithCoins(7)).status, 200);
+    const std::string record = R"({"message":{"data":")" + RecordWithCoins(7) + "\"}}";
+    const std::string token = Token("player-1");
+    const std::pair<std::string, int> cases[] = {
+        {R"({"service":"LoadByGooglePlay","param":{"googleplayid":"player-1"}})", 200},
+        {R"({"param":{"googleplayid":"player-1"},"service":"LoadByGooglePlay"})", 200},
+        {R"({ "service" : "LoadByGooglePlay", "param" : { "googleplayid" : "player-1" } })", 200},
+        {R"({"service":"LoadByGooglePlay","param":{"googleplayid":"player\u002d1"}})", 200},
+        {R"({"service":"LoadByGooglePlay","param":{"googleplayid":"player-1","x":1}})", 200},
+        {R"({"service":"LoadByGooglePlay","param":{"googleplayid":"player-1"}}x)", 400},
+        {R"({"service":"LoadByGooglePlay","param":{"googleplayid":""}})", 400},
+        {R"({"service":"LoadByGooglePlay","param":{"googleplayid":"player-1\n"}})", 400},
+        {R"({"service":"LoadByGooglePlay","param":{"googleplayid":"player-2"}})", 403},
+    };
+    for (const auto& [body, status] : cases) {
+        Reply r = server_->Post(body, token);
+        EXPECT_EQ(r.status, status) << body << " -> " << r.body;
+        if (status == 200) {
+            EXPECT_EQ(r.body, record) << body;
+        }
+    }
+}
+
 TEST_P(ProtocolTest, SharedVibeRecordIsReadByAnyoneAndSetOnlyByTheOperator) {
     EXPECT_EQ(server_->Post(LoadBody("vibe_length")).body, R"({"message":{}})");
 
