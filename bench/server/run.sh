@@ -29,6 +29,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
+# shellcheck source=lib.sh
+. "$here/lib.sh"
 server="${1:-$root/build/release/server/src/comboclimb-server}"
 rounds="${BENCH_ROUNDS:-5}"
 seconds="${BENCH_SECONDS:-5}"
@@ -162,16 +164,8 @@ NGINX
 start_server() {  # $1: https|http
   local flags=(--tls-cert "$work/certs/server.crt" --tls-key "$work/certs/server.key")
   [ "$1" = http ] && flags=(--plain-http)
-  taskset -c "$server_cpus" "$server" serve --listen 127.0.0.1:0 --storage "$storage" \
-    --token-public-key "$work/token.pub" --config "$work/bench.toml" "${flags[@]}" \
-    >"$work/server.log" 2>"$work/server.err" &
-  pid=$!
-  for _ in $(seq 1 200); do
-    port="$(grep -o '"port":[0-9]*' "$work/server.log" 2>/dev/null | head -1 | cut -d: -f2)" || true
-    [ -n "${port:-}" ] && return 0
-    sleep 0.05
-  done
-  echo "server did not start:"; cat "$work/server.log" "$work/server.err"; exit 1
+  bench_start_server "$server_cpus" "$server" "$work/server.log" "$work/server.err" \
+    --storage "$storage" --token-public-key "$work/token.pub" --config "$work/bench.toml" "${flags[@]}"
 }
 stop_server() { kill -TERM "$pid"; wait "$pid" || true; pid=""; }
 
@@ -372,10 +366,11 @@ awk '
       nr = n[kn] ? median(rps, kn, n[kn]) : 0; np = n[kn] ? median(p99, kn, n[kn]) : 0
       nc = n[kn] ? median(cpu, kn, n[kn]) : 0
       sd = n[ks] ? median(db, ks, n[ks]) : 0
-      if (nr > 0) printf "%-14s %10.0f %8.2f %8.1f %10.0f %8.2f %8.1f %7.2fx %7.2fx %8.1f\n", s, sr, sp, sc, nr, np, nc, sr / nr, (sc > 0 ? nc / sc : 0), sd
-      else printf "%-14s %10.0f %8.2f %8.1f %10s %8s %8s %8s %8s %8.1f\n", s, sr, sp, sc, "-", "-", "-", "-", "-", sd
+      sd = own_db ? sprintf("%.1f", sd) : "-"
+      if (nr > 0) printf "%-14s %10.0f %8.2f %8.1f %10.0f %8.2f %8.1f %7.2fx %7.2fx %8s\n", s, sr, sp, sc, nr, np, nc, sr / nr, (sc > 0 ? nc / sc : 0), sd
+      else printf "%-14s %10.0f %8.2f %8.1f %10s %8s %8s %8s %8s %8s\n", s, sr, sp, sc, "-", "-", "-", "-", "-", sd
     }
-  }' "$work/results.txt" | sort
+  }' own_db="$([ -n "$pg_data" ] && echo 1 || echo 0)" "$work/results.txt" | sort
 [ -n "$board_line" ] && echo "submit-run (stand-in verifier, one at a time, $board_runs runs): ${board_line#RESULT }"
 [ -n "$idle_line" ] && echo "${idle_line% ;}"
 [ -n "$wal_line" ] && echo "$wal_line"
