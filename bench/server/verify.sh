@@ -53,14 +53,21 @@ accounts=$((submits > submitters * loaded_submits ? submits : submitters * loade
 day="$(date -u +%Y-%m-%d)"
 frames=$((run_seconds * 60))
 
-frames_of() { "$game" --headless --replay "$1" | grep -o '"frames":[0-9]*' | cut -d: -f2; }
+# The frames of a replay this game build accepts, else 0.
+frames_of() {
+  local line
+  line="$("$game" --headless --replay "$1" 2>/dev/null)" || { echo 0; return; }
+  grep -o '"frames":[0-9]*' <<<"$line" | cut -d: -f2
+}
+best=0
 if [ -n "$recording" ] && [ -s "$recording/run.replay" ] && [ "$(cat "$recording/day" 2>/dev/null)" = "$day" ]; then
   cp "$recording/run.replay" "$work/run.replay"
   cp "$recording/daily.secret" "$work/daily.secret"
-  best="$(frames_of "$work/run.replay" || echo 0)"
-  echo "recorded run from $recording: $best frames"
-else
-  best=0
+  best="$(frames_of "$work/run.replay")"
+  # Another build of the game refuses the run: it is recorded again below.
+  [ "$best" -gt 0 ] && echo "recorded run from $recording: $best frames"
+fi
+if [ "$best" -eq 0 ]; then
   for attempt in $(seq 1 "$attempts"); do
     secret="$(head -c 24 /dev/urandom | od -An -tx1 | tr -d ' \n')"
     seed="$(python3 -c 'import hmac,hashlib,sys; d=hmac.new(sys.argv[1].encode(), ("comboclimb daily "+sys.argv[2]).encode(), hashlib.sha256).digest(); print(int.from_bytes(d[:8],"big") & ((1<<53)-1))' "$secret" "$day")"
@@ -68,7 +75,7 @@ else
     taskset -c "$wrk_cpus" "$game" --headless --data-dir "$work/device" --seed "$seed" --autoplay \
       --scene SampleScene --frames "$((frames * 3))" --record "$work/try.replay" >/dev/null 2>&1 || true
     [ -s "$work/try.replay" ] || continue
-    got="$(frames_of "$work/try.replay")" || true
+    got="$(frames_of "$work/try.replay")"
     if [ "${got:-0}" -gt "$best" ]; then
       best="$got"
       cp "$work/try.replay" "$work/run.replay"
