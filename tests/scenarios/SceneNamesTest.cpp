@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "SceneTest.h"
+#include "content/gameservices/GameServicesScreen.h"
+#include "content/gameservices/GameServicesScreenNames.h"
 #include "data/Util.h"
 #include "engine/animation/Animator.h"
 #include "lobby/HousingNames.h"
@@ -42,6 +44,28 @@ protected:
         for (std::string_view scene : scenes) EXPECT_TRUE(engine::World::HasScene(scene)) << scene;
     }
 };
+
+TEST_F(SceneNames, GameServicesScreensHaveEveryNameTheirLayoutLooksUp) {
+    using content::gameservices::GameServicesScreen;
+    for (bool achievements : {false, true}) {
+        SCOPED_TRACE(achievements ? "achievements" : "leaderboard");
+        LoadScene(achievements ? gameservices_names::kAchievementsPreviewScene
+                               : gameservices_names::kLeaderboardPreviewScene);
+        GameServicesScreen* screen = GameServicesScreen::Current();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->GetKind() == GameServicesScreen::Kind::Achievements, achievements);
+        for (const auto& path : gameservices_names::LookedUp(achievements)) {
+            engine::GameObject* at = &screen->gameObject();
+            std::string walked;
+            for (std::string_view name : path) {
+                walked += "/" + std::string(name);
+                engine::Transform* child = at ? at->transform().Find(name) : nullptr;
+                at = child ? &child->gameObject() : nullptr;
+            }
+            EXPECT_NE(at, nullptr) << walked;
+        }
+    }
+}
 
 TEST_F(SceneNames, LogoMovesOnToTheLoginScene) {
     LoadScene(logo_names::kScene);

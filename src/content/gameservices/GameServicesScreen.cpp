@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/gameservices/GameServicesScreenNames.h"
 #include "content/gameservices/GameServicesText.h"
 #include "content/kit/Kit.h"
 #include "engine/BackHandler.h"
@@ -26,6 +27,7 @@ using ui::Pivot;
 namespace look = content::kit::look;
 using content::kit::Child;
 using content::kit::Place;
+namespace names = gameservices_names;
 
 namespace {
 
@@ -101,8 +103,9 @@ GameServicesScreen* GameServicesScreen::Open(const char* templatePath) {
 }
 
 GameObject* GameServicesScreen::Rows() {
-    GameObject* window = Child(Child(Child(&gameObject(), "UI Root"), "Popup"), "Window");
-    return Child(window, "Rows");
+    GameObject* window =
+        Child(Child(Child(&gameObject(), names::kUiRoot), names::kPopup), names::kWindow);
+    return Child(window, names::kRows);
 }
 
 // ------------------------------------------------------------------ templates
@@ -111,7 +114,7 @@ void GameServicesScreen::BuildFrame(GameObject& root, Kind kind) {
     auto* screen = root.AddComponent<GameServicesScreen>();
     screen->kind_ = kind;
 
-    ui::UIRoot* uiRoot = ui::UIRoot::Create("UI Root", &root);
+    ui::UIRoot* uiRoot = ui::UIRoot::Create(names::kUiRoot, &root);
     GameObject* top = &uiRoot->gameObject();
     uiRoot->GetComponent<ui::UIPanel>()->SetDepth(kPanelDepth);
     engine::Camera* camera = uiRoot->Camera()->GetCamera();
@@ -119,16 +122,17 @@ void GameServicesScreen::BuildFrame(GameObject& root, Kind kind) {
     camera->SetClearFlags(engine::CameraClear::DepthOnly);
 
     // The window grows in like every popup of the game; closing destroys the whole screen.
-    kit::Popup* popup = kit::Popup::Create("Popup", top, kPanelDepth, look::kModalShadeAlpha);
+    kit::Popup* popup = kit::Popup::Create(names::kPopup, top, kPanelDepth, look::kModalShadeAlpha);
     popup->SetFadeTimes(look::kPopupFadeIn, 0);
     popup->gameObject().transform().Find("Shade")->gameObject().SetName("Blocker");
-    ui::UISprite* window = kit::Panel("Window", &popup->gameObject(), 0, 0, kWindowWidth, 600);
+    ui::UISprite* window =
+        kit::Panel(names::kWindow, &popup->gameObject(), 0, 0, kWindowWidth, 600);
     GameObject* w = &window->gameObject();
     popup->SetContent(w);
     bool board = kind == Kind::Leaderboard;
-    kit::IconPicture("Icon", w, 0, 0, 68,
+    kit::IconPicture(names::kIcon, w, 0, 0, 68,
                      board ? content::art::Icon::Leaderboard : content::art::Icon::Trophy);
-    kit::Term("Title", w, 0, 0, board ? "GS_Leaderboard_Title" : "GS_Achievements_Title",
+    kit::Term(names::kTitle, w, 0, 0, board ? "GS_Leaderboard_Title" : "GS_Achievements_Title",
               look::kTitleSize, look::kText, {.bold = true, .pivot = Pivot::Left});
 
     engine::Ref<GameServicesScreen> self(screen);
@@ -139,7 +143,7 @@ void GameServicesScreen::BuildFrame(GameObject& root, Kind kind) {
     kit::Button(kCloseButton, w, 0, 0, 280, 88, kit::ButtonStyle::Primary,
                 {.text = "Close", .term = "GS_Close", .size = look::kBodySize}, close);
 
-    GameObject* headings = kit::Node("Headings", w);
+    GameObject* headings = kit::Node(names::kHeadings, w);
     kit::TextStyle heading{.bold = true};
     if (board) {
         kit::Term("Rank", headings, -240, 0, "GS_Rank", look::kSmallSize, look::kMuted, heading);
@@ -148,10 +152,10 @@ void GameServicesScreen::BuildFrame(GameObject& root, Kind kind) {
         kit::Term("Height", headings, 270, 0, "GS_BestHeight", look::kSmallSize, look::kMuted,
                   {.bold = true, .pivot = Pivot::Right});
     } else {
-        kit::Label("Summary", headings, -270, 0, "", look::kSmallSize, look::kMuted,
+        kit::Label(names::kSummary, headings, -270, 0, "", look::kSmallSize, look::kMuted,
                    {.bold = true, .pivot = Pivot::Left});
     }
-    kit::Node("Rows", w);
+    kit::Node(names::kRows, w);
     popup->Show();
 
     root.SetLayerRecursively(ui::kUILayer);
@@ -176,11 +180,11 @@ void LayoutWindow(GameObject* window, int rows, float rowStep) {
     if (auto* s = window->GetComponent<ui::UISprite>()) s->SetSize(kWindowWidth, height);
     float top = height * 0.5f;
     float left = -kWindowWidth * 0.5f;
-    Place(Child(window, "Icon"), left + 62, top - 66);
-    Place(Child(window, "Title"), left + 108, top - 66);
+    Place(Child(window, names::kIcon), left + 62, top - 66);
+    Place(Child(window, names::kTitle), left + 108, top - 66);
     Place(Child(window, GameServicesScreen::kCloseCorner), -left - 56, top - 60);
-    Place(Child(window, "Headings"), 0, top - 146);
-    Place(Child(window, "Rows"), 0, top - kAboveRows);
+    Place(Child(window, names::kHeadings), 0, top - 146);
+    Place(Child(window, names::kRows), 0, top - kAboveRows);
     Place(Child(window, GameServicesScreen::kCloseButton), 0, -top + 80);
 }
 
@@ -206,7 +210,7 @@ void GameServicesScreen::FillLeaderboard(const std::vector<LeaderboardEntry>& en
     GameObject* window = rows->Parent();
     LayoutWindow(window, std::max<int>(1, int(shown.size())), kLeaderboardRowStep);
     if (shown.empty()) {
-        if (GameObject* headings = Child(window, "Headings")) headings->SetActive(false);
+        if (GameObject* headings = Child(window, names::kHeadings)) headings->SetActive(false);
         ui::UILabel* empty = kit::Term("Empty", rows, 0, -kLeaderboardRowHeight * 0.5f,
                                        "GS_NoScores", look::kBodySize, look::kMuted);
         empty->SetOverflow(ui::Overflow::ResizeHeight);
@@ -307,7 +311,7 @@ void GameServicesScreen::FillAchievements(const std::vector<AchievementEntry>& e
                        look::kSmallSize, look::kMuted);
         }
     }
-    if (GameObject* summary = Child(Child(rows->Parent(), "Headings"), "Summary")) {
+    if (GameObject* summary = Child(Child(rows->Parent(), names::kHeadings), names::kSummary)) {
         if (auto* l = summary->GetComponent<ui::UILabel>()) {
             l->SetText(FormatTerm(ui::Localization::Get("GS_UnlockedCount"),
                                   std::to_string(unlockedCount), std::to_string(list.size())));

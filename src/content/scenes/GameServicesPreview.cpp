@@ -10,6 +10,7 @@
 #include "content/ContentRegistry.h"
 #include "content/effects/EffectLayers.h"
 #include "content/gameservices/GameServicesScreen.h"
+#include "content/gameservices/GameServicesScreenNames.h"
 #include "content/kit/Kit.h"
 #include "engine/Camera.h"
 #include "engine/PreferenceStore.h"
@@ -78,9 +79,9 @@ void BuildBackdrop(bool achievements) {
     root->SetLayerRecursively(ui::kUILayer);
 }
 
-const content::SceneRegistration kLeaderboardPreview("GameServicesPreview",
-                                                     [] { BuildBackdrop(false); });
-const content::SceneRegistration kAchievementsPreview("GameServicesPreviewAchievements",
-                                                      [] { BuildBackdrop(true); });
+const content::SceneRegistration kLeaderboardPreview(
+    std::string(gameservices_names::kLeaderboardPreviewScene), [] { BuildBackdrop(false); });
+const content::SceneRegistration kAchievementsPreview(
+    std::string(gameservices_names::kAchievementsPreviewScene), [] { BuildBackdrop(true); });
 
 }  // namespace
