@@ -28,6 +28,9 @@ using engine::PlayerPrefs;
 
 // The shared vibration length is taken within these bounds; 0 means no vibration.
 constexpr int kMaxVibeLength = 1000;
+// A start fetch that answers within this many frames shows nothing; a longer one (a slow or
+// unreachable server) shows the connecting shade, since it holds every click meanwhile.
+constexpr int kStartFetchQuietFrames = 15;
 
 void Show(engine::GameObject* o, bool on) {
     if (o) o->SetActive(on);
@@ -295,10 +298,16 @@ engine::Coroutine UIManagerLobby::GetVibeLength() {
     ui::UICamera::LockClickEvent = true;
     vibeFetchHoldsClicks_ = true;
     auto call = Server::LoadByGooglePlay::Start(Server::kVibeLengthAccount);
-    while (call->NotYet()) {
+    bool shaded = false;
+    for (int waited = 0; call->NotYet(); ++waited) {
         LogStillWaiting();
+        if (!shaded && waited >= kStartFetchQuietFrames) {
+            SetNetWorkWaitingUI(true);
+            shaded = true;
+        }
         co_await engine::NextFrame{};
     }
+    if (shaded && !networkBlocked_) SetNetWorkWaitingUI(false);
     int& vibeLength = DataManager::Instance()->VibeLength;
     // A failed fetch keeps the last good length; a fetched one is kept within sane bounds.
     if (call->Filled()) {

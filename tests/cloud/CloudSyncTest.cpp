@@ -76,17 +76,32 @@ protected:
         if (Shown("Reward_Coin_Popup")) Press("Btn_Reward_OK");
         Step(20);
     }
+    // Asks, confirms, and waits for the exchange to end. The answer may come within the
+    // confirming press's own frames, so what shows then is the connecting shade or already
+    // the outcome: a mark, or one of the comparisons.
     void RunFlow(const std::string& ask, const std::string& confirm) {
         Press(ask);
         Step(15);
         Press(confirm);
-        ASSERT_TRUE(Shown("Lobby_Connecting") || Shown("Success") || Shown("Fail"));
+        ASSERT_TRUE(Shown("Lobby_Connecting") || Outcome());
         ASSERT_TRUE(StepUntil([this] { return !Shown("Lobby_Connecting"); }));
         Step();
+        ASSERT_TRUE(Outcome());
+    }
+    bool Outcome() const {
+        return Shown("Success") || Shown("Fail") || Shown("Lobby_Load_Compare") ||
+               Shown("Lobby_Save_Compare");
+    }
+    void PressBack() {
+        engine::Input::Queue({engine::InputEvent::Type::KeyDown, 0, {}, "escape"});
+        Step();
+        engine::Input::Queue({engine::InputEvent::Type::KeyUp, 0, {}, "escape"});
+        Step(20);
     }
     void Save() { RunFlow("Btn_SaveData", "Btn_Yes"); }
     void LoadFromCloud() { RunFlow("Btn_LoadData", "Btn_Yes"); }
     std::string FailReason() const { return LabelText("Label_FailReason"); }
+    onlinetest::LoopbackServer* slowServer_ = nullptr;
 
     // What the server holds for an account, unpacked.
     static std::string StoredRecord(const std::string& account) {
@@ -382,4 +397,64 @@ TEST_F(CloudSync, ASaveWithMoreThanTheServerHoldsAsksNothingMore) {
     EXPECT_FALSE(Shown("Lobby_Save_Compare"));
     EXPECT_TRUE(Shown("Success"));
     EXPECT_NE(StoredRecord("player-save-more").find(R"("_best_score":"250")"), std::string::npos);
+}
+
+// Back over either comparison is its "keep" answer: the popup closes, nothing moves either way,
+// and the lobby does not ask to leave.
+TEST_F(CloudSync, BackOverAComparisonKeepsWhatEachSideHolds) {
+    struct Case {
+        const char* account;
+        const char* popup;
+        int serverCoins, deviceCoins;
+        bool save;
+    };
+    for (const Case& c : {Case{"player-back-load", "Lobby_Load_Compare", 5, 900, false},
+                          Case{"player-back-save", "Lobby_Save_Compare", 5000, 10, true}}) {
+        SCOPED_TRACE(c.popup);
+        const std::string held = Record(c.serverCoins, "3", "10000000000000000000000000");
+        StoreRecord(c.account, held);
+        SignInAs(c.account);
+        SetProgress(c.deviceCoins, c.save ? 1 : 250);
+        LoadLobby();
+        int coins = store().GetInt("Coin");
+        c.save ? Save() : LoadFromCloud();
+        ASSERT_TRUE(Shown(c.popup));
+        PressBack();
+        EXPECT_FALSE(Shown(c.popup));
+        EXPECT_FALSE(Shown("IMG_TOUCH"));
+        EXPECT_FALSE(Shown("Lobby_Quit"));
+        EXPECT_FALSE(Shown("Success"));
+        EXPECT_EQ(store().GetInt("Coin"), coins);
+        EXPECT_EQ(SaveData::Instance().coin(), coins);  // the record is the device's
+        EXPECT_EQ(StoredRecord(c.account), held);
+        PressBack();  // then the bare lobby asks
+        EXPECT_TRUE(Shown("Lobby_Quit"));
+        engine::World::Get().Reset();
+        prefs.Store().DeleteAll();
+        SaveData::Instance().Reset();
+    }
+}
+
+// A start fetch that keeps the player waiting (the server takes its time to answer) shows the
+// connecting shade over the lobby whose clicks it holds; a quick one shows nothing, and the
+// shade goes with the answer.
+TEST_F(CloudSync, AStartFetchThatKeepsThePlayerWaitingShowsTheConnectingShade) {
+    onlinetest::LoopbackServer slow([&](const httplib::Request&, httplib::Response& res) {
+        slowServer_->HoldUntilReleased();
+        res.set_content(R"({"message":{}})", "application/json");
+    });
+    slowServer_ = &slow;
+    SignInAs("player-slow-start");
+    InstallSettings(slow.Url());
+    Load();
+    EXPECT_TRUE(ui::UICamera::LockClickEvent);
+    EXPECT_FALSE(Shown("Lobby_Connecting"));  // a quick answer would show nothing
+    Step(30);
+    ASSERT_TRUE(ui::UICamera::LockClickEvent);
+    EXPECT_TRUE(Shown("Lobby_Connecting"));  // held clicks are never held unseen
+    slow.Release();
+    ASSERT_TRUE(StepUntil([] { return !ui::UICamera::LockClickEvent; }));
+    EXPECT_FALSE(Shown("Lobby_Connecting"));
+    EXPECT_EQ(DataManager::Instance()->VibeLength, 500);
+    slowServer_ = nullptr;
 }
