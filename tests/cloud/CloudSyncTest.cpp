@@ -40,6 +40,8 @@ protected:
         LobbyScene::SetUp();
         InstallSettings(Server().Url());
         DataManager::Instance()->VibeLength = 500;
+        static int runs = 0;
+        run_ = ++runs;
     }
     void TearDown() override {
         LobbyScene::TearDown();
@@ -58,7 +60,8 @@ protected:
     }
     // Signs in as the account (the platform's token is for `tokenAccount`, normally the same).
     void SignInAs(const std::string& account, const std::string& tokenAccount = "") {
-        cloud_test::SignInAs(Server().keyFile, account, tokenAccount);
+        cloud_test::SignInAs(Server().keyFile, Id(account),
+                             tokenAccount.empty() ? "" : Id(tokenAccount));
     }
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
         return cloud_test::StepUntil([this] { Step(); }, done, maxFrames);
@@ -102,19 +105,25 @@ protected:
     void LoadFromCloud() { RunFlow("Btn_LoadData", "Btn_Yes"); }
     std::string FailReason() const { return LabelText("Label_FailReason"); }
     onlinetest::LoopbackServer* slowServer_ = nullptr;
+    int run_ = 0;
 
     // What the server holds for an account, unpacked.
-    static std::string StoredRecord(const std::string& account) {
-        auto reply = Server().process->Post(server::test::LoadBody(account),
-                                            server::test::TokenFor(Server().tokenKey, account));
+    // Each test's accounts are its own, so a test repeated in one process (--gtest_repeat)
+    // starts from an empty account and within the server's save rate.
+    std::string Id(const std::string& account) const {
+        return account + "-" + std::to_string(run_);
+    }
+    std::string StoredRecord(const std::string& account) const {
+        auto reply = Server().process->Post(server::test::LoadBody(Id(account)),
+                                            server::test::TokenFor(Server().tokenKey, Id(account)));
         auto json = reply.Json();
         if (!json.contains("message") || !json["message"].contains("data")) return "";
         return Vesk::Util::UnzipString(json["message"]["data"].get<std::string>());
     }
-    static void StoreRecord(const std::string& account, const std::string& recordJson) {
+    void StoreRecord(const std::string& account, const std::string& recordJson) const {
         auto reply = Server().process->Post(
-            server::test::SaveBody(account, server::test::Packed(recordJson)),
-            server::test::TokenFor(Server().tokenKey, account));
+            server::test::SaveBody(Id(account), server::test::Packed(recordJson)),
+            server::test::TokenFor(Server().tokenKey, Id(account)));
         ASSERT_EQ(reply.status, 200) << reply.body;
     }
     void SetProgress(int coins, float best) {
