@@ -16,6 +16,7 @@
 #include "engine/backend/sdl/HeadlessScreen.h"
 #include "engine/backend/sdl/SdlGraphicsDevice.h"
 #include "engine/backend/sdl/TextRasterizer.h"
+#include "ui/UIGeometry.h"
 
 using namespace engine;
 using engine::sdl::SdlGraphicsDevice;
@@ -89,6 +90,21 @@ protected:
     static inline std::shared_ptr<sdl::TextRasterizer> text_;
 };
 
+// A rounded shape as the UI fills it (a fan with a feathered rim), in target pixels.
+DrawCommand& Rounded(DrawList& l, ui::UIRect r, float radius, Color color, float feather) {
+    ui::UIMesh mesh;
+    ui::geometry::AddRoundedRect(mesh, r, radius, color, feather);
+    return l.AddTriangles(nullptr, mesh.vertices, mesh.indices);
+}
+
+// A window panel as the kit draws one: a soft shadow, then the opaque body.
+void WindowPanel(DrawList& l, ui::UIRect r) {
+    ui::UIMesh mesh;
+    ui::geometry::AddRoundedRect(mesh, r.Offset({0, 6}), 36, Color(0.1f, 0.1f, 0.2f, 0.18f), 16);
+    ui::geometry::AddRoundedRect(mesh, r, 36, Color::White(), 1.2f);
+    l.AddTriangles(nullptr, mesh.vertices, mesh.indices);
+}
+
 TextRun Label(std::string text, Vector2 at, float size) {
     TextRun run;
     run.text = std::move(text);
@@ -117,6 +133,8 @@ DrawList Screen(int t, const std::shared_ptr<Texture>& bg, const std::shared_ptr
     const Vector2 corners[4] = {{420, 760}, {531, 760}, {531, 871}, {420, 871}};
     l.AddQuad(card, corners, Color::White(), mirrored);
     l.AddText(Label(std::move(caption), {210, 900}, 44));
+    // A still card under the bobbing character (a shape drawn from its picture once it stays).
+    Rounded(l, {270, 560, 450, 780}, 28, Color(0.95f, 0.9f, 1, 0.85f), 1.2f);
     // The bobbing character: moves a few pixels each frame, half-way through the clip edge.
     const float bob = float((t * 3) % 17);
     l.AddRect(card, {300, 600 + bob}, {417.5f, 717.5f + bob}, Color::White());
@@ -154,6 +172,49 @@ TEST_F(KeptScreenTest, AWindowDrawingOnlyWhatChangedShowsWhatAWholeFrameShows) {
     EXPECT_EQ(whole->device->Stats().partialFrames, 0u);
 }
 
+// Shapes that stay are drawn from pictures of them; what the window shows is what filling them
+// directly shows, within SDL's blending round-off, through frames where only parts are drawn
+// again (a sprite bobbing over a window panel under a shade, a pill fading in).
+TEST_F(KeptScreenTest, ShapesDrawnFromTheirPicturesShowWhatTheirDirectFillShows) {
+    auto bg = Checker("bg", 360, 640, FilterMode::Bilinear);
+    auto card = Checker("card", 160, 220, FilterMode::Bilinear);
+    auto pictures = Open();
+    auto direct = Open();
+    direct->device->SetShapePictures(false);
+    auto screen = [&](int t) {
+        DrawList l;
+        l.AddRect(bg, {0, 0}, {720, 1280}, Color::White());
+        Rounded(l, {40, 200, 680, 420}, 30, Color(1, 1, 1, 0.92f), 1.2f);  // a translucent plate
+        Rounded(l, {-2, -2, 722, 1282}, 0, Color(0.07f, 0.09f, 0.16f, 0.55f), 1.2f);  // shade
+        WindowPanel(l, {70.5f, 330.25f, 650.5f, 970.25f});
+        Rounded(l, {160, 860, 560, 940}, 40, Color(0.2f, 0.3f, 0.5f, 0.1f * float(t % 6)), 1.2f);
+        Rounded(l, {110, 420, 610, 520}, 24, Color(0.94f, 0.96f, 1), 1.2f);
+        const float bob = float((t * 5) % 23);
+        l.AddRect(card, {280, 500 + bob}, {440.5f, 720.5f + bob}, Color::White());
+        return l;
+    };
+    int worst = 0;
+    for (int t = 0; t < 6; ++t) {
+        DrawList list = screen(t);
+        std::vector<uint32_t> a = Frame(*pictures->device, list), b = Frame(*direct->device, list);
+        size_t differ = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            int most = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                most = std::max(most,
+                                std::abs(int((a[i] >> shift) & 255) - int((b[i] >> shift) & 255)));
+            worst = std::max(worst, most);
+            differ += most > 0;
+        }
+        // Exact where one layer covers a pixel; the panel's rim over its own shadow may differ.
+        EXPECT_LE(differ, a.size() / 100) << "frame " << t;
+    }
+    EXPECT_LE(worst, 1) << "a level of SDL's blending round-off at most";
+    EXPECT_GE(pictures->device->ShapePicturesMade(), 4u) << "plate, shade, panel, strip";
+    EXPECT_GE(pictures->device->Stats().partialFrames, 3u);
+    EXPECT_EQ(direct->device->ShapePicturesMade(), 0u);
+}
+
 TEST_F(KeptScreenTest, AStillFrameDrawsNothingAndAnInvalidatedWindowIsDrawnWhole) {
     auto bg = Checker("bg", 360, 640, FilterMode::Bilinear);
     auto card = Checker("card", 160, 220, FilterMode::Bilinear);
@@ -161,13 +222,14 @@ TEST_F(KeptScreenTest, AStillFrameDrawsNothingAndAnInvalidatedWindowIsDrawnWhole
     auto w = Open();
     DrawList list = Screen(0, bg, card, pixel, true, "Still");
     Frame(*w->device, list);
+    Frame(*w->device, list);  // the shapes that stayed are drawn again, from their pictures
     const uint64_t calls = w->device->Stats().geometryCalls;
     Frame(*w->device, list);
     EXPECT_EQ(w->device->Stats().geometryCalls, calls) << "nothing changed: nothing drawn";
     w->device->Invalidate();
     Frame(*w->device, list);
     EXPECT_GT(w->device->Stats().geometryCalls, calls) << "drawn whole again";
-    EXPECT_EQ(w->device->Stats().partialFrames, 1u);
+    EXPECT_EQ(w->device->Stats().partialFrames, 2u);  // the pictures' frame and the still one
 }
 
 // Scaled pictures drawn from the device's scaled copies give the pixels SDL's own software

@@ -83,6 +83,7 @@ std::unique_ptr<SdlGraphicsDevice> SdlGraphicsDevice::CreateForWindow(
     d->text_ = std::move(text);
     SDL_RendererInfo info;
     d->software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (d->software_) d->shapes_ = std::make_unique<ShapePictures>(r);
     d->DetectPremultiplied();
     Log(std::string("Graphics: ") + (SDL_GetRendererInfo(r, &info) == 0 ? info.name : "unknown") +
         " renderer" + (d->premultiplied_ ? "" : " (render textures drawn from copies)"));
@@ -134,6 +135,7 @@ void SdlGraphicsDevice::DetectPremultiplied() {
 SdlGraphicsDevice::~SdlGraphicsDevice() {
     // Textures belong to the renderer: free them first.
     scaled_.clear();
+    shapes_.reset();
     textures_.clear();
     textCache_.clear();
     captureTarget_.reset();
@@ -614,7 +616,8 @@ void SdlGraphicsDevice::RestoreClip() {
 }
 
 void SdlGraphicsDevice::DrawTriangles(const DrawCommand& c, SDL_Texture* texture, float alphaScale,
-                                      bool additive, bool premultipliedSource, uint64_t serial) {
+                                      bool additive, bool premultipliedSource, uint64_t serial,
+                                      std::optional<uint64_t> pictureKey) {
     if (c.vertices.empty()) return;
     const bool premultiply = premultipliedSource && premultiplied_ && !additive;
     const bool addStored = premultipliedSource && premultiplied_ && additive;
@@ -637,7 +640,10 @@ void SdlGraphicsDevice::DrawTriangles(const DrawCommand& c, SDL_Texture* texture
                                                             : SDL_BLENDMODE_BLEND;
     if (texture) SDL_SetTextureBlendMode(texture, mode);
     SDL_SetRenderDrawBlendMode(renderer_, mode);
-    if (software_) {
+    if (pictureKey && !texture && shapes_ && mode == SDL_BLENDMODE_BLEND) {
+        shapes_->Draw(*pictureKey, frame_, vertexScratch_, indexScratch_,
+                      [this] { RestoreClip(); });
+    } else if (software_) {
         RenderGeometrySoftware(texture, serial);
     } else {
         SDL_RenderGeometry(renderer_, texture, vertexScratch_.data(), int(vertexScratch_.size()),
@@ -1043,7 +1049,38 @@ void SdlGraphicsDevice::DrawCommandNow(const DrawCommand& c) {
             DrawTriangles(c, tex, 1, c.additive, texPremul, serial);
         return;
     }
-    DrawTriangles(c, tex, 1, c.additive, c.texture && c.texture->IsRenderTexture(), serial);
+    DrawTriangles(c, tex, 1, c.additive, c.texture && c.texture->IsRenderTexture(), serial,
+                  tex ? std::nullopt : PictureKey(c));
+}
+
+std::optional<uint64_t> SdlGraphicsDevice::PictureKey(const DrawCommand& c,
+                                                      std::optional<uint64_t> commandDigest) const {
+    if (!shapes_ || !shapePictures_ || !keepScreen_ || currentTarget_ || c.text || c.texture ||
+        c.blendTexture || c.additive || c.indices.size() <= 6)
+        return std::nullopt;  // a single rectangle SDL fills as such, cheaply
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Vertex& v : c.vertices) {
+        Vector2 d = ToDevice(v.position);
+        x0 = std::min(x0, d.x);
+        y0 = std::min(y0, d.y);
+        x1 = std::max(x1, d.x);
+        y1 = std::max(y1, d.y);
+    }
+    const double area = double(x1 - x0) * double(y1 - y0);
+    if (area < double(ShapePictures::kMinPixels) || area > double(ShapePictures::kMaxPixels))
+        return std::nullopt;
+    if (!commandDigest) {
+        DrawDigest command;
+        command.AddCommand(c);
+        commandDigest = command.Result();
+    }
+    DrawDigest d;
+    d.Add(*commandDigest);
+    // The same command at another window scale is another picture.
+    d.Add(scale_);
+    d.Add(offsetX_);
+    d.Add(offsetY_);
+    return d.Result();
 }
 
 // ---- The kept screen: what changed since the frame the window shows, drawn again.
@@ -1105,6 +1142,12 @@ std::vector<SdlGraphicsDevice::ScreenItem> SdlGraphicsDevice::ScreenItems() {
                     if (!t || !t->IsRenderTexture()) continue;
                     auto it = textures_.find(t);
                     d.Add(it == textures_.end() ? uint64_t(0) : it->second.contentHash);
+                }
+                // A shape about to be drawn from its picture for the first time is drawn
+                // again, whole: its pixels differ from the direct fill by SDL's round-off.
+                if (auto key = PictureKey(c, d.Result())) {
+                    d.Add(uint8_t(shapes_->FromPicture(*key, frame_) ? 1 : 0));
+                    shapes_->Touch(*key, frame_);
                 }
                 ScreenItem item{d.Result(), CommandBounds(c), &c, int(p)};
                 d.Add(item.bounds);
@@ -1260,7 +1303,9 @@ void SdlGraphicsDevice::DrawKeptScreen() {
                  " of 300 frames drew only what changed, " +
                  std::to_string(int(std::lround(100 * keptShare_ / 300))) +
                  " % of the window on average; " + std::to_string(scaled_.size()) +
-                 " scaled copies (" + std::to_string(scaledBytes_ >> 10) + " kB)");
+                 " scaled copies (" + std::to_string(scaledBytes_ >> 10) + " kB), " +
+                 std::to_string(shapes_ ? shapes_->Count() : 0) + " shape pictures (" +
+                 std::to_string((shapes_ ? shapes_->Bytes() : 0) >> 10) + " kB)");
         keptFrames_ = 0;
         keptShare_ = 0;
         partialBefore_ = stats_.partialFrames;
@@ -1287,6 +1332,7 @@ size_t SdlGraphicsDevice::CachedTextureBytes() const {
 }
 
 void SdlGraphicsDevice::SweepCaches() {
+    if (shapes_) shapes_->Sweep(frame_);
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         // Drawn in one frame only (a tween's size, a preview that changes every frame): gone
         // after that frame; kept ones go when not drawn for a while.

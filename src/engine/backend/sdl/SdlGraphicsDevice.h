@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Image.h"
+#include "engine/backend/sdl/ShapePictures.h"
 #include "engine/backend/sdl/TextRasterizer.h"
 #include "engine/render/IGraphicsDevice.h"
 
@@ -100,7 +101,12 @@ public:
     // Drawing only what changed on the screen (on by default where the window keeps its
     // pixels: the software renderer); off draws every frame whole (tests compare the two).
     void SetPartialRedraw(bool on) { partialRedraw_ = on; }
+    // Untextured shapes drawn again unchanged come from pictures of them (software renderer in
+    // a window; on by default); off fills them directly every time (tests compare the two).
+    void SetShapePictures(bool on) { shapePictures_ = on; }
     size_t CachedScaledCopies() const { return scaled_.size(); }
+    size_t CachedShapePictures() const { return shapes_ ? shapes_->Count() : 0; }
+    uint64_t ShapePicturesMade() const { return shapes_ ? shapes_->PicturesMade() : 0; }
     size_t CachedTextBlocks() const { return textCache_.size(); }
     // Bytes held by device copies of pictures (not render textures), bounded by an LRU budget.
     size_t CachedTextureBytes() const;
@@ -180,8 +186,14 @@ private:
     SDL_Texture* TargetFor(const RenderTexture& rt, const std::shared_ptr<const Texture>& owner);
     // premultipliedSource: the texture is a render texture holding premultiplied colour.
     // serial: identifies the texture's pixels (0: unknown, never drawn from a scaled copy).
+    // pictureKey: an untextured shape drawn from its picture when it has one (ShapePictures).
     void DrawTriangles(const DrawCommand& c, SDL_Texture* texture, float alphaScale, bool additive,
-                       bool premultipliedSource = false, uint64_t serial = 0);
+                       bool premultipliedSource = false, uint64_t serial = 0,
+                       std::optional<uint64_t> pictureKey = {});
+    // The key of an untextured shape on the kept screen that may be drawn from a picture
+    // (commandDigest: the command's DrawDigest, when known); none for anything else.
+    std::optional<uint64_t> PictureKey(const DrawCommand& c,
+                                       std::optional<uint64_t> commandDigest = {}) const;
     // SDL's software path for triangles, with rectangle copies that SDL would scale drawn from
     // scaled copies.
     void RenderGeometrySoftware(SDL_Texture* texture, uint64_t serial);
@@ -228,6 +240,8 @@ private:
     const DrawList* skippedList_ = nullptr;
     uint64_t nextSerial_ = 1;
     std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> scaled_;
+    std::unique_ptr<ShapePictures> shapes_;  // software renderer in a window
+    bool shapePictures_ = true;
     size_t scaledBytes_ = 0;
     int keptFrames_ = 0;  // kept-screen frames since the last debug line
     double keptShare_ = 0;
