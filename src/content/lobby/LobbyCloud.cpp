@@ -44,15 +44,17 @@ ui::UILabel* Wrapped(ui::UILabel* label, float width) {
     return label;
 }
 
-// A hidden lobby popup with the two answers at its foot ("IMG_TOUCH" is its shade).
+// A hidden lobby popup with the two answers at its foot ("IMG_TOUCH" is its shade), each
+// answer as wide as half the window leaves it.
 GameObject* Dialog(const char* name, GameObject* canvas, float h, const char* titleKey, Click yes,
-                   const char* yesKey, Click no, const char* noKey) {
-    GameObject* object = MakePopup(name, canvas, 600, h, titleKey, kDialogDepth, no, 0);
+                   const char* yesKey, Click no, const char* noKey, float w = 600) {
+    GameObject* object = MakePopup(name, canvas, w, h, titleKey, kDialogDepth, no, 0);
     GameObject* body = Child(object, "Body");
-    Button("Btn_No", body, -140, -h * 0.5f + 80, 240, 96, ButtonStyle::Secondary, {.term = noKey},
-           std::move(no));
-    Button("Btn_Yes", body, 140, -h * 0.5f + 80, 240, 96, ButtonStyle::Primary, {.term = yesKey},
-           std::move(yes));
+    const float answerW = (w - 120) * 0.5f, answerX = w * 0.25f - 10;
+    Button("Btn_No", body, -answerX, -h * 0.5f + 80, answerW, 96, ButtonStyle::Secondary,
+           {.term = noKey}, std::move(no));
+    Button("Btn_Yes", body, answerX, -h * 0.5f + 80, answerW, 96, ButtonStyle::Primary,
+           {.term = yesKey}, std::move(yes));
     object->SetActive(false);
     return object;
 }
@@ -84,10 +86,11 @@ void BuildButtons(LobbyBuild& b) {
 void BuildComparison(GameObject* canvas, const char* name, const char* titleKey,
                      const char* textKey, Click yes, const char* yesKey, Click no,
                      const char* noKey) {
+    // Wider than the other dialogs: its answers are longer ("Keep the server's").
     GameObject* compare =
-        Dialog(name, canvas, 640, titleKey, std::move(yes), yesKey, std::move(no), noKey);
+        Dialog(name, canvas, 640, titleKey, std::move(yes), yesKey, std::move(no), noKey, 660);
     GameObject* body = Child(compare, "Body");
-    Wrapped(Term("Text_Compare", body, 0, 190, textKey, look::kSmallSize, look::kMuted), 520);
+    Wrapped(Term("Text_Compare", body, 0, 190, textKey, look::kSmallSize, look::kMuted), 560);
     for (int side = 0; side < 2; ++side) {
         float x = side == 0 ? -140 : 140;
         ListEntry(side == 0 ? "Card_Cloud" : "Card_Device", body, x, 20, 260, 240, side == 1)
