@@ -10,7 +10,8 @@
 # Target: every screen <= 25 %, minimized < 2 %. A window without the focus is drawn at most
 # ten times a second. A loaded machine gives a game less than it asks for (the figures would be
 # lower bounds), so run as root the game runs at a high priority (nice IDLE_NICE, default -20)
-# and gets what it asks for; the machine's load is printed too.
+# and gets what it asks for; the machine's load is printed too. IDLE_CPUS (a taskset list such
+# as 12-14) keeps the game, its display and window manager on those cores, away from builds.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 export GAME=${1:-${GAME:-build/release/src/app/comboclimb}}
@@ -47,7 +48,10 @@ screens=(
 )
 nice=
 if [ "$(id -u)" = 0 ] && [ "${IDLE_NICE:--20}" != 0 ]; then nice="nice -n ${IDLE_NICE:--20}"; fi
-printf 'load average: %s%s\n' "$(cut -d' ' -f1-3 /proc/loadavg)" "${nice:+ (game at $nice)}"
+pin=
+if [ -n "${IDLE_CPUS:-}" ]; then pin="taskset -c $IDLE_CPUS"; fi
+printf 'load average: %s%s%s\n' "$(cut -d' ' -f1-3 /proc/loadavg)" "${nice:+ (game at $nice)}" \
+  "${pin:+ (on cores $IDLE_CPUS)}"
 for entry in "${screens[@]}"; do
   IFS='|' read -r name args steps <<<"$entry"
   if [ $# -gt 0 ]; then
@@ -59,6 +63,6 @@ for entry in "${screens[@]}"; do
   printf '%s\n' "${steps//; /$'\n'}" quit >"$script"
   data="$work/data-${#name}-$RANDOM"
   # shellcheck disable=SC2086  # the arguments are words
-  cpu=$($nice "$play" "$script" $args --data-dir "$data" 2>/dev/null | awk '/^cpu/{print $2}' | tail -n 1)
+  cpu=$($pin $nice "$play" "$script" $args --data-dir "$data" 2>/dev/null | awk '/^cpu/{print $2}' | tail -n 1)
   printf '%-28s cpu %s %%\n' "$name:" "${cpu:-?}"
 done
