@@ -221,15 +221,17 @@ TEST_F(KeptScreenTest, AStillFrameDrawsNothingAndAnInvalidatedWindowIsDrawnWhole
     auto pixel = Checker("pixel", 64, 64, FilterMode::Point);
     auto w = Open();
     DrawList list = Screen(0, bg, card, pixel, true, "Still");
-    Frame(*w->device, list);
-    Frame(*w->device, list);  // the shapes that stayed are drawn again, from their pictures
+    // The shapes that stay are drawn again once, from their pictures, a few frames on.
+    for (int i = 0; i < 5; ++i) Frame(*w->device, list);
     const uint64_t calls = w->device->Stats().geometryCalls;
     Frame(*w->device, list);
     EXPECT_EQ(w->device->Stats().geometryCalls, calls) << "nothing changed: nothing drawn";
+    const uint64_t partial = w->device->Stats().partialFrames;
+    EXPECT_GT(partial, 0u);
     w->device->Invalidate();
     Frame(*w->device, list);
     EXPECT_GT(w->device->Stats().geometryCalls, calls) << "drawn whole again";
-    EXPECT_EQ(w->device->Stats().partialFrames, 2u);  // the pictures' frame and the still one
+    EXPECT_EQ(w->device->Stats().partialFrames, partial);
 }
 
 // Scaled pictures drawn from the device's scaled copies give the pixels SDL's own software

@@ -617,7 +617,7 @@ void SdlGraphicsDevice::RestoreClip() {
 
 void SdlGraphicsDevice::DrawTriangles(const DrawCommand& c, SDL_Texture* texture, float alphaScale,
                                       bool additive, bool premultipliedSource, uint64_t serial,
-                                      std::optional<uint64_t> pictureKey) {
+                                      std::optional<ShapeKey> shape) {
     if (c.vertices.empty()) return;
     const bool premultiply = premultipliedSource && premultiplied_ && !additive;
     const bool addStored = premultipliedSource && premultiplied_ && additive;
@@ -640,8 +640,8 @@ void SdlGraphicsDevice::DrawTriangles(const DrawCommand& c, SDL_Texture* texture
                                                             : SDL_BLENDMODE_BLEND;
     if (texture) SDL_SetTextureBlendMode(texture, mode);
     SDL_SetRenderDrawBlendMode(renderer_, mode);
-    if (pictureKey && !texture && shapes_ && mode == SDL_BLENDMODE_BLEND) {
-        shapes_->Draw(*pictureKey, frame_, vertexScratch_, indexScratch_,
+    if (shape && !texture && shapes_ && mode == SDL_BLENDMODE_BLEND) {
+        shapes_->Draw(shape->key, frame_, vertexScratch_, indexScratch_, shape->visible,
                       [this] { RestoreClip(); });
     } else if (software_) {
         RenderGeometrySoftware(texture, serial);
@@ -1053,22 +1053,18 @@ void SdlGraphicsDevice::DrawCommandNow(const DrawCommand& c) {
                   tex ? std::nullopt : PictureKey(c));
 }
 
-std::optional<uint64_t> SdlGraphicsDevice::PictureKey(const DrawCommand& c,
-                                                      std::optional<uint64_t> commandDigest) const {
+std::optional<SdlGraphicsDevice::ShapeKey> SdlGraphicsDevice::PictureKey(
+    const DrawCommand& c, std::optional<uint64_t> commandDigest) {
     if (!shapes_ || !shapePictures_ || !keepScreen_ || currentTarget_ || c.text || c.texture ||
         c.blendTexture || c.additive || c.indices.size() <= 6)
         return std::nullopt;  // a single rectangle SDL fills as such, cheaply
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (const Vertex& v : c.vertices) {
-        Vector2 d = ToDevice(v.position);
-        x0 = std::min(x0, d.x);
-        y0 = std::min(y0, d.y);
-        x1 = std::max(x1, d.x);
-        y1 = std::max(y1, d.y);
-    }
-    const double area = double(x1 - x0) * double(y1 - y0);
-    if (area < double(ShapePictures::kMinPixels) || area > double(ShapePictures::kMaxPixels))
-        return std::nullopt;
+    ShapeKey shape;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const SDL_Rect bounds = CommandBounds(c), window{0, 0, outW, outH};
+    if (!SDL_IntersectRect(&bounds, &window, &shape.visible)) return std::nullopt;
+    const long long area = Area(shape.visible);
+    if (area < ShapePictures::kMinPixels || area > ShapePictures::kMaxPixels) return std::nullopt;
     if (!commandDigest) {
         DrawDigest command;
         command.AddCommand(c);
@@ -1076,11 +1072,13 @@ std::optional<uint64_t> SdlGraphicsDevice::PictureKey(const DrawCommand& c,
     }
     DrawDigest d;
     d.Add(*commandDigest);
-    // The same command at another window scale is another picture.
+    // The same command at another window size or scale is another picture.
+    d.Add(shape.visible);
     d.Add(scale_);
     d.Add(offsetX_);
     d.Add(offsetY_);
-    return d.Result();
+    shape.key = d.Result();
+    return shape;
 }
 
 // ---- The kept screen: what changed since the frame the window shows, drawn again.
@@ -1145,9 +1143,9 @@ std::vector<SdlGraphicsDevice::ScreenItem> SdlGraphicsDevice::ScreenItems() {
                 }
                 // A shape about to be drawn from its picture for the first time is drawn
                 // again, whole: its pixels differ from the direct fill by SDL's round-off.
-                if (auto key = PictureKey(c, d.Result())) {
-                    d.Add(uint8_t(shapes_->FromPicture(*key, frame_) ? 1 : 0));
-                    shapes_->Touch(*key, frame_);
+                if (auto shape = PictureKey(c, d.Result())) {
+                    d.Add(uint8_t(shapes_->FromPicture(shape->key, frame_) ? 1 : 0));
+                    shapes_->Touch(shape->key, frame_);
                 }
                 ScreenItem item{d.Result(), CommandBounds(c), &c, int(p)};
                 d.Add(item.bounds);

@@ -186,14 +186,19 @@ private:
     SDL_Texture* TargetFor(const RenderTexture& rt, const std::shared_ptr<const Texture>& owner);
     // premultipliedSource: the texture is a render texture holding premultiplied colour.
     // serial: identifies the texture's pixels (0: unknown, never drawn from a scaled copy).
-    // pictureKey: an untextured shape drawn from its picture when it has one (ShapePictures).
+    // An untextured shape on the kept screen that may be drawn from a picture (ShapePictures):
+    // its key, and the device pixels it may show in (its bounds within its clip and the window).
+    struct ShapeKey {
+        uint64_t key = 0;
+        SDL_Rect visible{};
+    };
+    // shape: drawn from its picture when it has one.
     void DrawTriangles(const DrawCommand& c, SDL_Texture* texture, float alphaScale, bool additive,
                        bool premultipliedSource = false, uint64_t serial = 0,
-                       std::optional<uint64_t> pictureKey = {});
-    // The key of an untextured shape on the kept screen that may be drawn from a picture
-    // (commandDigest: the command's DrawDigest, when known); none for anything else.
-    std::optional<uint64_t> PictureKey(const DrawCommand& c,
-                                       std::optional<uint64_t> commandDigest = {}) const;
+                       std::optional<ShapeKey> shape = {});
+    // commandDigest: the command's DrawDigest, when known. None for anything but such a shape.
+    std::optional<ShapeKey> PictureKey(const DrawCommand& c,
+                                       std::optional<uint64_t> commandDigest = {});
     // SDL's software path for triangles, with rectangle copies that SDL would scale drawn from
     // scaled copies.
     void RenderGeometrySoftware(SDL_Texture* texture, uint64_t serial);

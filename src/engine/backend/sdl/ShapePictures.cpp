@@ -8,11 +8,13 @@ namespace engine::sdl {
 
 namespace {
 
-// Pictures not on the screen for this many frames go, and the least recently drawn beyond the
-// budget (the lobby's shade, windows and cards take about 8 MB at 540 x 960).
-constexpr uint64_t kKeepFrames = 600;
-constexpr size_t kByteBudget = size_t(32) << 20;
-// A first sighting not drawn again within this many frames is forgotten.
+// Pictures not on the screen for this many drawn frames go (a picture is made again cheaply),
+// and the least recently drawn beyond the budget.
+constexpr uint64_t kKeepFrames = 60;
+constexpr size_t kByteBudget = size_t(24) << 20;
+// A shape is drawn from a picture once it stayed unchanged through this many drawn frames (a
+// tween's steps, a list settling, never are); a sighting not drawn again for a while is forgotten.
+constexpr uint64_t kSettleFrames = 3;
 constexpr uint64_t kSightingFrames = 120;
 
 using Pixels = std::vector<uint32_t>;
@@ -85,22 +87,13 @@ uint32_t Recover(uint32_t overBlack, uint32_t overWhite) {
 
 ShapePictures::Made ShapePictures::MakePicture(SDL_Renderer* r,
                                                const std::vector<SDL_Vertex>& vertices,
-                                               const std::vector<int>& indices) {
+                                               const std::vector<int>& indices,
+                                               const SDL_Rect& place) {
     Made made;
     if (vertices.empty()) return made;
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (const SDL_Vertex& v : vertices) {
-        x0 = std::min(x0, v.position.x);
-        y0 = std::min(y0, v.position.y);
-        x1 = std::max(x1, v.position.x);
-        y1 = std::max(y1, v.position.y);
-    }
-    // Whole pixels around it with one to spare: moved by whole pixels, the triangles cover the
-    // same pixels as where they are drawn.
-    SDL_Rect place{int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, 0, 0};
-    place.w = int(std::ceil(x1)) + 1 - place.x;
-    place.h = int(std::ceil(y1)) + 1 - place.y;
     if (place.w <= 0 || place.h <= 0 || (long long)place.w * place.h > kMaxPixels) return made;
+    // Moved by whole pixels, the triangles cover the same pixels as where they are drawn; what
+    // lies outside the place is cut off as a clip would.
     std::vector<SDL_Vertex> moved = vertices;
     for (SDL_Vertex& v : moved) {
         v.position.x -= float(place.x);
@@ -136,7 +129,7 @@ ShapePictures::Made ShapePictures::MakePicture(SDL_Renderer* r,
 bool ShapePictures::FromPicture(uint64_t key, uint64_t frame) const {
     if (pictures_.count(key)) return true;
     auto it = seen_.find(key);
-    return it != seen_.end() && it->second.first < frame;
+    return it != seen_.end() && frame >= it->second.first + kSettleFrames;
 }
 
 void ShapePictures::Touch(uint64_t key, uint64_t frame) {
@@ -148,7 +141,7 @@ void ShapePictures::Touch(uint64_t key, uint64_t frame) {
 }
 
 void ShapePictures::Draw(uint64_t key, uint64_t frame, const std::vector<SDL_Vertex>& vertices,
-                         const std::vector<int>& indices,
+                         const std::vector<int>& indices, const SDL_Rect& visible,
                          const std::function<void()>& restoreClip) {
     auto direct = [&] {
         SDL_RenderGeometry(renderer_, nullptr, vertices.data(), int(vertices.size()),
@@ -157,7 +150,7 @@ void ShapePictures::Draw(uint64_t key, uint64_t frame, const std::vector<SDL_Ver
     auto it = pictures_.find(key);
     if (it == pictures_.end()) {
         auto s = seen_.find(key);
-        if (s == seen_.end() || s->second.first >= frame) {
+        if (s == seen_.end() || frame < s->second.first + kSettleFrames) {
             Sighting& first = seen_[key];
             if (first.first == 0) first.first = frame;
             first.lastUsed = frame;
@@ -165,7 +158,7 @@ void ShapePictures::Draw(uint64_t key, uint64_t frame, const std::vector<SDL_Ver
             return;
         }
         seen_.erase(s);
-        Made made = MakePicture(renderer_, vertices, indices);
+        Made made = MakePicture(renderer_, vertices, indices, visible);
         restoreClip();
         if (!made.texture) {
             direct();

@@ -18,8 +18,8 @@ namespace engine::sdl {
 // A shape drawn again in a later frame, unchanged, is drawn from a picture made once of it: its
 // triangles drawn as SDL draws them over black and over white, which gives each pixel's colour
 // and coverage, then copied 1:1 at the same place. The pixels are those of the direct fill within
-// SDL's blending round-off (a level or two). A shape seen for the first time (a tween's step, a
-// list scrolling) is filled directly: a picture would be made for one frame only.
+// SDL's blending round-off (a level where layers overlap). A shape that has not stayed for a few
+// frames (a tween's step, a list scrolling) is filled directly: its picture would be used once.
 //
 // Whether a shape is drawn from a picture depends only on the shape and the frames before, so a
 // window that draws only what changed knows it beforehand (it draws the shape again, whole,
@@ -39,10 +39,12 @@ public:
     void Touch(uint64_t key, uint64_t frame);
     // Draws the triangles (device pixels, SDL's blend mode already set) with the renderer's
     // current target and clip: from the shape's picture, made now if this is its first frame
-    // as a picture, or directly. restoreClip is called after a picture was made (SDL resets the
-    // clip when the target changes).
+    // as a picture, or directly. visible: the device pixels the shape may show in (its clip
+    // and the window), all a picture holds; the same for every draw of a key. restoreClip is
+    // called after a picture was made (SDL resets the clip when the target changes).
     void Draw(uint64_t key, uint64_t frame, const std::vector<SDL_Vertex>& vertices,
-              const std::vector<int>& indices, const std::function<void()>& restoreClip);
+              const std::vector<int>& indices, const SDL_Rect& visible,
+              const std::function<void()>& restoreClip);
     // Drops pictures and sightings not on the screen for a while, and the oldest beyond the
     // memory budget.
     void Sweep(uint64_t frame);
@@ -51,14 +53,14 @@ public:
     size_t Bytes() const { return bytes_; }
     uint64_t PicturesMade() const { return made_; }
 
-    // The picture of the triangles (device pixels), its place in x, y: straight colour and
-    // coverage. Null when SDL cannot make one.
+    // The picture of the triangles (device pixels) within place: straight colour and coverage.
+    // Null when SDL cannot make one.
     struct Made {
         std::unique_ptr<SDL_Texture, void (*)(SDL_Texture*)> texture{nullptr, SDL_DestroyTexture};
         SDL_Rect place{};
     };
     static Made MakePicture(SDL_Renderer* renderer, const std::vector<SDL_Vertex>& vertices,
-                            const std::vector<int>& indices);
+                            const std::vector<int>& indices, const SDL_Rect& place);
 
 private:
     struct Picture {
