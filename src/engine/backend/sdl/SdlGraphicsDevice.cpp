@@ -5,6 +5,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/backend/sdl/LeastRecentlyUsed.h"
 #include "engine/render/DrawDigest.h"
 
 namespace engine::sdl {
@@ -1344,12 +1345,7 @@ void SdlGraphicsDevice::SweepCaches() {
         }
     }
     while (scaledBytes_ > kScaledByteBudget) {
-        auto oldest = scaled_.end();
-        for (auto it = scaled_.begin(); it != scaled_.end(); ++it) {
-            if (it->second.lastUsed < frame_ &&
-                (oldest == scaled_.end() || it->second.lastUsed < oldest->second.lastUsed))
-                oldest = it;
-        }
+        auto oldest = LeastRecentlyUsed(scaled_, frame_);
         if (oldest == scaled_.end()) break;  // everything left was drawn this frame
         scaledBytes_ -= oldest->second.bytes;
         scaled_.erase(oldest);
@@ -1364,12 +1360,8 @@ void SdlGraphicsDevice::SweepCaches() {
         }
     }
     while (textureBytes > kTextureByteBudget) {
-        auto oldest = textures_.end();
-        for (auto it = textures_.begin(); it != textures_.end(); ++it) {
-            if (it->second.Bytes() > 0 && it->second.lastUsed < frame_ &&
-                (oldest == textures_.end() || it->second.lastUsed < oldest->second.lastUsed))
-                oldest = it;
-        }
+        auto oldest = LeastRecentlyUsed(textures_, frame_,
+                                        [](const CachedTexture& e) { return e.Bytes() > 0; });
         if (oldest == textures_.end()) break;  // everything left was drawn this frame
         textureBytes -= oldest->second.Bytes();
         textures_.erase(oldest);
@@ -1383,12 +1375,7 @@ void SdlGraphicsDevice::SweepCaches() {
         }
     }
     while (textTexels_ > kTextTexelBudget) {
-        auto oldest = textCache_.end();
-        for (auto it = textCache_.begin(); it != textCache_.end(); ++it) {
-            if (it->second.lastUsed < frame_ &&
-                (oldest == textCache_.end() || it->second.lastUsed < oldest->second.lastUsed))
-                oldest = it;
-        }
+        auto oldest = LeastRecentlyUsed(textCache_, frame_);
         if (oldest == textCache_.end()) break;  // everything left was drawn this frame
         EraseText(oldest);
     }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/backend/sdl/LeastRecentlyUsed.h"
+
 namespace engine::sdl {
 
 namespace {
@@ -188,12 +190,7 @@ void ShapePictures::Sweep(uint64_t frame) {
         }
     }
     while (bytes_ > kByteBudget) {
-        auto oldest = pictures_.end();
-        for (auto it = pictures_.begin(); it != pictures_.end(); ++it) {
-            if (it->second.lastUsed < frame &&
-                (oldest == pictures_.end() || it->second.lastUsed < oldest->second.lastUsed))
-                oldest = it;
-        }
+        auto oldest = LeastRecentlyUsed(pictures_, frame);
         if (oldest == pictures_.end()) break;  // everything left was drawn this frame
         bytes_ -= oldest->second.bytes;
         pictures_.erase(oldest);
