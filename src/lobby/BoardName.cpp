@@ -1,5 +1,7 @@
 #include "lobby/BoardName.h"
 
+#include <algorithm>
+
 #include "data/Util.h"
 #include "engine/BackHandler.h"
 #include "engine/GameObject.h"
@@ -115,7 +117,10 @@ void BoardName::Close() {
 void BoardName::Confirm() {
     ui::UIInput* f = field.Get();
     if (!f || call_) return;
+    // Spaces typed at either end are not part of the name (the server refuses them).
     std::string name = f->Value();
+    name.erase(0, std::min(name.size(), name.find_first_not_of(' ')));
+    name.erase(name.find_last_not_of(' ') + 1);
     if (auto problem = Problem(name)) {
         ShowStatus(*problem);
         return;

@@ -20,6 +20,7 @@
 #include "lobby/LobbyBoard.h"
 #include "lobby/LobbyDaily.h"
 #include "lobby/LobbySceneFixture.h"
+#include "lobby/LobbyText.h"
 #include "online/BoardServer.h"
 #include "online/GPGSMng.h"
 #include "platform/OnlineSettings.h"
@@ -27,8 +28,8 @@
 #include "replay/Replays.h"
 #include "run/UIManager.h"
 #include "ui/UIInput.h"
-#include "ui/UIScrollView.h"
 #include "ui/UIPanel.h"
+#include "ui/UIScrollView.h"
 
 namespace {
 
@@ -80,7 +81,9 @@ protected:
         return cloud_test::StepUntil([this] { Step(); }, done, maxFrames);
     }
     // Plays one run of the run scene to its end, tapping like a first-time player.
-    void PlayOneRun() {
+    // load: start the run scene here (false: it is already loaded, as the daily challenge's
+    // Play button does).
+    void PlayOneRun(bool load = true) {
         prefs.Store().SetInt("ShowTutorial", 1);
         engine::PlayerPrefs::Store().SetInt("ShowTutorial", 1);
         auto before = replay::Replays::LastFinished();
@@ -88,7 +91,7 @@ protected:
             auto last = replay::Replays::LastFinished();
             return last && (!before || last->bytes != before->bytes);
         };
-        LoadScene("SampleScene");
+        if (load) LoadScene("SampleScene");
         content::autoplay::AutoplayDriver driver(
             7, content::autoplay::AutoplayDriver::RandomTapping());
         // The driver also declines the continue offer; the run is over once the retry screen
@@ -252,7 +255,7 @@ TEST_F(SharedBoard, RunsPlayedOnTwoDevicesShowOnEachBoardWithTheVerifiedHeightsA
     TypeName(11, "");
     EXPECT_TRUE(Shown("Lobby_Name"));
     EXPECT_EQ(LabelText("Label_Name_Status"), ui::Localization::Get("Board_Name_Empty"));
-    TypeName(0, "Ann Ô");
+    TypeName(0, "Ann Ô ");  // a space at the end is not part of the name
     ASSERT_TRUE(StepUntil([this] { return Shown("Lobby_Board"); }));
     EXPECT_FALSE(engine::Input::TextInputActive());
     EXPECT_EQ(BoardName::Saved(), "Ann Ô");
@@ -344,6 +347,61 @@ TEST_F(SharedBoard, RunsPlayedOnTwoDevicesShowOnEachBoardWithTheVerifiedHeightsA
     std::string names =
         TextOf(inRun("BoardRow_0"), "Name") + "|" + TextOf(inRun("BoardRow_1"), "Name");
     EXPECT_TRUE(names == "Ann Ô|Bob" || names == "Bob|Ann Ô") << names;
+}
+
+// The lobby's daily challenge: it says why it cannot be played before the sign-in; signed in,
+// it shows today's seed, the time left until the next one, the player's best today; its Play
+// button plays the run on today's seed, and once that run is in, the best today is its height.
+TEST_F(SharedBoard, TheDailyChallengeIsPlayedFromTheLobbyOnTodaysSeedAndShowsTheBestToday) {
+    Load();
+    DismissAttendance();
+    ASSERT_TRUE(Shown("Btn_Daily"));
+    // 09:05:01 UTC on the fixture's clock.
+    EXPECT_EQ(LobbyDaily::TimeLeftText(), "14:54:59");
+    EXPECT_EQ(LabelText("Label_Daily_Time"), "14:54:59");
+    Press("Btn_Daily");
+    ASSERT_TRUE(Shown("Lobby_Daily"));
+    EXPECT_EQ(LabelText("Label_Daily_Status"), ui::Localization::Get("Board_Daily_SignIn"));
+    EXPECT_FALSE(Shown("Btn_Daily_Play"));
+
+    SignInAs("board-device-d");
+    Util::SetPrefsValueString("BoardName", "Dee");
+    Util::SetPrefsValueString("BoardNameAccount", "board-device-d");
+    Load();
+    DismissAttendance();
+    BoardSync* sync = BoardSync::Instance();
+    ASSERT_TRUE(StepUntil([&] { return sync->Daily() == BoardSync::DailyState::Ready; }));
+    uint64_t seed = sync->DailyTicket()->seed;
+    Press("Btn_Daily");
+    EXPECT_FALSE(Shown("Label_Daily_Status"));
+    EXPECT_EQ(LabelText("Label_Daily_Seed"),
+              lobby_text::Format("Board_Daily_Seed", std::to_string(seed)));
+    EXPECT_EQ(LabelText("Label_Daily_Next"), lobby_text::Format("Board_Daily_Next", "14:54:59"));
+    ASSERT_TRUE(StepUntil([this] { return !LabelText("Label_Daily_Best").empty(); }));
+    EXPECT_EQ(LabelText("Label_Daily_Best"), ui::Localization::Get("Board_Daily_None"));
+    Press("Btn_Daily_Play");
+    ASSERT_TRUE(StepUntil([] { return engine::World::Get().ActiveSceneName() == "SampleScene"; }));
+    PlayOneRun(false);
+    EXPECT_EQ(replay::Replays::LastFinished()->replay.start.seed, seed);
+    ASSERT_TRUE(StepUntil([&] { return sync->LastVerifiedHeight() > 0 || sync->Failed(); }, 60000));
+    ASSERT_FALSE(sync->Failed());
+    // The next run is a normal one again.
+    ASSERT_TRUE(StepUntil([&] { return sync->HasTicket() && !sync->DailyReady(); }));
+
+    Load();
+    DismissAttendance();
+    Press("Btn_Daily");
+    std::string best =
+        lobby_text::Format(
+            "Board_Daily_Best",
+            HeightFormat::TextOfHundredths(std::llround(sync->LastVerifiedHeight() * 100))) +
+        "  #1";
+    ASSERT_TRUE(StepUntil([&] { return LabelText("Label_Daily_Best") == best; }))
+        << LabelText("Label_Daily_Best");
+    auto daily = BoardServer::GetBoard::Start(BoardServer::kDaily, 50, "");
+    Await(daily);
+    ASSERT_EQ(daily->Entries().size(), 1u);
+    EXPECT_EQ(daily->Entries()[0].name, "");
 }
 
 // A run the server cannot take now stays in the data folder and goes in at a later lobby start,

@@ -108,3 +108,43 @@ TEST_F(ScrollTest, ListWithoutCentringSpringsBackInsideItsBounds) {
     Frame(10);
     EXPECT_NEAR(EntryScreenX(0), rest, 0.01f);
 }
+
+// A vertical list pulled down past its top tells how far (a "pull to refresh" reads it), and a
+// list whose rows are all hidden while it is filled again stays where its top is, so the new
+// rows appear in place rather than carried off by a spring toward nothing.
+TEST_F(ScrollTest, AVerticalListTellsHowFarItIsPulledAndAnEmptiedListStaysPut) {
+    GameObject* scroll = GameObject::Create("List", RootObject());
+    auto* panel = scroll->AddComponent<UIPanel>();
+    panel->SetClipping(Clipping::Clip);
+    panel->SetClipRegion({0, 0}, {400, 600});
+    sv = scroll->AddComponent<UIScrollView>();
+    sv->SetMovement(UIScrollView::Movement::Vertical);
+    std::vector<GameObject*> rows;
+    for (int i = 0; i < 3; ++i)
+        rows.push_back(&Sprite("Row", 0, 270 - 70.0f * i, 380, 60, scroll)->gameObject());
+    Frame();
+    float top = scroll->transform().LocalPosition().y;
+    EXPECT_EQ(sv->PullDistance(), 0);
+
+    Vector2 p = Screen(0, 200);
+    Down(p);
+    Frame();
+    for (int i = 0; i < 4; ++i) {
+        p.y += 30;  // the finger goes down the screen
+        Move(p);
+        Frame();
+    }
+    EXPECT_TRUE(sv->IsDragging());
+    EXPECT_NEAR(sv->PullDistance(), 120, 1);
+    Up(p);
+    Frame(120);
+    EXPECT_NEAR(scroll->transform().LocalPosition().y, top, 0.5f);
+    EXPECT_EQ(sv->PullDistance(), 0);
+
+    for (GameObject* row : rows) row->SetActive(false);
+    Frame(60);
+    EXPECT_NEAR(scroll->transform().LocalPosition().y, top, 0.5f);
+    for (GameObject* row : rows) row->SetActive(true);
+    Frame(60);
+    EXPECT_NEAR(scroll->transform().LocalPosition().y, top, 0.5f);
+}

@@ -88,7 +88,9 @@ void BuildDailyEntry(LobbyBuild& b) {
     GameObject* popup =
         &Popup::Create("Lobby_Daily", b.canvas, kDailyDepth, look::kModalShadeAlpha)->gameObject();
     GameObject* c = Popup::Of(popup)->Content();
-    auto* daily = popup->AddComponent<LobbyDaily>();
+    // On the top bar, which is always there: the popup is hidden most of the time, and the
+    // entry when there is no server.
+    auto* daily = top->AddComponent<LobbyDaily>();
     daily->entry = entry;
     daily->entryTime = time;
     daily->popup = popup;
@@ -112,6 +114,9 @@ void BuildDailyEntry(LobbyBuild& b) {
     ListEntry("Card", c, 0, 40, 500, 200)->SetDepth(2);
     daily->seed =
         Label("Label_Daily_Seed", c, 0, 100, "", look::kBodySize, look::kText, {.bold = true});
+    // A seed has up to 16 digits: it shrinks rather than leave the card.
+    daily->seed->SetOverflow(ui::Overflow::ShrinkToLine);
+    daily->seed->SetSize(470, 44);
     daily->seed->SetDepth(4);
     daily->best =
         Label("Label_Daily_Best", c, 0, 40, "", look::kBodySize, look::kPrimary, {.bold = true});
@@ -125,11 +130,10 @@ void BuildDailyEntry(LobbyBuild& b) {
     status->SetSize(500, 60);
     status->SetDepth(4);
     daily->status = status;
-    daily->playButton = Button(
-        "Btn_Daily_Play", c, 0, -200, 380, 116, ButtonStyle::Primary,
-        {.text = "PLAY", .term = "Board_Daily_Play", .icon = Icon::Play, .size = 44}, [self] {
-            if (LobbyDaily* d = self.Get()) d->Play();
-        });
+    daily->playButton = Button("Btn_Daily_Play", c, 0, -200, 380, 116, ButtonStyle::Primary,
+                               {.text = "PLAY", .term = "Board_Daily_Play", .size = 48}, [self] {
+                                   if (LobbyDaily* d = self.Get()) d->Play();
+                               });
     popup->SetActive(false);
 }
 
