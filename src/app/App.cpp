@@ -387,8 +387,7 @@ std::optional<int> Session::MakeBackend() {
 void Session::StepOnce() {
     if (script_) script_->Feed(frame_);
     if (o_.autoplay && game_.autoplay) game_.autoplay(frame_);
-    engine::Input::BeginFrame();
-    engine::World::Get().Step();
+    engine::World::Get().Tick();
     ++frame_;
     TellPlayer();
 }

@@ -95,6 +95,17 @@ public:
 
     bool IsDestroyPending() const { return destroyPending_; }
 
+    // Marks a subtree whose behaviours step while the world is held (World::SetTickFrames(0)):
+    // the controls of a paused replay, and the UI camera that hands them their clicks.
+    void SetRunsWhileHeld(bool runs) { runsWhileHeld_ = runs; }
+    // This object or one of its parents is marked.
+    bool RunsWhileHeld() const {
+        for (const GameObject* o = this; o; o = o->parent_) {
+            if (o->runsWhileHeld_) return true;
+        }
+        return false;
+    }
+
 private:
     friend class World;
     friend class Transform;
@@ -114,6 +125,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     bool keepOnLoad_ = false;
+    bool runsWhileHeld_ = false;
     GameObject* parent_ = nullptr;  // non-owning back link
     Transform* transform_ = nullptr;  // also in components_
     std::vector<std::unique_ptr<Component>> components_;

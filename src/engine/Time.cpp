@@ -10,6 +10,13 @@ void Time::Advance(float unscaledStep) {
     ++frameCount_;
 }
 
+void Time::AdvanceHeld(float unscaledStep) {
+    unscaledDeltaTime_ = unscaledStep;
+    deltaTime_ = 0;
+    realtime_ += unscaledStep;
+    ++frameCount_;
+}
+
 void Time::Reset() {
     deltaTime_ = unscaledDeltaTime_ = 0;
     timeScale_ = 1;

@@ -22,6 +22,8 @@ public:
 private:
     friend class World;
     static void Advance(float unscaledStep);
+    // A held frame: real time and the frame count go on, game time stands still.
+    static void AdvanceHeld(float unscaledStep);
     static void MarkLevelLoad() { levelLoadTime_ = time_; }
     static void Reset();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Time.h"
@@ -50,6 +51,47 @@ void World::Step() {
     stepping_ = false;
 }
 
+void World::Tick() {
+    if (tickFrames_ == 0) {
+        Input::BeginFrame();
+        StepHeld();
+        return;
+    }
+    // A frame may change the rate (a pause pressed at x4): the rest of the tick follows it.
+    for (int i = 0; i < tickFrames_; ++i) {
+        Input::BeginFrame();
+        Step();
+    }
+}
+
+void World::StepHeld() {
+    stepping_ = true;
+    held_ = true;
+    Time::AdvanceHeld(Time::kFixedStep);
+    RunStarts();
+    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->enabled_ && b->GetGameObject()->activeInHierarchy_ && Steps(*b))
+            b->Update();
+    }
+    RunCoroutines();
+    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->enabled_ && b->GetGameObject()->activeInHierarchy_ && Steps(*b))
+            b->LateUpdate();
+    }
+    FlushDestroys();
+    LoadPendingScene();
+    CompactBehaviours();
+    PlayerPrefs::Store().Commit();
+    held_ = false;
+    stepping_ = false;
+}
+
+bool World::Steps(const Behaviour& b) const {
+    return !held_ || b.GetGameObject()->RunsWhileHeld();
+}
+
 void World::RunHooks(FramePhase phase) {
     // Hooks may add or remove hooks while they run: step over a snapshot.
     auto hooks = hooks_;
@@ -66,6 +108,11 @@ void World::RunStarts() {
     due.reserve(queue.size());
     for (auto& ref : queue) {
         if (Behaviour* b = ref.Get()) {
+            if (!Steps(*b)) {
+                // Held: it starts in the first frame that steps it.
+                startQueue_.push_back(std::move(ref));
+                continue;
+            }
             b->startQueued_ = false;
             if (!b->started_ && b->awakeCalled_ && b->IsActiveAndEnabled()) due.push_back(b);
         }
@@ -98,6 +145,7 @@ void World::RunCoroutines() {
             c.stopped = true;
             continue;
         }
+        if (!Steps(*owner)) continue;
         c.lastFrame = frame;
         if (!c.routine.Step(Time::Elapsed(), Time::RealtimeSinceStartup())) c.stopped = true;
     }
@@ -467,6 +515,8 @@ void World::Reset() {
     pendingScene_.clear();
     quitRequested_ = false;
     stepping_ = false;
+    tickFrames_ = 1;
+    held_ = false;
     Time::Reset();
 }
 

@@ -37,6 +37,15 @@ public:
     // True while Step runs (between two frames: false).
     bool Stepping() const { return stepping_; }
 
+    // One tick of the game loop: TickFrames() logic frames, each with the input of its own
+    // frame (Input::BeginFrame is called here), or, at 0, one held frame. A replay being
+    // watched plays at x2 and x4 this way, and pauses: a held frame steps only the behaviours
+    // under objects marked RunsWhileHeld (no other Start, Update, coroutine or frame hook
+    // runs, and game time stands still), then destroys, a requested scene load and the commit.
+    void Tick();
+    void SetTickFrames(int frames) { tickFrames_ = frames < 0 ? 0 : frames; }
+    int TickFrames() const { return tickFrames_; }
+
     // --- scenes ---
     static void RegisterScene(std::string name, SceneBuilder builder);
     static bool HasScene(std::string_view name);
@@ -143,6 +152,9 @@ private:
     void RefreshActive(GameObject& object, bool parentActive);
     void DestroyTree(GameObject& object);
     void RunStarts();
+    void StepHeld();
+    // Whether b steps in this frame (a held frame steps only the marked subtrees).
+    bool Steps(const Behaviour& b) const;
     void RunHooks(FramePhase phase);
     void QueueStart(Behaviour& b);
     void RunCoroutines();
@@ -152,6 +164,8 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     bool stepping_ = false;
+    int tickFrames_ = 1;
+    bool held_ = false;
     std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
     bool behavioursDirty_ = false;
     std::vector<Ref<Behaviour>> startQueue_;
