@@ -245,6 +245,8 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 
 void PreferenceStore::Set(std::string_view key, PrefValue value) {
     std::string k(key);
+    // The value it already has: nothing to write (the file stays as it is).
+    if (auto it = values_.find(k); it != values_.end() && it->second == value) return;
     values_[k] = std::move(value);
     dirty_.insert(std::move(k));
 }

@@ -47,6 +47,16 @@ TEST_F(PreferenceStoreTest, ValuesSurviveAReopen) {
     EXPECT_FALSE(store.HasKey("Gone"));
 }
 
+TEST_F(PreferenceStoreTest, AValueSetAgainLeavesNothingToWrite) {
+    PreferenceStore store(dir / "prefs.sqlite");
+    store.SetInt("Coin", 120);
+    ASSERT_TRUE(store.Commit());
+    store.SetInt("Coin", 120);
+    EXPECT_FALSE(store.HasPendingChanges());
+    store.SetFloat("Coin", 120);  // another kind is another value
+    EXPECT_TRUE(store.HasPendingChanges());
+}
+
 TEST_F(PreferenceStoreTest, AbsentOrOtherKindReadsAsDefault) {
     PreferenceStore store;
     store.SetString("Text", "abc");
