@@ -171,6 +171,7 @@ void GPGSMng::OnShowAchievement() {
 }
 
 void GPGSMng::OnAddAchievement(EAchieveMent e) {
+    if (reportsHeld_) return;
     IGameServices* p = Platform();
     if (!p) return;
     p->ReportProgress(AchievementId(e), 100.0, [](bool ok) {

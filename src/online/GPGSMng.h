@@ -51,6 +51,10 @@ public:
     void OnShowLeaderBoard();
     void OnShowAchievement();
     void OnAddAchievement(EAchieveMent e);
+    // While held, achievements are not reported: a replay being watched passes the heights
+    // again, and its run was reported when it was played.
+    void HoldReports(bool hold) { reportsHeld_ = hold; }
+    bool ReportsHeld() const { return reportsHeld_; }
 
     // The best height in metres as the leaderboard's millimetres: the hundredths the game shows
     // (HeightFormat), so the leaderboard agrees with the run screen (15.239 -> 15240).
@@ -67,4 +71,5 @@ private:
     void RequestSignIn();
     bool bLogin_ = false;
     bool signingIn_ = false;
+    bool reportsHeld_ = false;
 };

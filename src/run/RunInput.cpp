@@ -252,6 +252,10 @@ void RunInput::RequestBegin() {
     S().beginRequested = true;
 }
 
+void RunInput::CancelBegin() {
+    S().beginRequested = false;
+}
+
 void RunInput::Begin() {
     State& s = S();
     uint64_t seed;

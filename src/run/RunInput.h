@@ -86,6 +86,8 @@ public:
 
     // The run scene asks for its first run to begin at the next frame's start.
     static void RequestBegin();
+    // No run begins after all: the scene shows a finished run's result instead.
+    static void CancelBegin();
     // A run begins now (at a frame's start or between frames): seeds the gameplay source.
     static void Begin();
     static void EndRun(End how);

@@ -11,6 +11,7 @@
 #include "content/lobby/BoardPopups.h"
 #include "content/runscreen/SaucerPrompt.h"
 #include "content/runscreen/ShareButton.h"
+#include "content/runscreen/WatchReplay.h"
 #include "data/ELobyCharacterType.h"
 #include "engine/Behaviour.h"
 #include "engine/Log.h"
@@ -436,9 +437,14 @@ void BuildRetry(UIManager& s, GameObject* root) {
             if (UIManager* screen = ref.Get()) Share(*screen);
         });
         if (std::string_view(b.name) == "Btn_LeaderBoard") click = RankingClick(s);
-        IconButton(b.name, panel, -222.0f + 148.0f * float(i), -325, 96, b.icon,
+        IconButton(b.name, panel, -222.0f + 148.0f * float(i), -305, 96, b.icon,
                    ButtonStyle::Secondary, {.text = b.caption, .term = b.key}, std::move(click));
     }
+
+    // The run again, as it was, in the replay viewer.
+    Button("Btn_WatchReplay", panel, 0, -440, 380, 66, ButtonStyle::Plain,
+           {.text = "Watch replay", .term = "Run_WatchReplay", .icon = Icon::Video, .size = 28},
+           &WatchLastRun);
 
     // Rises from below with an ease-out.
     auto rise = Clip("Ani_Retry");

@@ -18,6 +18,7 @@
 #include "engine/World.h"
 #include "engine/animation/AnimationClip.h"
 #include "lobby/LobyNames.h"
+#include "lobby/RunHistory.h"
 #include "lobby/UIManagerLobby.h"
 #include "online/device/scPermission.h"
 #include "run/RewardManager.h"
@@ -146,22 +147,29 @@ GameObject* PictureButton(const char* name, GameObject* parent, float x, const c
 
 void BuildIconRow(LobbyBuild& b, UIManagerLobby* lobby) {
     GameObject* row = Node("IconRow", b.uiRoot, 0, kIconRowY);
+    // Five round controls, 136 apart.
     PictureButton(
-        "Btn_Housing", row, -255, "lobby/house_icon",
+        "Btn_Housing", row, -272, "lobby/house_icon",
         [] { return content::art::DrawHouseIcon(128); }, "Loby_Housing",
         Call(lobby, "GoToHousing"));
     PictureButton(
-        "Btn_LeaderBoard", row, -85, "ui/icon/Leaderboard",
+        "Btn_LeaderBoard", row, -136, "ui/icon/Leaderboard",
         [] { return content::art::DrawIcon(Icon::Leaderboard, 96); }, "Loby_Ranking",
         Call(lobby, "OnShowLeaderBoard"));
     PictureButton(
-        "Btn_GSAchievement", row, 85, "ui/icon/Trophy",
+        "Btn_GSAchievement", row, 0, "ui/icon/Trophy",
         [] { return content::art::DrawIcon(Icon::Trophy, 96); }, "Loby_Trophies",
         Call(lobby, "OnShowAchievement"));
 
     // The bonus box: a gift that refills on the wall clock; its ring empties as it refills.
+    PictureButton(
+        "Btn_RunHistory", row, 136, "ui/icon/Clock",
+        [] { return content::art::DrawIcon(Icon::Clock, 96); }, "Replay_HistoryButton",
+        [] {
+            if (RunHistory* history = RunHistory::InstanceIfExists()) history->Open();
+        });
     GameObject* bonus = PictureButton(
-        "AD_Btn_Ob", row, 255, "lobby/gift", [] { return content::art::DrawGift(128); },
+        "AD_Btn_Ob", row, 272, "lobby/gift", [] { return content::art::DrawGift(128); },
         "Loby_Bonus", Call(lobby, "ShowRewardLobyMain"), ButtonStyle::Gold);
     ui::UILabel* timer =
         Label("Label_Regen_Time", bonus, 0, 0, "", 26, Color::White(), {.bold = true});

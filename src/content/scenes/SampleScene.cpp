@@ -1,11 +1,14 @@
 // "SampleScene": the run. The column, the character and the saucer come from their templates
 // (made by the starter through the run manager); the scene holds the camera, the background,
 // the side walls, the run screen with its countdown, and the starter.
+#include "content/scenes/SampleScene.h"
+
 #include "content/ContentRegistry.h"
 #include "content/art/ItemArt.h"
 #include "content/run/RunArt.h"
 #include "content/run/RunLayout.h"
 #include "content/runscreen/RunScreen.h"
+#include "content/runscreen/WatchReplay.h"
 #include "engine/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "run/MGameManager.h"
@@ -53,6 +56,16 @@ void BuildWalls() {
 }
 
 void BuildSampleScene() {
+    content::scenes::RunSceneObjects run = content::scenes::BuildRunSceneObjects();
+    // Back from watching the run that just ended: its result again, not a new run.
+    content::runscreen::ShowResultOnReturn(*run.starter);
+}
+
+const content::SceneRegistration kScene("SampleScene", &BuildSampleScene);
+
+}  // namespace
+
+content::scenes::RunSceneObjects content::scenes::BuildRunSceneObjects() {
     GameObject* camera = BuildRunCamera();
     content::run::BuildRunBackground(nullptr);
     BuildWalls();
@@ -65,8 +78,5 @@ void BuildSampleScene() {
 
     auto* starter = GameObject::Create("GameStarter")->AddComponent<TestGameStarter>();
     starter->ReadyGo = engine::Ref<GameObject>(countdown);
+    return {starter, ui};
 }
-
-const content::SceneRegistration kScene("SampleScene", &BuildSampleScene);
-
-}  // namespace
