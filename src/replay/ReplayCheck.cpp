@@ -58,9 +58,9 @@ private:
 void ApplyStartValues(const StartValues& s) {
     using engine::PlayerPrefs;
     PlayerPrefs::SetInt("InGameCharacterType", s.character);
-    auto stat = ELobyCharacterType(s.statCharacter);
-    PlayerPrefs::SetInt(DataManager::StateKey(EPlayerState::MoveSpeed, stat), s.moveLevel);
-    PlayerPrefs::SetInt(DataManager::StateKey(EPlayerState::JumpUpSpeed, stat), s.jumpLevel);
+    auto played = ELobyCharacterType(s.character);
+    PlayerPrefs::SetInt(DataManager::StateKey(EPlayerState::MoveSpeed, played), s.moveLevel);
+    PlayerPrefs::SetInt(DataManager::StateKey(EPlayerState::JumpUpSpeed, played), s.jumpLevel);
     PlayerPrefs::SetFloat("BestScore", s.bestScore);
     if (s.tutorialSeen) {
         PlayerPrefs::SetInt("ShowTutorial", 1);

@@ -20,8 +20,8 @@ constexpr int kTrackEvery = 6;
 struct StartValues {
     uint64_t seed = 0;
     int character = 0;      // "InGameCharacterType": the model shown
-    int statCharacter = 0;  // the run manager's character: its table row and upgrade levels
-    int moveLevel = 0;      // of statCharacter
+    int statCharacter = 0;  // the run manager's character: its table row
+    int moveLevel = 0;      // of character: the upgrades it bought count in the run
     int jumpLevel = 0;
     float bestScore = 0;       // "BestScore" when the run began
     bool tutorialSeen = true;  // "ShowTutorial" was present

@@ -35,7 +35,7 @@ void ReplayRecorder::OnRunBegin(uint64_t seed) {
     if (s.character < 0 || s.character >= kCharacterCount) s.character = 0;
     if (auto* m = MGameManager::InstanceIfExists()) s.statCharacter = int(m->GetCharacterType());
     auto* data = DataManager::Instance();
-    auto type = ELobyCharacterType(s.statCharacter);
+    auto type = ELobyCharacterType(s.character);  // the played character's upgrades count
     s.moveLevel = std::max(0, data->GetStateValue(EPlayerState::MoveSpeed, type));
     s.jumpLevel = std::max(0, data->GetStateValue(EPlayerState::JumpUpSpeed, type));
     auto* player = Player::InstanceIfExists();

@@ -84,22 +84,25 @@ Player::~Player() {
 
 // ---------------------------------------------------------------- speeds
 
+// The table's speeds are the run manager's character's; the upgrades bought are the played
+// character's own.
 float Player::GetJumpUpSpeed() const {
     auto type = Manager()->GetCharacterType();
-    return DataManager::Instance()->GetJumpUpSpeed(type) * UpgradeEffect::JumpFactor(type);
+    return DataManager::Instance()->GetJumpUpSpeed(type) *
+           UpgradeEffect::JumpFactor(playedCharacter_);
 }
 
 float Player::GetEdgeJumpUpSpeed() const {
     auto type = Manager()->GetCharacterType();
     auto* data = DataManager::Instance();
     return (data->GetJumpUpSpeed(type) + data->GetAddedEdgeJumpUpSpeed(type)) *
-           UpgradeEffect::JumpFactor(type);
+           UpgradeEffect::JumpFactor(playedCharacter_);
 }
 
 float Player::GetMoveSpeed() const {
     auto* m = Manager();
     float speed = DataManager::Instance()->GetMoveSpeed(m->GetCharacterType()) *
-                  UpgradeEffect::MoveFactor(m->GetCharacterType());
+                  UpgradeEffect::MoveFactor(playedCharacter_);
     float t = m->iGameSpeedMaxLevel > 0
                   ? std::min(float(m->GetMoveSpeedLevel()) / m->iGameSpeedMaxLevel, 1.0f)
                   : 1.0f;
@@ -108,7 +111,8 @@ float Player::GetMoveSpeed() const {
 
 float Player::GetJumpingMoveSpeed() const {
     auto type = Manager()->GetCharacterType();
-    return DataManager::Instance()->GetMoveSpeed(type) * UpgradeEffect::MoveFactor(type);
+    return DataManager::Instance()->GetMoveSpeed(type) *
+           UpgradeEffect::MoveFactor(playedCharacter_);
 }
 
 // ---------------------------------------------------------------- boxes
@@ -131,6 +135,8 @@ void Player::Initialize() {
             t->gameObject().SetActive(false);
     }
     int type = Util::GetPrefsValueInt("InGameCharacterType");
+    playedCharacter_ =
+        type >= 0 && type < kCharacterCount ? ELobyCharacterType(type) : ELobyCharacterType::Cat_01;
     std::string_view name = ToString(ELobyCharacterType(type));
     if (auto* t = self.transform().Find(name); t && type >= 0 && type < kCharacterCount) {
         GameObject* model = &t->gameObject();

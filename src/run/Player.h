@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "data/ELobyCharacterType.h"
 #include "engine/Behaviour.h"
 #include "engine/Bounds.h"
 #include "engine/GameObject.h"
@@ -170,6 +171,8 @@ private:
     engine::Ref<engine::Component> hud_;
     mutable engine::Ref<MGameManager> manager_;
     engine::Ref<engine::GameObject> model_;
+    // The character played ("InGameCharacterType"): its bought upgrade levels count in the run.
+    ELobyCharacterType playedCharacter_ = ELobyCharacterType::Cat_01;
     bool startButtonBound_ = false;
     bool animatorHeldByPause_ = false;
     // How much of TotalCoin and GainMakaron is in the store already.

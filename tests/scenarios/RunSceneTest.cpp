@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "run/RewardManager.h"
 #include "run/RunSound.h"
+#include "run/UpgradeEffect.h"
 #include "ui/UIProgressBar.h"
 
 using engine::GameObject;
@@ -481,4 +482,27 @@ TEST_F(RunScene, PressingTheScreensControlsDoesNotJump) {
     EXPECT_EQ(player()->GetState(), Player::State::STATE_ENTER);
     Tap();
     EXPECT_EQ(player()->GetState(), Player::State::STATE_JUMPING);
+}
+
+// The run's speeds come from the run manager's character's table row; the upgrades that count
+// are the ones bought for the character played, not the run manager's.
+TEST_F(RunScene, TheUpgradesBoughtForThePlayedCharacterAreTheOnesThatCount) {
+    using UpgradeEffect::Factor;
+    prefs.Store().SetInt("ShowTutorial", 1);
+    prefs.Store().SetInt("InGameCharacterType", int(ELobyCharacterType::Dog));
+    prefs.Store().SetInt(DataManager::StateKey(EPlayerState::MoveSpeed, ELobyCharacterType::Dog),
+                         3);
+    prefs.Store().SetInt(DataManager::StateKey(EPlayerState::JumpUpSpeed, ELobyCharacterType::Dog),
+                         2);
+    for (EPlayerState stat : {EPlayerState::MoveSpeed, EPlayerState::JumpUpSpeed})
+        prefs.Store().SetInt(DataManager::StateKey(stat, ELobyCharacterType::Cat_01),
+                             DataManager::kMaxStateLevel);
+    Load();
+    ASSERT_NE(manager()->GetCharacterType(), ELobyCharacterType::Dog);
+    auto row = manager()->GetCharacterType();
+    auto* data = DataManager::Instance();
+    EXPECT_FLOAT_EQ(player()->GetJumpingMoveSpeed(),
+                    data->GetMoveSpeed(row) * Factor(3, UpgradeEffect::kMovePerLevel));
+    EXPECT_FLOAT_EQ(player()->GetJumpUpSpeed(),
+                    data->GetJumpUpSpeed(row) * Factor(2, UpgradeEffect::kJumpPerLevel));
 }
