@@ -19,6 +19,8 @@ function(cc_web_page target)
     "SHELL:-s FULL_ES2=1"
     "SHELL:-s MIN_WEBGL_VERSION=1"
     "SHELL:-s FETCH=1"
+    # Requests go straight to the network; fetch's IndexedDB cache is never used.
+    "SHELL:-s FETCH_SUPPORT_INDEXEDDB=0"
     "SHELL:-s EXIT_RUNTIME=0"
     "SHELL:-s ENVIRONMENT=web"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','ccall','cwrap','UTF8ToString']"
@@ -34,3 +36,20 @@ endfunction()
 set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE
   "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
 set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+
+# cc_node_program(TARGET): links TARGET to run under Node.js with the host's files (NODERAWFS),
+# as the replay check runs headless: `node --no-experimental-fetch TARGET.js --headless ...`
+# (Node's own fetch would make the loader take the .wasm's path for a URL).
+function(cc_node_program target)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  target_link_options(${target} PRIVATE
+    "SHELL:-s ENVIRONMENT=node"
+    "SHELL:-s NODERAWFS=1"
+    "SHELL:-s ALLOW_MEMORY_GROWTH=1"
+    "SHELL:-s INITIAL_MEMORY=67108864"
+    "SHELL:-s MAXIMUM_MEMORY=268435456"
+    "SHELL:-s FETCH=1"
+    "SHELL:-s FETCH_SUPPORT_INDEXEDDB=0"
+    "SHELL:-s EXIT_RUNTIME=1"
+    "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/sdl-library-funcs.json")
+endfunction()

@@ -9,17 +9,9 @@
 
 namespace http = platform::http;
 
-// What the worker thread and the main thread share. The worker writes result_str, then
-// isFinished (release); the main thread reads isFinished (acquire) and only then result_str.
 struct scServer::InnerRequest::Job {
     http::HttpRequest request;
     std::string setupError;  // a request that cannot even be made fails like any other
-};
-
-struct scServer::InnerRequest::Exchange {
-    std::atomic<bool> isFinished{false};
-    std::optional<std::string> result_str;
-    long status = 0;
 };
 
 namespace {
@@ -51,9 +43,9 @@ void LogFailure(const std::string& error, const std::string& body) {
                      " throwed\nrequest is : " + JsonWriter::ExcerptText(body));
 }
 
-// Once per tick: end as soon as the worker has ended the exchange.
-Vesk::Routine WaitForExchange(std::shared_ptr<const std::atomic<bool>> finished) {
-    while (!finished->load(std::memory_order_acquire)) co_yield nullptr;
+// Once per tick: end as soon as the transport has ended the exchange (none: nothing was sent).
+Vesk::Routine WaitForExchange(std::shared_ptr<const http::HttpExchange> exchange) {
+    while (exchange && !exchange->Finished()) co_yield nullptr;
 }
 
 }  // namespace
@@ -66,9 +58,7 @@ std::string scServer::RequestBody(std::string_view servicename, const Json& para
 }
 
 scServer::InnerRequest::InnerRequest(Json request)
-    : request_(std::move(request)),
-      body_(JsonWriter::Write(request_)),
-      exchange_(std::make_shared<Exchange>()) {
+    : request_(std::move(request)), body_(JsonWriter::Write(request_)) {
     Job job = MakeJob(body_);
     if (!job.setupError.empty()) {
         // Nothing to send: fail here rather than on a thread, so the wait task ends in its
@@ -79,51 +69,35 @@ scServer::InnerRequest::InnerRequest(Json request)
         } else {
             LogFailure(job.setupError, job.request.body);
         }
-        exchange_->isFinished.store(true, std::memory_order_release);
     } else {
-        StartWorker(std::move(job));
+        // The failure is logged as the exchange ends (on the desktop's worker thread, or on
+        // the page's thread), before anyone can see it finished.
+        std::string body = job.request.body;
+        exchange_ = std::make_shared<http::HttpExchange>(
+            std::move(job.request), [body = std::move(body)](const http::HttpResponse& response) {
+                if (!response.ok) LogFailure(response.error, body);
+            });
     }
-    // The first step runs here: a worker that is already done ends the task at once.
-    std::shared_ptr<const std::atomic<bool>> finished(exchange_, &exchange_->isFinished);
+    // The first step runs here: an exchange that is already done ends the task at once.
     wait_ = Vesk::scCoroutine::Instance()->Begin(
-        WaitForExchange(std::move(finished)).Describe("scServer.InnerRequest.Wait"), 0);
+        WaitForExchange(exchange_).Describe("scServer.InnerRequest.Wait"), 0);
 }
 
-void scServer::InnerRequest::StartWorker(Job job) {
-    worker_ = std::thread([exchange = exchange_, job = std::move(job)] {
-        http::HttpResponse response = http::HttpClient::Post(job.request);
-        exchange->status = response.status;
-        if (response.ok) {
-            exchange->result_str = std::move(response.body);
-        } else {
-            LogFailure(response.error, job.request.body);
-        }
-        exchange->isFinished.store(true, std::memory_order_release);
-    });
-}
-
-scServer::InnerRequest::~InnerRequest() {
-    if (!worker_.joinable()) return;
-    // A finished worker is joined; one still waiting on the network is let go (it owns its
-    // share of the exchange), so dropping a call never blocks the frame.
-    if (isFinished()) {
-        worker_.join();
-    } else {
-        worker_.detach();
-    }
-}
+// An exchange still under way is let go (the transport and the wait task hold their own
+// shares), so dropping a call never blocks the frame.
+scServer::InnerRequest::~InnerRequest() = default;
 
 bool scServer::InnerRequest::isFinished() const {
-    return exchange_->isFinished.load(std::memory_order_acquire);
+    return !exchange_ || exchange_->Finished();
 }
 
 long scServer::InnerRequest::StatusCode() const {
-    return isFinished() ? exchange_->status : 0;
+    return exchange_ && exchange_->Finished() ? exchange_->Response().status : 0;
 }
 
 std::optional<std::string> scServer::InnerRequest::ResultRaw() const {
-    if (!isFinished()) return std::nullopt;
-    return exchange_->result_str;
+    if (!exchange_ || !exchange_->Finished() || !exchange_->Response().ok) return std::nullopt;
+    return exchange_->Response().body;
 }
 
 std::optional<scServer::Json> scServer::InnerRequest::Result() const {

@@ -4,13 +4,17 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "runtime/CoroutineClass.h"
 
+namespace platform::http {
+class HttpExchange;
+}
+
 // The game's one channel to its save server. A call names a service and hands over its
-// parameter object; the transport posts {"service":...,"param":...} on a worker thread of its
-// own and offers a scheduler task that runs until the exchange has ended. Every call is one
+// parameter object; the transport posts {"service":...,"param":...} without ever blocking the
+// frame (a worker thread of its own on the desktop, the browser's fetch in the page) and offers
+// a scheduler task that runs until the exchange has ended. Every call is one
 // independent POST: no retries, no shared state between calls.
 //
 // Besides the body, a request carries the signed-in account's identity token as
@@ -30,7 +34,7 @@ public:
 
     class InnerRequest {
     public:
-        // Starts the exchange at once: the worker thread, then the wait task.
+        // Starts the exchange at once, then the wait task.
         explicit InnerRequest(Json request);
         ~InnerRequest();
         InnerRequest(const InnerRequest&) = delete;
@@ -40,7 +44,7 @@ public:
         // ended; it holds its own share of the exchange, so it runs to its end even when the
         // call object is dropped first.
         const Vesk::CoroutineClassPtr& Wait() const { return wait_; }
-        // True once the worker has ended the exchange (read with acquire ordering).
+        // True once the transport has ended the exchange (read with acquire ordering).
         bool isFinished() const;
         const Json& request_user_parameter() const { return request_; }
         // The request body as sent.
@@ -59,12 +63,9 @@ public:
         struct Job;
 
     private:
-        struct Exchange;
-        void StartWorker(Job job);
         Json request_;
         std::string body_;
-        std::shared_ptr<Exchange> exchange_;
-        std::thread worker_;
+        std::shared_ptr<platform::http::HttpExchange> exchange_;  // none: nothing was sent
         Vesk::CoroutineClassPtr wait_;
     };
 

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace platform::http {
 
@@ -51,8 +52,11 @@ struct UrlDeleter {
     void operator()(CURLU* u) const { curl_url_cleanup(u); }
 };
 
-// Scheme and host as libcurl itself reads them, so the check and the transfer agree.
-std::optional<std::pair<std::string, std::string>> SchemeAndHost(const std::string& url) {
+}  // namespace
+
+// libcurl's own reading of the URL.
+std::optional<std::pair<std::string, std::string>> HttpClient::SchemeAndHost(
+    const std::string& url) {
     std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
     if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
         return std::nullopt;
@@ -67,22 +71,6 @@ std::optional<std::pair<std::string, std::string>> SchemeAndHost(const std::stri
     curl_free(scheme);
     curl_free(host);
     return out;
-}
-
-}  // namespace
-
-std::optional<std::string> HttpClient::CheckUrl(const std::string& url) {
-    // Only absolute URLs: libcurl would otherwise guess a scheme.
-    if (url.find("://") == std::string::npos) return "the address " + url + " is not absolute";
-    auto parts = SchemeAndHost(url);
-    if (!parts || parts->second.empty()) return "the address " + url + " has no host";
-    const auto& [scheme, host] = *parts;
-    if (scheme == "https") return std::nullopt;
-    if (scheme == "http") {
-        if (IsLoopbackHost(host)) return std::nullopt;
-        return "plain http is allowed only for loopback hosts (" + host + ")";
-    }
-    return "the address " + url + " is not an https:// address";
 }
 
 HttpResponse HttpClient::Post(const HttpRequest& request) {
@@ -138,22 +126,34 @@ HttpResponse HttpClient::Post(const HttpRequest& request) {
 
     CURLcode code = curl_easy_perform(c);
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &out.status);
-    if (sink.overflow) {
-        out.error =
-            "the answer is larger than " + std::to_string(request.maxResponseBytes) + " bytes";
-        return out;
-    }
-    if (code != CURLE_OK) {
+    if (code != CURLE_OK && !sink.overflow) {
         out.error = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
         return out;
     }
-    if (out.status >= 400) {
-        out.error = "the server answered with status " + std::to_string(out.status);
-        return out;
+    return Answered(out.status, std::move(sink.body), sink.overflow, request);
+}
+
+// A worker thread per exchange, holding its own share of the state.
+struct HttpExchange::Runner {
+    std::thread worker;
+};
+
+HttpExchange::HttpExchange(HttpRequest request, std::function<void(const HttpResponse&)> ended)
+    : state_(std::make_shared<State>()), runner_(std::make_unique<Runner>()) {
+    state_->request = std::move(request);
+    state_->ended = std::move(ended);
+    runner_->worker =
+        std::thread([state = state_] { state->Finish(HttpClient::Post(state->request)); });
+}
+
+HttpExchange::~HttpExchange() {
+    // A finished worker is joined; one still waiting on the network is let go (it owns its
+    // share of the state), so dropping an exchange never blocks the frame.
+    if (Finished()) {
+        runner_->worker.join();
+    } else {
+        runner_->worker.detach();
     }
-    out.ok = true;
-    out.body = std::move(sink.body);
-    return out;
 }
 
 }  // namespace platform::http
