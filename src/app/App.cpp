@@ -190,7 +190,9 @@ private:
     double accumulator_ = 0;
     int windowedExit_ = 0;
 
-    const Game& game_;
+    // A copy: in the browser the session outlives main (the page's frame loop goes on after
+    // main has returned), and with it the Game main made.
+    const Game game_;
     LaunchOptions o_;
     AppSettings settings_;
     fs::path settingsFile_;
