@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the game for the browser into build/web/: index.html, comboclimb.js, comboclimb.wasm and
 # the data package (comboclimb.data with its loader data.js: the resources and the fonts), each
-# also gzip-compressed (.gz) for a server that sends precompressed files.
+# also gzip-compressed (.gz) for a server that sends precompressed files; and build/web-node/,
+# the same game for Node.js (comboclimb-node.js: the replay check of the wasm build; replay-table.js: the
+# stored replays' hashes).
 #   scripts/build-web.sh            then serve build/web/ (comboclimb-server serve --web-root)
 # Exits with 3 when the web tool-chain (Emscripten, Debian's source packages) cannot be had.
 set -euo pipefail
@@ -64,6 +66,11 @@ python3 /usr/share/emscripten/tools/file_packager.py "$out/comboclimb.data" \
 
 cp build/web-release/src/app/comboclimb.js build/web-release/src/app/comboclimb.wasm "$out/"
 cp web/index.html "$out/"
+# The same game for Node.js (the replay check without a browser), beside the page, not in it.
+mkdir -p "$root/build/web-node"
+cp build/web-release/src/app/comboclimb-node.js build/web-release/src/app/comboclimb-node.wasm \
+  build/web-release/tools/replay-table/replay-table.js \
+  build/web-release/tools/replay-table/replay-table.wasm "$root/build/web-node/"
 for f in index.html comboclimb.js comboclimb.wasm comboclimb.data data.js; do
   gzip -9 -n -k -f "$out/$f"
 done

@@ -1,6 +1,23 @@
 // Runs inside the module before main: the saved data folder comes back from IndexedDB first,
 // and goes back to it after the game's store commits and whenever the page is hidden or left.
 Module['preRun'] = Module['preRun'] || [];
+// What a page that embeds the game may set before it starts (the browser test names its save
+// server and account this way): window.ccEnvironment, COMBOCLIMB_* settings as the desktop
+// reads them from its environment, and window.ccFiles, path -> text files those settings
+// name (kept out of the saved data folder).
+Module['preRun'].push(function () {
+  if (typeof window === 'undefined') return;
+  var files = window.ccFiles || {};
+  Object.keys(files).forEach(function (path) {
+    var dir = path.substring(0, path.lastIndexOf('/'));
+    if (dir) FS.mkdirTree(dir);
+    FS.writeFile(path, files[path]);
+  });
+  var environment = window.ccEnvironment || {};
+  Object.keys(environment).forEach(function (name) {
+    if (/^COMBOCLIMB_[A-Z_]+$/.test(name)) ENV[name] = String(environment[name]);
+  });
+});
 Module['preRun'].push(function () {
   // SDL_GetPrefPath puts the data folder under /libsdl.
   FS.mkdir('/libsdl');
