@@ -1,6 +1,9 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
 #include <SDL_ttf.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -16,8 +19,27 @@ namespace engine::sdl {
 namespace {
 #ifdef __EMSCRIPTEN__
 // In a browser SDL 2.26 sizes a high-DPI canvas' drawing buffer in device pixels but draws
-// into a corner of it the size of the page's pixels: the canvas stays at the page's pixels.
+// into a corner of it the size of the page's pixels: the window is sized in device pixels
+// instead (FitCanvasToDevicePixels).
 constexpr Uint32 kHighDpi = 0;
+
+// A sharp picture on a high-DPI screen: the window, and with it the canvas' drawing buffer and
+// the renderer's output, in device pixels, while the page's style keeps the canvas at its size
+// on the page. SDL puts the window back to the page's pixels whenever the page is resized, so
+// this runs again on every size change.
+void FitCanvasToDevicePixels(SDL_Window* window) {
+    double cssW = 0, cssH = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS ||
+        cssW < 1 || cssH < 1) {
+        return;
+    }
+    // At most 4096 pixels a side (what every WebGL implementation can draw into).
+    double ratio = std::min(emscripten_get_device_pixel_ratio(), 4096 / std::max(cssW, cssH));
+    int w = std::max(1, int(cssW * ratio + 0.5)), h = std::max(1, int(cssH * ratio + 0.5));
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    if (ww != w || wh != h) SDL_SetWindowSize(window, w, h);
+}
 #else
 constexpr Uint32 kHighDpi = SDL_WINDOW_ALLOW_HIGHDPI;
 #endif
@@ -124,6 +146,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
         SDL_SetWindowMinimumSize(b->window_, 90, 160);
         // A desktop starts with text input on; the game wants it only while a field is edited.
         SDL_StopTextInput();
+#ifdef __EMSCRIPTEN__
+        FitCanvasToDevicePixels(b->window_);
+#endif
         b->RememberWindowedPlacement();
         if (options.placement && options.placement->fullscreen)
             SDL_SetWindowFullscreen(b->window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -266,6 +291,10 @@ void SdlBackend::PumpEvents() {
                     RememberWindowedPlacement();
                 }
 #ifdef __EMSCRIPTEN__
+                if (e.window.event == SDL_WINDOWEVENT_RESIZED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    FitCanvasToDevicePixels(window_);
+                }
                 // A page hidden (another tab, the phone's home screen) is left as surely as
                 // a window without the focus: the game pauses and saves.
                 if (e.window.event == SDL_WINDOWEVENT_HIDDEN && focused_) {
