@@ -415,6 +415,33 @@ async function main() {
       if (bytes) checkReplayElsewhere(bytes);
     }
 
+    // A phone of another shape at a device pixel ratio of 3: drawn in device pixels (sharp),
+    // letterboxed, and the taps land where the buttons are drawn.
+    {
+      const browser = await chromium.launch({ executablePath: findChromium(), headless: true, args });
+      const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
+        hasTouch: true });
+      const phone = { context, page: await context.newPage(), errors: [], refusals: [] };
+      phone.page.on('pageerror', (e) => phone.errors.push(String(e)));
+      profiles.push(phone);
+      await phone.page.goto(url);
+      await firstFrame(phone.page);
+      const atLogin = await waitScene(phone.page, 'Login', 10000);
+      await phone.page.waitForTimeout(500);
+      const canvas = await phone.page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight };
+      });
+      await phone.page.screenshot({ path: path.join(shotsDir, 'login-390x844-dpr3.png') });
+      check('at a device pixel ratio of 3 the canvas draws in device pixels',
+        atLogin && canvas.w === canvas.cssW * 3 && canvas.h === canvas.cssH * 3, JSON.stringify(canvas));
+      check('... and a tap on Start there enters the lobby (the letterbox maps taps right)',
+        (await tap(phone.page, 'Btn_Start')) && await waitScene(phone.page, 'Loby', 10000), await scene(phone.page));
+      await phone.page.waitForTimeout(1000);
+      await phone.page.screenshot({ path: path.join(shotsDir, 'lobby-390x844-dpr3.png') });
+      phone.close = () => browser.close();
+    }
+
     if (cloud) {
       // Cloud save here, cloud load on a second profile (another device of the same player).
       check('the lobby is back for the cloud save', await toLobby(page), await scene(page));
@@ -447,7 +474,7 @@ async function main() {
     check('no error in the console', errors.length === 0, errors.slice(0, 5).join(' | '));
     const refusals = profiles.flatMap((p) => p.refusals);
     if (refusals.length) console.log(`     (the save server refused: ${refusals.join(', ')})`);
-    for (const p of profiles) await p.context.close();
+    for (const p of profiles) await (p.close ? p.close() : p.context.close());
     server.close();
     if (cloud) cloud.child.kill('SIGTERM');
     fs.rmSync(work, { recursive: true, force: true });
