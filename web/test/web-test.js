@@ -396,7 +396,13 @@ async function main() {
     check('after the reload the lobby comes back', await toLobby(page), await scene(page));
     check('a second run starts', (await tap(page, 'Btn_Start')) && await waitScene(page, 'SampleScene', 10000),
       await scene(page));
+    const framesBefore = await page.evaluate(() => [Module.ccFrames, performance.now()]);
     const ended = await playRun(page, { tapMs: 12000, limitMs: 75000 });
+    const framesAfter = await page.evaluate(() => [Module.ccFrames, performance.now()]);
+    const memoryMb = await page.evaluate(() => HEAP8.buffer.byteLength / 1048576);
+    const fps = (framesAfter[0] - framesBefore[0]) / ((framesAfter[1] - framesBefore[1]) / 1000);
+    check('wasm memory stays within 256 MB', memoryMb <= 256, `${memoryMb} MB after two runs`);
+    console.log(`     (a run: ${fps.toFixed(1)} frames drawn a second in headless Chromium)`);
     const best = await pref(page, 'float', 'BestScore');
     const coins = await pref(page, 'int', 'Coin');
     check('the run ends on the retry screen with a best height', ended === 'ended' && best > 0, `best ${best}`);
