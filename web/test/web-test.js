@@ -472,6 +472,28 @@ async function main() {
       check('a cloud load on the second profile brings the first one\'s coins',
         loadOutcome === 'Success' && loaded === saved && before !== saved,
         `${loadOutcome}: ${before} -> ${loaded} coins, saved ${saved}`);
+
+      // The same page from an origin the server does not allow: the browser refuses the
+      // answers (CORS), the exchange fails like an unreachable server and the lobby says so.
+      const other = await serve(path.resolve(buildDir));
+      try {
+        const c = await openProfile('c', args, cloud);
+        profiles.push(c);
+        await c.page.goto(`http://127.0.0.1:${other.address().port}/index.html`);
+        await firstFrame(c.page);
+        await toLobby(c.page);
+        await takeDailyGift(c.page);
+        const refused = await cloudFlow(c.page, 'Btn_SaveData');
+        await c.page.screenshot({ path: path.join(shotsDir, 'cloud-refused-origin.png') });
+        const cors = c.errors.filter((e) => /CORS/.test(e)).length;
+        check('a page from an origin the server does not allow cannot save, and says so',
+          refused === 'Fail' && cors > 0, `${refused}, ${cors} CORS refusals in the console`);
+        // Those refusals are what this check looks for; anything else still counts.
+        const others = c.errors.filter((e) => !/CORS|net::ERR_FAILED/.test(e));
+        c.errors.splice(0, c.errors.length, ...others);
+      } finally {
+        other.close();
+      }
     }
   } catch (e) {
     check('the page plays', false, String(e && e.message || e));
