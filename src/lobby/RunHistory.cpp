@@ -6,7 +6,6 @@
 
 #include "data/DataManager.h"
 #include "data/HeightFormat.h"
-#include "engine/BackHandler.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -46,16 +45,6 @@ void RunHistory::Open() {
     entries_ = replay::Replays::List(&skipped_);
     page_ = 0;
     p->SetActive(true);
-    if (!p->GetComponent<engine::BackHandler>()) {
-        auto* back = p->AddComponent<engine::BackHandler>();
-        back->layer = engine::BackHandler::kScreen;
-        back->onBack = [self = engine::Ref<RunHistory>(this)] {
-            RunHistory* h = self.Get();
-            if (!h || !h->popup || !h->popup->ActiveInHierarchy()) return false;
-            h->Close();
-            return true;
-        };
-    }
     Fill();
 }
 

@@ -216,8 +216,8 @@ TEST_F(ReplayViewerTest, QuittingWhileWatchingLeavesThePlayersStoreAsItWas) {
     EXPECT_FALSE(RunInput::Playing());
 }
 
-// The lobby's history: newest first, the best marked; a row opens the viewer and back returns
-// to the lobby.
+// The lobby's history: newest first, the best marked, Back closes it; a row opens the viewer and
+// back returns to the lobby.
 TEST_F(ReplayViewerTest, TheHistoryListsRunsNewestFirstWithTheBestMarkedAndOpensThem) {
     PlayARun(7);
     if (HasFatalFailure()) return;
@@ -255,6 +255,13 @@ TEST_F(ReplayViewerTest, TheHistoryListsRunsNewestFirstWithTheBestMarkedAndOpens
     }
     ASSERT_GE(bestRow, 0);
     EXPECT_FALSE(history->rows[3].root->ActiveSelf());
+    // Back closes it, and the lobby stays.
+    Escape();
+    Tick(30);
+    EXPECT_FALSE(history->popup->ActiveSelf());
+    EXPECT_EQ(Scene(), "Loby");
+    history->Open();
+    Tick(30);
     // The oldest run began with no best height: watched, it must not lower the player's.
     const replay::Summary best = history->Entries()[2].summary;
     history->Watch(2);

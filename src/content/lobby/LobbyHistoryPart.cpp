@@ -76,9 +76,11 @@ void BuildHistory(LobbyBuild& b) {
     Term("Title", c, 0, 514, "Replay_HistoryTitle", look::kTitleSize, Color::White(),
          {.bold = true})
         ->SetDepth(3);
-    CloseButton("Btn_RunHistory_Close", c, 290, 480, [self] {
+    auto close = [self] {
         if (RunHistory* h = self.Get()) h->Close();
-    });
+    };
+    CloseButton("Btn_RunHistory_Close", c, 290, 480, close);
+    popup->CloseOnBack(close);
     for (int i = 0; i < RunHistory::kRows; ++i) history->rows[size_t(i)] = BuildRow(c, i, self);
     ui::UILabel* status =
         Label("Label_HistoryStatus", c, 0, -385, "", look::kSmallSize, look::kMuted);
