@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/SingleInstance.h"
 #include "lobby/LobbyText.h"
+#include "replay/BuildId.h"
 #include "replay/Replays.h"
 #include "ui/Localization.h"
 #include "ui/UILabel.h"
@@ -85,6 +86,8 @@ void RunHistory::Fill() {
         const replay::ReplayStore::Entry& e = entries_[index];
         root->SetActive(true);
         if (engine::GameObject* best = row.best.Get()) best->SetActive(e.best);
+        if (engine::GameObject* other = row.otherVersion.Get())
+            other->SetActive(e.build != replay::BuildId());
         if (ui::UILabel* l = row.date.Get()) l->SetText(DateText(e.start.startedAt));
         if (ui::UILabel* l = row.character.Get()) {
             auto type = ELobyCharacterType(e.start.character);

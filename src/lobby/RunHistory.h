@@ -24,6 +24,8 @@ public:
     struct Row {
         engine::Ref<engine::GameObject> root;
         engine::Ref<engine::GameObject> best;  // the best run's mark
+        // A run recorded by another version of the game: listed, but it cannot be watched.
+        engine::Ref<engine::GameObject> otherVersion;
         engine::Ref<ui::UILabel> date, character, height;
     };
     // Set by the builder.

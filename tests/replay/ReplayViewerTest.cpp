@@ -16,6 +16,7 @@
 #include "data/HeightFormat.h"
 #include "lobby/RunHistory.h"
 #include "replay/BuildId.h"
+#include "replay/ReplayStore.h"
 #include "replay/ReplayViewer.h"
 #include "replay/Replays.h"
 #include "scenarios/RunSceneFixture.h"
@@ -233,6 +234,12 @@ TEST_F(ReplayViewerTest, TheHistoryListsRunsNewestFirstWithTheBestMarkedAndOpens
     }
     auto stored = replay::Replays::List();
     ASSERT_EQ(stored.size(), 3u);
+    // And an older one, recorded by another version of the game.
+    replay::Replay older = replay::Replays::LastFinished()->replay;
+    older.build = "1-0000000000000000";
+    older.start.startedAt -= 3600;
+    older.summary.height = 0.5f;
+    ASSERT_TRUE(replay::ReplayStore(folder / "runs").Keep(older));
     Press("Btn_Lobby");
     Step(5);
     ASSERT_EQ(Scene(), "Loby");
@@ -240,7 +247,7 @@ TEST_F(ReplayViewerTest, TheHistoryListsRunsNewestFirstWithTheBestMarkedAndOpens
     ASSERT_NE(history, nullptr);
     history->Open();
     Step(30);
-    ASSERT_EQ(history->Entries().size(), 3u);
+    ASSERT_EQ(history->Entries().size(), 4u);
     int bestRow = -1;
     for (int i = 0; i < 3; ++i) {
         const auto& e = history->Entries()[size_t(i)];
@@ -254,7 +261,17 @@ TEST_F(ReplayViewerTest, TheHistoryListsRunsNewestFirstWithTheBestMarkedAndOpens
         if (e.best) bestRow = i;
     }
     ASSERT_GE(bestRow, 0);
-    EXPECT_FALSE(history->rows[3].root->ActiveSelf());
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(history->rows[size_t(i)].otherVersion->ActiveSelf());
+    // The other version's run is listed last (oldest), marked, and says why it does not play.
+    EXPECT_TRUE(history->rows[3].otherVersion->ActiveSelf());
+    EXPECT_FALSE(history->rows[4].root->ActiveSelf());
+    history->Watch(3);
+    Tick(2);
+    EXPECT_EQ(Scene(), "Loby");
+    ASSERT_NE(content::kit::Notice::Current(), nullptr);
+    EXPECT_EQ(content::kit::Notice::Current()->Body(), ui::Localization::Get("Replay_OtherBuild"));
+    content::kit::Notice::Current()->Close();
+    Tick(30);
     // Back closes it, and the lobby stays.
     Escape();
     Tick(30);

@@ -21,8 +21,8 @@ constexpr float kRowHeight = 88;
 constexpr float kRowStep = 100;
 constexpr float kFirstRowY = 385;
 
-// A row: the date over the character on the left, the height on the right, and the best run's
-// gold tag between them.
+// A row: the date over the character on the left, the height on the right with the best run's
+// gold tag over it, and between them a word for a run of another version.
 RunHistory::Row BuildRow(GameObject* parent, int index, engine::Ref<RunHistory> history) {
     RunHistory::Row row;
     GameObject* root = Button("HistoryRow_" + std::to_string(index), parent, 0,
@@ -33,12 +33,18 @@ RunHistory::Row BuildRow(GameObject* parent, int index, engine::Ref<RunHistory> 
     row.root = root;
     GameObject* best = Node("Best", root);
     ListEntry("Mark", best, 0, 0, kRowWidth, kRowHeight, true)->SetDepth(2);
-    Pill("Tag", best, 30, 0, 132, 44, look::kGold)->SetDepth(3);
-    IconPicture("Icon_Best", best, -8, 0, 34, Icon::Trophy)->SetDepth(4);
-    Term("Label_Best", best, 44, 0, "Replay_Best", look::kSmallSize, Color::White(), {.bold = true})
+    // A small gold tag over the height.
+    Pill("Tag", best, 222, 24, 108, 32, look::kGold)->SetDepth(3);
+    IconPicture("Icon_Best", best, 188, 24, 24, Icon::Trophy)->SetDepth(4);
+    Term("Label_Best", best, 234, 24, "Replay_Best", 20, Color::White(), {.bold = true})
         ->SetDepth(4);
     best->SetActive(false);
     row.best = best;
+    ui::UILabel* other = Term("Label_OtherVersion", root, 60, -18, "Replay_OtherVersionTag", 20,
+                              look::kMuted, {.bold = true, .pivot = ui::Pivot::Right});
+    other->SetDepth(5);
+    other->gameObject().SetActive(false);
+    row.otherVersion = &other->gameObject();
     ui::UILabel* date = Label("Date", root, -272, 18, "", 22, look::kMuted,
                               {.bold = true, .pivot = ui::Pivot::Left});
     date->SetDepth(5);
@@ -50,7 +56,7 @@ RunHistory::Row BuildRow(GameObject* parent, int index, engine::Ref<RunHistory> 
     who->SetAlignment(engine::TextAlign::Left);
     who->SetDepth(5);
     row.character = who;
-    ui::UILabel* height = Label("Height", root, 272, 0, "", 36, look::kText,
+    ui::UILabel* height = Label("Height", root, 272, -10, "", 36, look::kText,
                                 {.bold = true, .pivot = ui::Pivot::Right});
     height->SetOverflow(ui::Overflow::ShrinkContent);
     height->SetSize(170, 48);
