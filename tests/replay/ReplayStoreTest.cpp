@@ -1,6 +1,8 @@
 // The stored runs: the last twenty and the best, written whole, a damaged file skipped.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,7 +21,8 @@ protected:
     void SetUp() override {
         folder = fs::path(::testing::TempDir()) /
                  ("replay-store-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                  "-" + std::to_string(::getpid()));
         fs::remove_all(folder);
     }
     void TearDown() override { fs::remove_all(folder); }

@@ -3,6 +3,8 @@
 // through pauses, and writes nothing the player keeps: the preference store and the runs folder
 // are byte for byte as they were. Back and Escape return where the viewer was opened from; a
 // replay it cannot play says so instead.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -35,7 +37,8 @@ protected:
         RunScene::SetUp();
         folder = fs::path(::testing::TempDir()) /
                  ("replay-viewer-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                  "-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
         // The player's own store, on disk as in the game.
