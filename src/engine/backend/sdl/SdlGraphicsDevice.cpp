@@ -1023,7 +1023,7 @@ uint64_t SdlGraphicsDevice::ListDigest(const DrawList& list) const {
     return d.Result();
 }
 
-void SdlGraphicsDevice::DrawCommandNow(const DrawCommand& c) {
+void SdlGraphicsDevice::DrawCommandNow(const DrawCommand& c, const std::optional<ShapeKey>& shape) {
     if (c.text) {
         ApplyClip(c);
         DrawText(c);
@@ -1051,28 +1051,24 @@ void SdlGraphicsDevice::DrawCommandNow(const DrawCommand& c) {
         return;
     }
     DrawTriangles(c, tex, 1, c.additive, c.texture && c.texture->IsRenderTexture(), serial,
-                  tex ? std::nullopt : PictureKey(c));
+                  tex ? std::nullopt : shape);
 }
 
-std::optional<SdlGraphicsDevice::ShapeKey> SdlGraphicsDevice::PictureKey(
-    const DrawCommand& c, std::optional<uint64_t> commandDigest) {
+std::optional<SdlGraphicsDevice::ShapeKey> SdlGraphicsDevice::PictureKey(const DrawCommand& c,
+                                                                         uint64_t commandDigest,
+                                                                         const SDL_Rect& bounds) {
     if (!shapes_ || !shapePictures_ || !keepScreen_ || currentTarget_ || c.text || c.texture ||
         c.blendTexture || c.additive || c.indices.size() <= 6)
         return std::nullopt;  // a single rectangle SDL fills as such, cheaply
     ShapeKey shape;
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    const SDL_Rect bounds = CommandBounds(c), window{0, 0, outW, outH};
+    const SDL_Rect window{0, 0, outW, outH};
     if (!SDL_IntersectRect(&bounds, &window, &shape.visible)) return std::nullopt;
     const long long area = Area(shape.visible);
     if (area < ShapePictures::kMinPixels || area > ShapePictures::kMaxPixels) return std::nullopt;
-    if (!commandDigest) {
-        DrawDigest command;
-        command.AddCommand(c);
-        commandDigest = command.Result();
-    }
     DrawDigest d;
-    d.Add(*commandDigest);
+    d.Add(commandDigest);
     // The same command at another window size or scale is another picture.
     d.Add(shape.visible);
     d.Add(scale_);
@@ -1131,7 +1127,7 @@ std::vector<SdlGraphicsDevice::ScreenItem> SdlGraphicsDevice::ScreenItems() {
         if (pass.clear == CameraClear::SolidColor) {
             DrawDigest d;
             d.Add(pass.clearColor);
-            items.push_back({d.Result(), screen, nullptr, int(p)});
+            items.push_back({d.Result(), screen, nullptr, int(p), std::nullopt});
         }
         for (const DrawList* list : pass.lists) {
             for (const DrawCommand& c : list->Commands()) {
@@ -1144,11 +1140,13 @@ std::vector<SdlGraphicsDevice::ScreenItem> SdlGraphicsDevice::ScreenItems() {
                 }
                 // A shape about to be drawn from its picture for the first time is drawn
                 // again, whole: its pixels differ from the direct fill by SDL's round-off.
-                if (auto shape = PictureKey(c, d.Result())) {
+                const SDL_Rect bounds = CommandBounds(c);
+                std::optional<ShapeKey> shape = PictureKey(c, d.Result(), bounds);
+                if (shape) {
                     d.Add(uint8_t(shapes_->FromPicture(shape->key, frame_) ? 1 : 0));
                     shapes_->Touch(shape->key, frame_);
                 }
-                ScreenItem item{d.Result(), CommandBounds(c), &c, int(p)};
+                ScreenItem item{d.Result(), bounds, &c, int(p), shape};
                 d.Add(item.bounds);
                 item.hash = d.Result();
                 items.push_back(item);
@@ -1250,7 +1248,7 @@ void SdlGraphicsDevice::DrawScreenPart(const SDL_Rect* part, const std::vector<S
     for (const ScreenItem& item : items) {
         if (part && !SDL_HasIntersection(&item.bounds, part)) continue;
         if (item.command) {
-            DrawCommandNow(*item.command);
+            DrawCommandNow(*item.command, item.shape);
             continue;
         }
         SDL_Color c = ToSdl(screenPasses_[size_t(item.pass)].clearColor);

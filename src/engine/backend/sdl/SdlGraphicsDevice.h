@@ -170,11 +170,18 @@ private:
         std::vector<const DrawList*> lists;
     };
     // What one part of the screen's frame may change: a pass's clear or one command.
+    // An untextured shape on the kept screen that may be drawn from a picture (ShapePictures):
+    // its key, and the device pixels it may show in (its bounds within its clip and the window).
+    struct ShapeKey {
+        uint64_t key = 0;
+        SDL_Rect visible{};
+    };
     struct ScreenItem {
         uint64_t hash = 0;
         SDL_Rect bounds{};                     // device pixels, empty: draws nothing
         const DrawCommand* command = nullptr;  // null: the clear of pass `pass`
         int pass = 0;
+        std::optional<ShapeKey> shape;  // drawn from its picture when it has one
     };
 
     // additive: how a render texture is about to be drawn (its copy depends on it).
@@ -186,19 +193,14 @@ private:
     SDL_Texture* TargetFor(const RenderTexture& rt, const std::shared_ptr<const Texture>& owner);
     // premultipliedSource: the texture is a render texture holding premultiplied colour.
     // serial: identifies the texture's pixels (0: unknown, never drawn from a scaled copy).
-    // An untextured shape on the kept screen that may be drawn from a picture (ShapePictures):
-    // its key, and the device pixels it may show in (its bounds within its clip and the window).
-    struct ShapeKey {
-        uint64_t key = 0;
-        SDL_Rect visible{};
-    };
     // shape: drawn from its picture when it has one.
     void DrawTriangles(const DrawCommand& c, SDL_Texture* texture, float alphaScale, bool additive,
                        bool premultipliedSource = false, uint64_t serial = 0,
                        std::optional<ShapeKey> shape = {});
-    // commandDigest: the command's DrawDigest, when known. None for anything but such a shape.
-    std::optional<ShapeKey> PictureKey(const DrawCommand& c,
-                                       std::optional<uint64_t> commandDigest = {});
+    // commandDigest: the command's DrawDigest; bounds: its CommandBounds. None for anything but
+    // such a shape.
+    std::optional<ShapeKey> PictureKey(const DrawCommand& c, uint64_t commandDigest,
+                                       const SDL_Rect& bounds);
     // SDL's software path for triangles, with rectangle copies that SDL would scale drawn from
     // scaled copies.
     void RenderGeometrySoftware(SDL_Texture* texture, uint64_t serial);
@@ -206,7 +208,8 @@ private:
     SDL_Texture* ScaledCopyOf(SDL_Texture* texture, uint64_t serial, const SDL_Rect& src, int w,
                               int h);
     std::optional<PlacedText> PlaceText(const DrawCommand& c);
-    void DrawCommandNow(const DrawCommand& c);
+    // shape: the command's key as a shape on the kept screen (ScreenItems), if it is one.
+    void DrawCommandNow(const DrawCommand& c, const std::optional<ShapeKey>& shape = {});
     void BindTarget(const RenderTexturePtr& target, CameraClear clear, Color clearColor);
     uint64_t ListDigest(const DrawList& list) const;
     // EndFrame with the screen kept: which parts changed, and drawing them.
