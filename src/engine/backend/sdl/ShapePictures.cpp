@@ -13,7 +13,7 @@ namespace {
 // Pictures not on the screen for this many drawn frames go (a picture is made again cheaply),
 // and the least recently drawn beyond the budget.
 constexpr uint64_t kKeepFrames = 60;
-constexpr size_t kByteBudget = size_t(24) << 20;
+constexpr size_t kByteBudget = size_t(16) << 20;
 // A shape is drawn from a picture once it stayed unchanged through this many drawn frames (a
 // tween's steps, a list settling, never are); a sighting not drawn again for a while is forgotten.
 constexpr uint64_t kSettleFrames = 3;
