@@ -59,8 +59,12 @@ async function startSaveServer(program, pageOrigin) {
   const identity = crypto.generateKeyPairSync('rsa', { modulusLength: 2048,
     publicKeyEncoding: { type: 'spki', format: 'pem' }, privateKeyEncoding: { type: 'pkcs8', format: 'pem' } });
   fs.writeFileSync(path.join(dir, 'identity-public.pem'), identity.publicKey);
-  // The shared boards on: the page's runs are re-played by the desktop game on the server.
-  const boards = process.env.CC_DESKTOP_GAME ? `[board]\nverifier = "${path.resolve(process.env.CC_DESKTOP_GAME)}"\n` : '';
+  // The shared boards on (with the daily challenge): the page's runs are re-played by the
+  // desktop game on the server.
+  fs.writeFileSync(path.join(dir, 'daily.secret'), crypto.randomBytes(32).toString('hex'));
+  const boards = process.env.CC_DESKTOP_GAME
+    ? `[board]\nverifier = "${path.resolve(process.env.CC_DESKTOP_GAME)}"\n` +
+      `daily_secret_file = "${path.join(dir, 'daily.secret')}"\n` : '';
   fs.writeFileSync(path.join(dir, 'server.toml'), `allowed_origins = ["${pageOrigin}"]\n${boards}`);
   // Chromium trusts the server's key through its SPKI hash (no system store is touched).
   const certificate = new crypto.X509Certificate(fs.readFileSync(path.join(dir, 'server.crt')));
@@ -82,7 +86,8 @@ async function startSaveServer(program, pageOrigin) {
     });
     child.on('exit', (code) => reject(new Error(`the save server ended (${code}): ${stderr}`)));
   });
-  return { child, url: `https://127.0.0.1:${port}/`, spki, identityPem: identity.privateKey };
+  return { child, url: `https://127.0.0.1:${port}/`, spki, identityPem: identity.privateKey, program,
+    storage: `sqlite://${dir}/saves.db` };
 }
 
 const results = [];
@@ -293,6 +298,7 @@ function checkReplayElsewhere(bytes) {
     check('... and under Node with the same hash', node.matches === true && node.hash === desktop.hash,
       `desktop ${desktop.hash}, node ${node.hash}`);
   }
+  return desktop;
 }
 
 async function cloudFlow(page, ask) {
@@ -415,10 +421,11 @@ async function main() {
     check('a reload on the retry screen keeps the coins and the best height', bestAfter === best && coinsAfter === coins,
       `coins ${coins} -> ${coinsAfter}, best ${best} -> ${bestAfter}`);
 
+    let pageRun = null;
     if (process.env.CC_DESKTOP_GAME) {
       const bytes = await newestReplay(page);
       check('the page keeps its runs as replays', bytes !== null);
-      if (bytes) checkReplayElsewhere(bytes);
+      if (bytes) pageRun = checkReplayElsewhere(bytes);
     }
 
     // A phone of another shape at a device pixel ratio of 3: drawn in device pixels (sharp),
@@ -446,6 +453,25 @@ async function main() {
       await phone.page.waitForTimeout(1000);
       await phone.page.screenshot({ path: path.join(shotsDir, 'lobby-390x844-dpr3.png') });
       phone.close = () => browser.close();
+    }
+
+    if (cloud && pageRun && pageRun.matches) {
+      // The run played in the page went to the shared board, re-played by the server with the
+      // desktop game; the operator's re-check of every stored run agrees.
+      const admin = (...a) => {
+        try { return execFileSync(cloud.program, [...a, '--storage', cloud.storage]).toString(); } catch (e) { return String(e.stdout || e.message); }
+      };
+      let entry = null;
+      for (let i = 0; i < 100 && !entry; i++) {
+        entry = admin('board', 'show', 'all').split('\n').filter(Boolean).map((l) => JSON.parse(l))
+          .find((e) => e.account === kAccount) || null;
+        if (!entry) await page.waitForTimeout(200);
+      }
+      check('the page\'s run is on the server\'s board, re-played there by the desktop game',
+        entry !== null && entry.height_mm === pageRun.height_mm, `${JSON.stringify(entry)}, the run ${pageRun.height_mm} mm`);
+      const reverify = admin('board', 'reverify', '--verifier', path.resolve(process.env.CC_DESKTOP_GAME)).trim();
+      check('... and the server\'s re-check of its stored runs agrees', /"mismatches":0/.test(reverify) &&
+        !/"checked":0/.test(reverify), reverify.split('\n').pop());
     }
 
     if (cloud) {
