@@ -20,6 +20,7 @@
 #include "lobby/LobbyBoard.h"
 #include "lobby/LobbyText.h"
 #include "online/GPGSMng.h"
+#include "replay/Ghosts.h"
 #include "run/RewardManager.h"
 #include "runtime/Util.h"
 #include "runtime/scSound.h"
@@ -49,6 +50,15 @@ constexpr std::pair<std::string_view, std::string_view> kLanguageToggles[] = {
     {"Japan", "Button_Japan"},
     {"China", "Button_China"},
 };
+
+// An on/off switch of the option panel: its icon and words say what it is now.
+void ShowSwitch(engine::GameObject* sw, const char* label, bool on, const char* onTerm,
+                const char* offTerm) {
+    if (!sw) return;
+    Show(Util::FindChild(sw, "Icon_On"), on);
+    Show(Util::FindChild(sw, "Icon_Off"), !on);
+    lobby_text::SetTerm(Util::FindChild(sw, label), on ? onTerm : offTerm);
+}
 
 }  // namespace
 
@@ -145,12 +155,7 @@ void UIManagerLobby::DiscardMacaronsWhenNoBoxClosed() {
 
 void UIManagerLobby::ApplySound(bool restartMusic) {
     bool on = Util::GetPrefsValueBool("SoundOnOff", true);
-    if (engine::GameObject* sw = Find("Btn_Sound")) {
-        Show(Util::FindChild(sw, "Icon_On"), on);
-        Show(Util::FindChild(sw, "Icon_Off"), !on);
-        lobby_text::SetTerm(Util::FindChild(sw, "Label_Sound"),
-                            on ? "Loby_Sound_On" : "Loby_Sound_Off");
-    }
+    ShowSwitch(Find("Btn_Sound"), "Label_Sound", on, "Loby_Sound_On", "Loby_Sound_Off");
     Vesk::scSound* sound = Vesk::scSound::Instance();
     if (!sound) return;
     sound->SetMuteEffect(!on);
@@ -168,12 +173,17 @@ void UIManagerLobby::ToggleEffects() {
 
 void UIManagerLobby::ApplyEffects() {
     const bool on = !LoginCache::Instance().EffectOff();
-    if (engine::GameObject* sw = Find("Btn_Effects")) {
-        Show(Util::FindChild(sw, "Icon_On"), on);
-        Show(Util::FindChild(sw, "Icon_Off"), !on);
-        lobby_text::SetTerm(Util::FindChild(sw, "Label_Effects"),
-                            on ? "Loby_Effects_On" : "Loby_Effects_Off");
-    }
+    ShowSwitch(Find("Btn_Effects"), "Label_Effects", on, "Loby_Effects_On", "Loby_Effects_Off");
+}
+
+void UIManagerLobby::ToggleGhost() {
+    replay::Ghosts::SetEnabled(!replay::Ghosts::Enabled());
+    ApplyGhost();
+}
+
+void UIManagerLobby::ApplyGhost() {
+    ShowSwitch(Find("Btn_Ghost"), "Label_Ghost", replay::Ghosts::Enabled(), "Loby_Ghost_On",
+               "Loby_Ghost_Off");
 }
 
 void UIManagerLobby::ToggleSound() {
@@ -365,6 +375,7 @@ void UIManagerLobby::ShowOption() {
     Show(Find("Lobby_Option"), true);
     ApplySound(false);
     ApplyEffects();
+    ApplyGhost();
 }
 
 void UIManagerLobby::CloseOption() {
@@ -442,6 +453,7 @@ bool UIManagerLobby::HandleEvent(std::string_view name) {
         {"OnShowAchievement", &UIManagerLobby::OnShowAchievement},
         {"ToggleSound", &UIManagerLobby::ToggleSound},
         {"ToggleEffects", &UIManagerLobby::ToggleEffects},
+        {"ToggleGhost", &UIManagerLobby::ToggleGhost},
         {"CloseGetCharacterPopUp", &UIManagerLobby::CloseGetCharacterPopUp},
         {"OpenLobbyUpgradeForCenter", &UIManagerLobby::OpenLobbyUpgradeForCenter},
         {"CloseLobbyUpgrade", &UIManagerLobby::CloseLobbyUpgrade},

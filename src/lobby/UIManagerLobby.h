@@ -98,6 +98,9 @@ public:
     // The "effects" option (GameFx::SetEffectsOff): what shows goes at once.
     void ToggleEffects();
     void ApplyEffects();
+    // The ghost switch (replay::Ghosts::Enabled, kept): runs race the best run or not.
+    void ToggleGhost();
+    void ApplyGhost();
     // The language toggles: the language of the toggle now on becomes current and is kept.
     void OnLanguageToggle();
     // The back action over the bare lobby: the quit question, and its yes.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/art/CharacterArt.h"
 #include "content/art/GachaArt.h"
 #include "content/art/ItemArt.h"
 #include "content/art/LobbyArt.h"
@@ -250,24 +251,9 @@ void BuildUpgrade(LobbyBuild& b) {
     lobby->LobbyUpgrade = engine::Ref<GameObject>(popup);
 }
 
-void BuildOption(LobbyBuild& b) {
-    UIManagerLobby* lobby = b.controller;
-    GameObject* popup = MakePopup("Lobby_Option", b.canvas, 560, 700, "Loby_Option_Title", 50,
-                                  Call(lobby, "CloseOption"));
-    GameObject* body = BodyOf(popup);
-    CornerClose(body, 560, 700, Call(lobby, "CloseOption"), "Btn_Option_Close");
-    // The sound switch: a wide button whose icon and words say what it is now.
-    GameObject* sound = Button("Btn_Sound", body, 0, 150, 440, 120, ButtonStyle::Secondary, {},
-                               Call(lobby, "ToggleSound"));
-    IconPicture("Icon_On", sound, -160, 0, 70, Icon::SoundOn)->SetDepth(3);
-    IconPicture("Icon_Off", sound, -160, 0, 70, Icon::SoundOff)->SetDepth(3);
-    BoldTerm("Label_Sound", sound, 30, 0, "Loby_Sound_On", 36, Color::White())->SetDepth(3);
-    // The effects switch, the same way: the star is there while the effects are on.
-    GameObject* effects = Button("Btn_Effects", body, 0, 10, 440, 120, ButtonStyle::Secondary, {},
-                                 Call(lobby, "ToggleEffects"));
-    IconPicture("Icon_On", effects, -160, 0, 70, Icon::Star)->SetDepth(3);
-    // Off: the star greyed and struck through, as the sound switch's crossed speaker.
-    ui::UITexture* off = IconPicture("Icon_Off", effects, -160, 0, 70, Icon::Star);
+// The "off" look of a switch's icon: greyed and struck through, as the sound switch's crossed
+// speaker.
+void StruckOff(ui::UITexture* off) {
     off->SetColor(Color(0.55f, 0.58f, 0.66f, 1));
     off->SetDepth(3);
     ui::UISprite* strike =
@@ -275,14 +261,47 @@ void BuildOption(LobbyBuild& b) {
     strike->gameObject().transform().SetLocalEulerAngles({0, 0, -45});
     strike->SetDepth(4);
     off->gameObject().SetActive(false);
+}
+
+void BuildOption(LobbyBuild& b) {
+    UIManagerLobby* lobby = b.controller;
+    constexpr float kW = 560, kH = 820;
+    GameObject* popup = MakePopup("Lobby_Option", b.canvas, kW, kH, "Loby_Option_Title", 50,
+                                  Call(lobby, "CloseOption"));
+    GameObject* body = BodyOf(popup);
+    CornerClose(body, kW, kH, Call(lobby, "CloseOption"), "Btn_Option_Close");
+    // The sound switch: a wide button whose icon and words say what it is now.
+    GameObject* sound = Button("Btn_Sound", body, 0, 215, 440, 110, ButtonStyle::Secondary, {},
+                               Call(lobby, "ToggleSound"));
+    IconPicture("Icon_On", sound, -160, 0, 70, Icon::SoundOn)->SetDepth(3);
+    IconPicture("Icon_Off", sound, -160, 0, 70, Icon::SoundOff)->SetDepth(3);
+    BoldTerm("Label_Sound", sound, 30, 0, "Loby_Sound_On", 36, Color::White())->SetDepth(3);
+    // The effects switch, the same way: the star is there while the effects are on.
+    GameObject* effects = Button("Btn_Effects", body, 0, 85, 440, 110, ButtonStyle::Secondary, {},
+                                 Call(lobby, "ToggleEffects"));
+    IconPicture("Icon_On", effects, -160, 0, 70, Icon::Star)->SetDepth(3);
+    StruckOff(IconPicture("Icon_Off", effects, -160, 0, 70, Icon::Star));
     BoldTerm("Label_Effects", effects, 30, 0, "Loby_Effects_On", 36, Color::White())->SetDepth(3);
-    GameObject* language = Button("Btn_Language", body, 0, -130, 440, 120, ButtonStyle::Plain, {},
+    // The ghost switch: a pale, see-through climber while runs race the best one.
+    GameObject* ghost = Button("Btn_Ghost", body, 0, -45, 440, 110, ButtonStyle::Secondary, {},
+                               Call(lobby, "ToggleGhost"));
+    auto ghostPicture = [ghost](const char* name) {
+        return Picture(name, ghost, -160, 4, 84, 84, "character/Cat/Run1", [] {
+            return content::art::DrawCharacter(0, content::art::CharacterPose::Run1, 128);
+        });
+    };
+    ui::UITexture* on = ghostPicture("Icon_On");
+    on->SetColor(Color(0.85f, 0.93f, 1.0f, 0.7f));
+    on->SetDepth(3);
+    StruckOff(ghostPicture("Icon_Off"));
+    BoldTerm("Label_Ghost", ghost, 30, 0, "Loby_Ghost_On", 36, Color::White())->SetDepth(3);
+    GameObject* language = Button("Btn_Language", body, 0, -175, 440, 110, ButtonStyle::Plain, {},
                                   Call(lobby, "ShowLanguageOption"));
     Picture("Icon_Globe", language, -160, 0, 72, 72, "lobby/globe", [] {
         return content::art::DrawGlobe(96);
     })->SetDepth(3);
     BoldTerm("Label_Language", language, 30, 0, "Loby_Language", 36, look::kText)->SetDepth(3);
-    Term("Label_Thanks", body, 0, -270, "Loby_Thanks", look::kSmallSize, look::kMuted)->SetDepth(3);
+    Term("Label_Thanks", body, 0, -320, "Loby_Thanks", look::kSmallSize, look::kMuted)->SetDepth(3);
 }
 
 void BuildLanguage(LobbyBuild& b) {

@@ -1,11 +1,23 @@
 #include "content/run/RunArt.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace content::run {
+
+namespace {
+constexpr int kCharacterPixels = 128;
+}
+
+engine::TexturePtr CharacterPicture(int type, content::art::CharacterPose pose) {
+    return kit::CachedLazyTexture(
+        "character/" + content::art::CharacterArtName(type) + "/" +
+            content::art::CharacterPoseName(pose),
+        [type, pose] { return content::art::DrawCharacter(type, pose, kCharacterPixels); });
+}
 
 void LazySpriteRenderer::Render(engine::RenderContext& context) {
     kit::EnsureDrawn(GetTexture());

@@ -1,4 +1,5 @@
 #pragma once
+#include "content/art/CharacterArt.h"
 #include "content/kit/LazyTexture.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
@@ -39,6 +40,10 @@ struct BlockSpec {
     float top;
     float width;
 };
+
+// The run's picture of a character in a pose (lazy, shared by everyone who draws it: the
+// player's models and the ghost).
+engine::TexturePtr CharacterPicture(int type, content::art::CharacterPose pose);
 
 // World units of the run: block thickness and pixels per unit of the run's textures.
 constexpr float kBlockThickness = 0.5f;

@@ -1,12 +1,13 @@
 // "SampleScene": the run. The column, the character and the saucer come from their templates
 // (made by the starter through the run manager); the scene holds the camera, the background,
-// the side walls, the run screen with its countdown, and the starter.
+// the side walls, the run screen with its countdown, the ghost, and the starter.
 #include "content/scenes/SampleScene.h"
 
 #include "content/ContentRegistry.h"
 #include "content/art/ItemArt.h"
 #include "content/run/RunArt.h"
 #include "content/run/RunLayout.h"
+#include "content/runscreen/RunGhost.h"
 #include "content/runscreen/RunScreen.h"
 #include "content/runscreen/WatchReplay.h"
 #include "engine/Camera.h"
@@ -74,6 +75,7 @@ content::scenes::RunSceneObjects content::scenes::BuildRunSceneObjects() {
     GameObject* ui = content::runscreen::BuildRunScreen(screen);
     screen->GameCamera = engine::Ref<GameObject>(camera);
     GameObject* countdown = content::runscreen::CountdownContainer(ui);
+    content::runscreen::BuildRunGhost(ui);
     ui->SetLayerRecursively(ui::kUILayer);
 
     auto* starter = GameObject::Create("GameStarter")->AddComponent<TestGameStarter>();

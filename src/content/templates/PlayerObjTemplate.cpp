@@ -29,7 +29,6 @@ using engine::Vector2;
 using engine::Vector3;
 using namespace content::run;
 
-constexpr int kCharacterPixels = 128;
 constexpr const char* kEdgeJumpLabel = "UIPrefab/Label_EdgeJump";
 constexpr float kCharacterSize = 1.1f;  // world units of the picture; the box is smaller
 
@@ -69,9 +68,7 @@ void MakeModel(GameObject& root, int type) {
         sprite->SetSize({kCharacterSize, kCharacterSize});
         sprite->SetPivot({0.5f, 0.05f});
         sprite->SetSortingOrder(20);
-        sprite->SetTexture(content::kit::CachedLazyTexture(
-            "character/" + name + "/" + kPoseChildren[i],
-            [type, pose] { return content::art::DrawCharacter(type, pose, kCharacterPixels); }));
+        sprite->SetTexture(CharacterPicture(type, pose));
     }
     auto* animator = model->AddComponent<engine::Animator>();
     animator->SetController(CharacterController());

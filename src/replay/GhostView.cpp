@@ -1,0 +1,152 @@
+#include "replay/GhostView.h"
+
+#include <algorithm>
+
+#include "data/HeightFormat.h"
+#include "data/Util.h"
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "run/Player.h"
+#include "run/RunInput.h"
+#include "ui/UICamera.h"
+#include "ui/UILabel.h"
+#include "ui/UITexture.h"
+
+namespace replay {
+
+namespace {
+
+// The picture's height in world units (feet at the position).
+constexpr float kBodyHeight = 1.1f;
+// Where the marker sits: under the run screen's counters at the top, above the bottom edge.
+constexpr float kMarkerTop = 0.765f;
+constexpr float kMarkerBottom = 0.07f;
+constexpr float kMarkerSide = 0.2f;  // kept this far from the left and right edges
+// A raced player's name sits on the play field's side of the marker (UI units).
+constexpr float kNameBelow = 48;
+// The walk's two steps alternate as the player's do.
+constexpr int64_t kStepFrames = 11;
+
+void SetActive(engine::GameObject* o, bool on) {
+    if (o && o->ActiveSelf() != on) o->SetActive(on);
+}
+
+}  // namespace
+
+void GhostView::Awake() {
+    race_ = Ghosts::TakeRace();
+    hook_ = engine::World::Get().AddHook(engine::FramePhase::EndStep,
+                                         [self = engine::Ref<GhostView>(this)] {
+                                             if (GhostView* view = self.Get()) view->AfterFrame();
+                                         });
+    hooked_ = true;
+    Hide();
+}
+
+void GhostView::OnDestroy() {
+    if (hooked_) engine::World::Get().RemoveHook(hook_);
+    hooked_ = false;
+}
+
+void GhostView::NewRun() {
+    markerFace_ = -1;
+    if (race_) {
+        ghost_ = race_;
+    } else if (RunInput::Playing()) {
+        // A run played back (the check, the viewer) is not raced against the player's best.
+        ghost_.reset();
+    } else {
+        ghost_ = Ghosts::Best();
+    }
+    if (ghost_) {
+        engine::LogDebug("Ghost: racing " + (ghost_->name.empty() ? "the best run" : ghost_->name) +
+                         " (" + std::to_string(ghost_->track.Frames()) + " frames)");
+    }
+}
+
+void GhostView::Hide() {
+    SetActive(body.Get(), false);
+    SetActive(marker.Get(), false);
+}
+
+void GhostView::AfterFrame() {
+    if (!RunInput::RunActive()) {
+        runSeen_ = false;
+        Hide();
+        return;
+    }
+    const int64_t frame = RunInput::RunFrame();
+    if (!runSeen_ || frame < lastFrame_) NewRun();
+    runSeen_ = true;
+    lastFrame_ = frame;
+
+    Player* player = Player::InstanceIfExists();
+    engine::Camera* camera = engine::Camera::Main();
+    std::optional<GhostPlace> place = ghost_ ? ghost_->track.At(frame) : std::nullopt;
+    engine::GameObject* ghostObject = body.Get();
+    if (!place || !player || !camera || !ghostObject) {
+        Hide();
+        return;
+    }
+    // Both characters' heights are their climbs; the ghost is as far above or below the
+    // player's character as it had climbed more or less at this frame.
+    const float offset = place->height - player->TotalJump;
+    const engine::Vector3 at{place->x, place->y + offset, player->transform().Position().z + 0.01f};
+    const engine::Vector3 feet = camera->WorldToViewportPoint(at);
+    const engine::Vector3 head =
+        camera->WorldToViewportPoint(at + engine::Vector3{0, kBodyHeight, 0});
+    const bool above = feet.y > 1.0f;
+    const bool below = head.y < 0.0f;
+    if (above || below) {
+        SetActive(ghostObject, false);
+        ShowMarker(feet.x, above, place->height);
+        return;
+    }
+    SetActive(marker.Get(), false);
+    SetActive(ghostObject, true);
+    ghostObject->transform().SetPosition(at);
+    if (auto* sprite = ghostObject->GetComponent<engine::SpriteRenderer>()) {
+        Pose pose =
+            place->rising ? Pose::Jump : ((frame / kStepFrames) % 2 == 0 ? Pose::Run1 : Pose::Run2);
+        if (picture) sprite->SetTexture(picture(ghost_->track.Character(), pose));
+        sprite->SetFlipX(!place->facingRight);
+        engine::Color c = sprite->GetColor();
+        c.a = alpha;
+        sprite->SetColor(c);
+    }
+}
+
+void GhostView::ShowMarker(float viewportX, bool above, float height) {
+    engine::GameObject* m = marker.Get();
+    engine::Camera* ui = ui::UICamera::MainCamera();
+    if (!m || !ui) return;
+    SetActive(m, true);
+    const float x = std::clamp(viewportX, kMarkerSide, 1.0f - kMarkerSide);
+    engine::Vector3 p = ui->ViewportToWorldPoint({x, above ? kMarkerTop : kMarkerBottom, 0});
+    p.z = m->transform().Position().z;
+    m->transform().SetPosition(p);
+    SetActive(Util::FindChild(m, "Arrow_Up"), above);
+    SetActive(Util::FindChild(m, "Arrow_Down"), !above);
+    const int character = ghost_->track.Character();
+    if (markerFace_ != character && picture) {
+        markerFace_ = character;
+        if (auto* o = Util::FindChild(m, "Face"))
+            if (auto* face = o->GetComponent<ui::UITexture>())
+                face->SetMainTexture(picture(character, Pose::Face));
+    }
+    std::string text = HeightFormat::Text(height);
+    if (text != markerText_) {
+        markerText_ = text;
+        if (auto* o = Util::FindChild(m, "Label_Height"))
+            if (auto* label = o->GetComponent<ui::UILabel>()) label->SetText(text);
+    }
+    if (auto* o = Util::FindChild(m, "Label_Name")) {
+        SetActive(o, !ghost_->name.empty());
+        o->transform().SetLocalPosition({0, above ? -kNameBelow : kNameBelow, 0});
+        if (auto* label = o->GetComponent<ui::UILabel>(); label && label->Text() != ghost_->name)
+            label->SetText(ghost_->name);
+    }
+}
+
+}  // namespace replay
