@@ -23,6 +23,10 @@ std::optional<GhostTrack> GhostTrack::FromReplay(const Replay& replay, std::stri
         reason = "recorded by build " + replay.build + ", this is build " + BuildId();
         return std::nullopt;
     }
+    if (replay.version < 2) {
+        reason = "format version " + std::to_string(replay.version) + " keeps no column shift";
+        return std::nullopt;
+    }
     if (replay.track.empty()) {
         reason = "the replay has no track";
         return std::nullopt;
@@ -61,6 +65,7 @@ std::optional<GhostPlace> GhostTrack::At(int64_t frame) const {
     p.x = Between(a.x, b.x, t);
     p.y = Between(a.y, b.y, t);
     p.height = Between(a.height, b.height, t);
+    p.shift = Between(a.shift, b.shift, t);
     p.rising = b.height > a.height;
     p.facingRight = facingRight_[j];
     return p;

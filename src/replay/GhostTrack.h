@@ -14,6 +14,7 @@ namespace replay {
 struct GhostPlace {
     float x = 0, y = 0;  // on its own screen, in world units
     float height = 0;    // the height it had climbed, in metres
+    float shift = 0;     // how far its column had moved down (MGameManager::ColumnShift)
     bool facingRight = false;
     bool rising = false;  // climbing between the samples around this frame (a jump, a fever)
 };
@@ -21,7 +22,8 @@ struct GhostPlace {
 class GhostTrack {
 public:
     // Null, with a reason, for a replay that cannot be raced: another build's (its track may
-    // not be what this build would have done) or one without a track.
+    // not be what this build would have done), one of format version 1 (its track lacks the
+    // column's shift) or one without a track.
     static std::optional<GhostTrack> FromReplay(const Replay& replay, std::string& reason);
     // The same from a replay file's bytes (damaged bytes: null, with the decoder's reason).
     static std::optional<GhostTrack> FromBytes(std::span<const uint8_t> bytes, std::string& reason);

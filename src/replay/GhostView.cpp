@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/render/SpriteRenderer.h"
+#include "run/MGameManager.h"
 #include "run/Player.h"
 #include "run/RunInput.h"
 #include "ui/UICamera.h"
@@ -82,16 +83,17 @@ void GhostView::AfterFrame() {
     lastFrame_ = frame;
 
     Player* player = Player::InstanceIfExists();
+    MGameManager* manager = MGameManager::InstanceIfExists();
     engine::Camera* camera = engine::Camera::Main();
     std::optional<GhostPlace> place = ghost_ ? ghost_->track.At(frame) : std::nullopt;
     engine::GameObject* ghostObject = body.Get();
-    if (!place || !player || !camera || !ghostObject) {
+    if (!place || !player || !manager || !camera || !ghostObject) {
         Hide();
         return;
     }
-    // Both characters' heights are their climbs; the ghost is as far above or below the
-    // player's character as it had climbed more or less at this frame.
-    const float offset = place->height - player->TotalJump;
+    // Where it was on its column, on the player's column: both columns moved down as far as
+    // their runs had climbed (and scrolled) by this frame.
+    const float offset = place->shift - manager->ColumnShift;
     const engine::Vector3 at{place->x, place->y + offset, player->transform().Position().z + 0.01f};
     const engine::Vector3 feet = camera->WorldToViewportPoint(at);
     const engine::Vector3 head =

@@ -12,11 +12,11 @@
 
 namespace replay {
 
-// The ghost in the run scene: the raced run's character, translucent, where it was at the same
-// run frame, as high above or below the player's character as it had climbed more or less by
-// then. Off the screen it is a marker at the top or bottom edge with its height. It reads the
-// run (the frame, the player's height, the camera) after every frame's last step and writes
-// only its own objects: the run plays the same with or without it.
+// The ghost in the run scene: the raced run's character, translucent, where it was on its
+// column at the same run frame, drawn on the player's column (as far up it as it had got).
+// Off the screen it is a marker at the top or bottom edge with the height it had climbed. It
+// reads the run (the frame, the column's shift, the camera) after every frame's last step and
+// writes only its own objects: the run plays the same with or without it.
 class GhostView : public engine::Behaviour {
 public:
     enum class Pose { Run1, Run2, Jump, Face };

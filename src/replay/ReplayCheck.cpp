@@ -1,5 +1,6 @@
 #include "replay/ReplayCheck.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -52,6 +53,15 @@ private:
     std::optional<uint64_t> nextSeed_;
     std::optional<engine::ScopedPreferenceStore> prefs_;
 };
+
+// The computed track against the file's: a version 1 file has no column shift to compare.
+bool SameTrack(const Replay& file, const std::vector<TrackSample>& computed) {
+    if (file.version >= 2) return file.track == computed;
+    return std::equal(file.track.begin(), file.track.end(), computed.begin(), computed.end(),
+                      [](const TrackSample& a, const TrackSample& b) {
+                          return a.x == b.x && a.y == b.y && a.height == b.height;
+                      });
+}
 
 }  // namespace
 
@@ -120,7 +130,7 @@ CheckResult CheckReplay(std::span<const uint8_t> bytes, const CheckOptions& opti
     }
     const Replay& c = out.computed;
     out.matches = recorder.FinishedCount() > 0 && c.summary == file.summary &&
-                  c.events == file.events && c.track == file.track;
+                  c.events == file.events && SameTrack(file, c.track);
     out.exitCode = out.matches ? 0 : 3;
     return out;
 }

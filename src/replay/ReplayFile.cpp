@@ -144,6 +144,7 @@ std::vector<uint8_t> Encode(const Replay& r) {
         w.Signed(int64_t(t.x) - prev.x);
         w.Signed(int64_t(t.y) - prev.y);
         w.Signed(int64_t(t.height) - prev.height);
+        if (r.version >= 2) w.Signed(int64_t(t.shift) - prev.shift);
         prev = t;
     }
 
@@ -169,8 +170,9 @@ std::optional<Replay> Decode(std::span<const uint8_t> bytes, std::string& error)
     if (bytes.size() < 4 || std::memcmp(bytes.data(), kMagic, 4) != 0)
         return fail("not a replay (no CCRP signature)");
     if (bytes.size() < 5) return fail("truncated after the signature");
-    if (bytes[4] != kFormatVersion) {
-        return fail("format version " + std::to_string(bytes[4]) + ", this build reads version " +
+    if (bytes[4] < kOldestFormatVersion || bytes[4] > kFormatVersion) {
+        return fail("format version " + std::to_string(bytes[4]) + ", this build reads versions " +
+                    std::to_string(kOldestFormatVersion) + " to " +
                     std::to_string(kFormatVersion));
     }
     if (bytes.size() < 9) return fail("truncated");
@@ -229,15 +231,17 @@ std::optional<Replay> Decode(std::span<const uint8_t> bytes, std::string& error)
     }
 
     uint64_t trackCount = in.Var();
-    if (!in.Ok() || trackCount > in.Left() / 3) return fail("truncated in the track");
+    const size_t sampleBytes = r.version >= 2 ? 4 : 3;
+    if (!in.Ok() || trackCount > in.Left() / sampleBytes) return fail("truncated in the track");
     r.track.reserve(size_t(trackCount));
     TrackSample prev;
     for (uint64_t i = 0; i < trackCount; ++i) {
         int64_t x = prev.x + in.Signed(), y = prev.y + in.Signed(), h = prev.height + in.Signed();
+        int64_t shift = r.version >= 2 ? prev.shift + in.Signed() : 0;
         if (!in.Ok()) return fail("truncated in the track");
         auto fits = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
-        if (!fits(x) || !fits(y) || !fits(h)) return fail("track out of range");
-        prev = {int32_t(x), int32_t(y), int32_t(h)};
+        if (!fits(x) || !fits(y) || !fits(h) || !fits(shift)) return fail("track out of range");
+        prev = {int32_t(x), int32_t(y), int32_t(h), int32_t(shift)};
         r.track.push_back(prev);
     }
 

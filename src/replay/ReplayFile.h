@@ -12,7 +12,9 @@
 // in docs/replay.md.
 namespace replay {
 
-constexpr uint8_t kFormatVersion = 1;
+constexpr uint8_t kFormatVersion = 2;
+// Files of this version on are read too (version 1: a track without the column's shift).
+constexpr uint8_t kOldestFormatVersion = 1;
 constexpr size_t kMaxFileBytes = 1 << 20;
 // The ghost's track holds the character's place every this many frames.
 constexpr int kTrackEvery = 6;
@@ -30,9 +32,11 @@ struct StartValues {
     bool operator==(const StartValues&) const = default;
 };
 
-// Centimetres: x and y of the character on its own screen, and its height climbed.
+// Centimetres: x and y of the character on its own screen, its height climbed, and how far its
+// column had moved down (MGameManager::ColumnShift; 0 in a version 1 file), so y + shift is
+// where it was on its column.
 struct TrackSample {
-    int32_t x = 0, y = 0, height = 0;
+    int32_t x = 0, y = 0, height = 0, shift = 0;
     bool operator==(const TrackSample&) const = default;
 };
 
@@ -56,8 +60,9 @@ struct Replay {
 };
 
 std::vector<uint8_t> Encode(const Replay& replay);
-// Null with a one-line reason for anything that is not a whole, well-formed replay of this
-// format version (any build: the caller compares Replay::build).
+// Null with a one-line reason for anything that is not a whole, well-formed replay of a format
+// version this build reads (any build: the caller compares Replay::build). Encode writes the
+// replay's own version.
 std::optional<Replay> Decode(std::span<const uint8_t> bytes, std::string& error);
 
 // "1234.50": the height as the game shows it, without the unit.

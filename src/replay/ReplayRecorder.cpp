@@ -59,7 +59,9 @@ void ReplayRecorder::Sample(int64_t frame) {
     highest_ = std::max(highest_, player->TotalJump);
     if (frame % kTrackEvery != 0) return;
     auto p = player->transform().Position();
-    current_->track.push_back({Centimetres(p.x), Centimetres(p.y), Centimetres(player->TotalJump)});
+    auto* manager = MGameManager::InstanceIfExists();
+    current_->track.push_back({Centimetres(p.x), Centimetres(p.y), Centimetres(player->TotalJump),
+                               Centimetres(manager ? manager->ColumnShift : 0.0f)});
 }
 
 void ReplayRecorder::OnRunFrameEnd(int64_t frame) {

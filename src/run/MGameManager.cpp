@@ -91,6 +91,7 @@ void MGameManager::ResetRunState() {
     CurrentBlockChunkScrollSpeed = 0;
     BackGroundChangeRemainDistance = 0;
     LevelChangeRemainDistance = 0;
+    ColumnShift = 0;
     UseContinue = false;
     CurrentLevel = 0;
     MainGameLevel = 0;
@@ -195,6 +196,7 @@ void MGameManager::LateUpdate() {
 }
 
 void MGameManager::ScrollAndRecycle(float down) {
+    ColumnShift += down;
     for (auto& chunk : arrBlockChunk) {
         if (!chunk) continue;
         auto p = chunk->transform().Position();

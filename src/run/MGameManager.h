@@ -62,6 +62,9 @@ public:
     float CurrentBlockChunkScrollSpeed = 0;
     float BackGroundChangeRemainDistance = 0;
     float LevelChangeRemainDistance = 0;
+    // How far the column has moved down since the run began (its scroll and the climb's
+    // push-back): what lies at height a of the column is on the screen at a - ColumnShift.
+    float ColumnShift = 0;
     bool UseContinue = false;
     int CurrentLevel = 0;
     int MainGameLevel = 0;

@@ -38,15 +38,16 @@ using replay::TrackSample;
 
 namespace {
 
-// A run of this build that stood still at (x, y) metres having climbed height metres, frames
-// long, played by character.
+// A run of this build that stood still at (x, y) metres on its screen having climbed height
+// metres with its column moved down as far, frames long, played by character.
 Replay StillRun(float x, float y, float height, int64_t frames = 3000, int character = 7) {
     Replay r;
     r.build = replay::BuildId();
     r.start.seed = 99;
     r.start.character = character;
     for (int64_t f = 0; f < frames; f += replay::kTrackEvery) {
-        r.track.push_back({int32_t(x * 100), int32_t(y * 100), int32_t(height * 100)});
+        r.track.push_back(
+            {int32_t(x * 100), int32_t(y * 100), int32_t(height * 100), int32_t(height * 100)});
     }
     r.summary = {frames, height, 0, 0, 1, RunInput::End::GameOver};
     return r;
@@ -103,6 +104,8 @@ TEST(GhostTrack, ARunThatCannotBeRacedIsRefusedWithAReason) {
     other.build = "1-0000000000000000";
     Replay trackless = StillRun(0, 0, 5);
     trackless.track.clear();
+    Replay first = StillRun(0, 0, 5);
+    first.version = 1;
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -114,6 +117,7 @@ TEST(GhostTrack, ARunThatCannotBeRacedIsRefusedWithAReason) {
         {"not a replay", {'h', 'e', 'l', 'l', 'o'}, "signature"},
         {"another build's", replay::Encode(other), "recorded by build 1-0000000000000000"},
         {"without a track", replay::Encode(trackless), "no track"},
+        {"of the first format", replay::Encode(first), "format version 1 keeps no column shift"},
     };
     std::string reason;
     ASSERT_TRUE(GhostTrack::FromBytes(good, reason)) << reason;
@@ -247,9 +251,9 @@ TEST_F(GhostScene, TheNextRunsRaceTheBestRunAtItsPlaceOfTheSameFrame) {
             ++onScreen;
             engine::Vector3 ghost = Body()->transform().Position();
             EXPECT_NEAR(ghost.x, s.x / 100.0f, 1e-4) << frame;
-            // As far above the character's place as it had climbed more by then.
-            float climbedMore = s.height / 100.0f - player()->TotalJump;
-            EXPECT_NEAR(ghost.y, s.y / 100.0f + climbedMore, 1e-3) << frame;
+            // Its place on its column, on the player's column.
+            float columnY = s.y / 100.0f + s.shift / 100.0f;
+            EXPECT_NEAR(ghost.y, columnY - manager()->ColumnShift, 1e-3) << frame;
         } else {
             ++marked;
             EXPECT_EQ(MarkerText("Label_Height"), HeightFormat::Text(s.height / 100.0f)) << frame;
@@ -262,12 +266,14 @@ TEST_F(GhostScene, TheNextRunsRaceTheBestRunAtItsPlaceOfTheSameFrame) {
 TEST_F(GhostScene, OffTheScreenTheGhostIsAMarkerWithItsHeightAtThatEdge) {
     struct Case {
         const char* what;
-        float ghostHeight, playerHeight;
+        float ghostHeight;  // its column moved down as far
+        float playerShift;  // how far the player's column has moved down
         const char* name;
         bool body, up, down;
     };
     const Case cases[] = {
         {"level with the player", 0, 0, "", true, false, false},
+        {"a little higher", 3, 0, "", true, false, false},
         {"40 m higher", 40, 0, "", false, true, false},
         {"30 m lower", 2, 32, "", false, false, true},
         {"a raced player, higher", 12.5f, 0, "Ann", false, true, false},
@@ -277,7 +283,7 @@ TEST_F(GhostScene, OffTheScreenTheGhostIsAMarkerWithItsHeightAtThatEdge) {
         SetUp();
         ASSERT_TRUE(Ghosts::Race(replay::Encode(StillRun(1.0f, -1.0f, c.ghostHeight)), c.name));
         StartRiding();
-        player()->TotalJump = c.playerHeight;
+        manager()->ColumnShift = c.playerShift;
         Step();
         ASSERT_TRUE(RunInput::RunActive());
         EXPECT_EQ(BodyShown(), c.body);
@@ -285,7 +291,7 @@ TEST_F(GhostScene, OffTheScreenTheGhostIsAMarkerWithItsHeightAtThatEdge) {
         if (c.body) {
             engine::Vector3 at = Body()->transform().Position();
             EXPECT_NEAR(at.x, 1.0f, 1e-4);
-            EXPECT_NEAR(at.y, -1.0f, 1e-4);
+            EXPECT_NEAR(at.y, -1.0f + c.ghostHeight - manager()->ColumnShift, 1e-4);
         } else {
             EXPECT_EQ(MarkerPartShown("Arrow_Up"), c.up);
             EXPECT_EQ(MarkerPartShown("Arrow_Down"), c.down);
@@ -295,7 +301,8 @@ TEST_F(GhostScene, OffTheScreenTheGhostIsAMarkerWithItsHeightAtThatEdge) {
                 EXPECT_EQ(MarkerText("Label_Name"), c.name);
             }
             auto* face = Util::FindChild(Marker(), "Face")->GetComponent<ui::UITexture>();
-            EXPECT_TRUE(face->MainTexture()) << "the ghost's face";
+            ASSERT_TRUE(face->MainTexture()) << "the ghost's face";
+            EXPECT_GT(face->MainTexture()->Width(), 1) << "drawn";
         }
         TearDown();
     }
@@ -438,6 +445,7 @@ TEST(GhostRace, TheSameInputsGiveTheSameHashWithAGhostAsWithout) {
     auto ghost = replay::Decode(Stored("long-skilled-fevers"), error);
     ASSERT_TRUE(ghost) << error;
     ghost->build = replay::BuildId();
+    ghost->version = replay::kFormatVersion;
     const std::vector<uint8_t> ghostBytes = replay::Encode(*ghost);
     for (const char* name : {"first-run-tutorial", "continued", "paused-and-left",
                              "upgraded-move5-jump1", "character-Cat_03"}) {

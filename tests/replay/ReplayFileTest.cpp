@@ -57,8 +57,28 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(back->events, r.events);
     EXPECT_EQ(back->track, r.track);
     EXPECT_EQ(back->summary, r.summary);
-    // A run of 40 seconds with a tap a second and its track: a few hundred bytes.
-    EXPECT_LT(Encode(r).size(), 1500u);
+    // A run of 40 seconds with a tap a second and its track (four small numbers every tenth of
+    // a second): under 2 KB, well inside the 4 KB a minute a replay may take.
+    EXPECT_LT(Encode(r).size(), 2000u);
+}
+
+TEST(ReplayFile, AFileOfTheFirstVersionIsReadWithoutTheColumnShiftAndWrittenBackAsItWas) {
+    Replay r = Sample();
+    r.version = 1;
+    for (auto& t : r.track) t.shift = 0;
+    const std::vector<uint8_t> bytes = Encode(r);
+    Replay now = Sample();
+    for (size_t i = 0; i < now.track.size(); ++i) now.track[i].shift = int32_t(i) * 11;
+    EXPECT_LT(bytes.size(), Encode(now).size()) << "no shift in the first version's track";
+    std::string error;
+    auto back = Decode(bytes, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->version, 1);
+    EXPECT_EQ(back->track, r.track);
+    EXPECT_EQ(Encode(*back), bytes);
+    auto current = Decode(Encode(now), error);
+    ASSERT_TRUE(current) << error;
+    EXPECT_EQ(current->track, now.track);
 }
 
 TEST(ReplayFile, BadFilesAreRefusedWithAReason) {

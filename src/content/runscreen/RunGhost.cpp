@@ -69,9 +69,17 @@ GameObject* BuildRunGhost(GameObject* uiRoot) {
     view->body = Ref<GameObject>(body);
     view->marker = Ref<GameObject>(BuildMarker(uiRoot));
     view->picture = [](int character, replay::GhostView::Pose pose) {
-        CharacterPose p = pose == replay::GhostView::Pose::Jump   ? CharacterPose::JumpStretch
-                          : pose == replay::GhostView::Pose::Run2 ? CharacterPose::Run2
-                                                                  : CharacterPose::Run1;
+        using Pose = replay::GhostView::Pose;
+        if (pose == Pose::Face) {
+            // A UI picture: drawn now (the world's sprites draw theirs when first rendered).
+            engine::TexturePtr face =
+                content::run::CharacterPicture(character, CharacterPose::Idle);
+            EnsureDrawn(face);
+            return face;
+        }
+        CharacterPose p = pose == Pose::Jump   ? CharacterPose::JumpStretch
+                          : pose == Pose::Run2 ? CharacterPose::Run2
+                                               : CharacterPose::Run1;
         return content::run::CharacterPicture(character, p);
     };
     return ghost;
