@@ -82,12 +82,17 @@ void GhostView::AfterFrame() {
     runSeen_ = true;
     lastFrame_ = frame;
 
+    std::optional<GhostPlace> place = ghost_ ? ghost_->track.At(frame) : std::nullopt;
+    if (!place) {
+        Hide();
+        return;
+    }
     Player* player = Player::InstanceIfExists();
     MGameManager* manager = MGameManager::InstanceIfExists();
-    engine::Camera* camera = engine::Camera::Main();
-    std::optional<GhostPlace> place = ghost_ ? ghost_->track.At(frame) : std::nullopt;
+    if (!camera_) camera_ = engine::Camera::Main();
+    engine::Camera* camera = camera_.Get();
     engine::GameObject* ghostObject = body.Get();
-    if (!place || !player || !manager || !camera || !ghostObject) {
+    if (!player || !manager || !camera || !ghostObject) {
         Hide();
         return;
     }
@@ -121,33 +126,42 @@ void GhostView::AfterFrame() {
 
 void GhostView::ShowMarker(float viewportX, bool above, float height) {
     engine::GameObject* m = marker.Get();
-    engine::Camera* ui = ui::UICamera::MainCamera();
+    if (!uiCamera_) uiCamera_ = ui::UICamera::MainCamera();
+    engine::Camera* ui = uiCamera_.Get();
     if (!m || !ui) return;
+    if (!parts_.height) {
+        parts_.up = Util::FindChild(m, "Arrow_Up");
+        parts_.down = Util::FindChild(m, "Arrow_Down");
+        auto* name = Util::FindChild(m, "Label_Name");
+        parts_.name = name ? name->GetComponent<ui::UILabel>() : nullptr;
+        auto* height = Util::FindChild(m, "Label_Height");
+        parts_.height = height ? height->GetComponent<ui::UILabel>() : nullptr;
+        auto* face = Util::FindChild(m, "Face");
+        parts_.face = face ? face->GetComponent<ui::UITexture>() : nullptr;
+    }
     SetActive(m, true);
     const float x = std::clamp(viewportX, kMarkerSide, 1.0f - kMarkerSide);
     engine::Vector3 p = ui->ViewportToWorldPoint({x, above ? kMarkerTop : kMarkerBottom, 0});
     p.z = m->transform().Position().z;
     m->transform().SetPosition(p);
-    SetActive(Util::FindChild(m, "Arrow_Up"), above);
-    SetActive(Util::FindChild(m, "Arrow_Down"), !above);
+    SetActive(parts_.up.Get(), above);
+    SetActive(parts_.down.Get(), !above);
     const int character = ghost_->track.Character();
     if (markerFace_ != character && picture) {
         markerFace_ = character;
-        if (auto* o = Util::FindChild(m, "Face"))
-            if (auto* face = o->GetComponent<ui::UITexture>())
-                face->SetMainTexture(picture(character, Pose::Face));
+        if (ui::UITexture* face = parts_.face.Get())
+            face->SetMainTexture(picture(character, Pose::Face));
     }
     std::string text = HeightFormat::Text(height);
     if (text != markerText_) {
         markerText_ = text;
-        if (auto* o = Util::FindChild(m, "Label_Height"))
-            if (auto* label = o->GetComponent<ui::UILabel>()) label->SetText(text);
+        if (ui::UILabel* label = parts_.height.Get()) label->SetText(text);
     }
-    if (auto* o = Util::FindChild(m, "Label_Name")) {
-        SetActive(o, !ghost_->name.empty());
-        o->transform().SetLocalPosition({0, above ? -kNameBelow : kNameBelow, 0});
-        if (auto* label = o->GetComponent<ui::UILabel>(); label && label->Text() != ghost_->name)
-            label->SetText(ghost_->name);
+    if (ui::UILabel* label = parts_.name.Get()) {
+        engine::GameObject& o = label->gameObject();
+        SetActive(&o, !ghost_->name.empty());
+        o.transform().SetLocalPosition({0, above ? -kNameBelow : kNameBelow, 0});
+        if (label->Text() != ghost_->name) label->SetText(ghost_->name);
     }
 }
 

@@ -10,6 +10,14 @@
 #include "engine/World.h"
 #include "replay/Ghosts.h"
 
+namespace engine {
+class Camera;
+}  // namespace engine
+namespace ui {
+class UILabel;
+class UITexture;
+}  // namespace ui
+
 namespace replay {
 
 // The ghost in the run scene: the raced run's character, translucent, where it was on its
@@ -41,6 +49,13 @@ private:
     void Hide();
     void ShowMarker(float viewportX, bool above, float height);
 
+    // Found once (a scene's cameras and the marker's parts stay as they are).
+    engine::Ref<engine::Camera> camera_, uiCamera_;
+    struct MarkerParts {
+        engine::Ref<engine::GameObject> up, down;
+        engine::Ref<ui::UILabel> height, name;
+        engine::Ref<ui::UITexture> face;
+    } parts_;
     engine::World::HookId hook_ = 0;
     bool hooked_ = false;
     // Taken from Ghosts::TakeRace when the scene starts: every run of the scene races it.
