@@ -161,7 +161,7 @@ void BuildNameOption(LobbyBuild& b) {
     // The name is only for the shared boards: no server, no line.
     if (!body || !Server::IsConfigured()) return;
     GameObject* button =
-        Button("Btn_BoardName", body, 0, -250, 440, 86, ButtonStyle::Plain, {}, [] {
+        Button("Btn_BoardName", body, 0, -228, 440, 86, ButtonStyle::Plain, {}, [] {
             if (BoardName* n = BoardName::InstanceIfExists()) n->Change();
         });
     Bold("Label_Caption", button, -196, 0, "Board_Name_Option", look::kSmallSize, look::kMuted)

@@ -271,19 +271,19 @@ void BuildOption(LobbyBuild& b) {
     GameObject* body = BodyOf(popup);
     CornerClose(body, kW, kH, Call(lobby, "CloseOption"), "Btn_Option_Close");
     // The sound switch: a wide button whose icon and words say what it is now.
-    GameObject* sound = Button("Btn_Sound", body, 0, 215, 440, 110, ButtonStyle::Secondary, {},
+    GameObject* sound = Button("Btn_Sound", body, 0, 245, 440, 110, ButtonStyle::Secondary, {},
                                Call(lobby, "ToggleSound"));
     IconPicture("Icon_On", sound, -160, 0, 70, Icon::SoundOn)->SetDepth(3);
     IconPicture("Icon_Off", sound, -160, 0, 70, Icon::SoundOff)->SetDepth(3);
     BoldTerm("Label_Sound", sound, 30, 0, "Loby_Sound_On", 36, Color::White())->SetDepth(3);
     // The effects switch, the same way: the star is there while the effects are on.
-    GameObject* effects = Button("Btn_Effects", body, 0, 85, 440, 110, ButtonStyle::Secondary, {},
+    GameObject* effects = Button("Btn_Effects", body, 0, 125, 440, 110, ButtonStyle::Secondary, {},
                                  Call(lobby, "ToggleEffects"));
     IconPicture("Icon_On", effects, -160, 0, 70, Icon::Star)->SetDepth(3);
     StruckOff(IconPicture("Icon_Off", effects, -160, 0, 70, Icon::Star));
     BoldTerm("Label_Effects", effects, 30, 0, "Loby_Effects_On", 36, Color::White())->SetDepth(3);
     // The ghost switch: a pale, see-through climber while runs race the best one.
-    GameObject* ghost = Button("Btn_Ghost", body, 0, -45, 440, 110, ButtonStyle::Secondary, {},
+    GameObject* ghost = Button("Btn_Ghost", body, 0, 5, 440, 110, ButtonStyle::Secondary, {},
                                Call(lobby, "ToggleGhost"));
     auto ghostPicture = [ghost](const char* name) {
         return Picture(name, ghost, -160, 4, 84, 84, "character/Cat/Run1", [] {
@@ -295,13 +295,13 @@ void BuildOption(LobbyBuild& b) {
     on->SetDepth(3);
     StruckOff(ghostPicture("Icon_Off"));
     BoldTerm("Label_Ghost", ghost, 30, 0, "Loby_Ghost_On", 36, Color::White())->SetDepth(3);
-    GameObject* language = Button("Btn_Language", body, 0, -175, 440, 110, ButtonStyle::Plain, {},
+    GameObject* language = Button("Btn_Language", body, 0, -115, 440, 110, ButtonStyle::Plain, {},
                                   Call(lobby, "ShowLanguageOption"));
     Picture("Icon_Globe", language, -160, 0, 72, 72, "lobby/globe", [] {
         return content::art::DrawGlobe(96);
     })->SetDepth(3);
     BoldTerm("Label_Language", language, 30, 0, "Loby_Language", 36, look::kText)->SetDepth(3);
-    Term("Label_Thanks", body, 0, -320, "Loby_Thanks", look::kSmallSize, look::kMuted)->SetDepth(3);
+    Term("Label_Thanks", body, 0, -300, "Loby_Thanks", look::kSmallSize, look::kMuted)->SetDepth(3);
 }
 
 void BuildLanguage(LobbyBuild& b) {
