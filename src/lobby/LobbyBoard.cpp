@@ -6,11 +6,15 @@
 #include "data/Util.h"
 #include "engine/BackHandler.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/SingleInstance.h"
 #include "lobby/BoardName.h"
 #include "lobby/BoardSync.h"
 #include "lobby/LobbyText.h"
+#include "lobby/UIManagerLobby.h"
 #include "online/GPGSMng.h"
+#include "replay/Ghosts.h"
+#include "run/UIManager.h"
 #include "ui/Localization.h"
 #include "ui/UILabel.h"
 #include "ui/UIScrollView.h"
@@ -90,6 +94,7 @@ bool LobbyBoard::IsOpen() const {
 void LobbyBoard::Close() {
     if (engine::GameObject* p = popup.Get()) p->SetActive(false);
     loading_.reset();
+    racing_.reset();  // closed before it came: no race after all
 }
 
 void LobbyBoard::SelectTab(int tab) {
@@ -166,7 +171,51 @@ void LobbyBoard::Fill() {
     }
 }
 
+void LobbyBoard::Notice(const std::string& term) {
+    if (notice) notice(term);
+}
+
+void LobbyBoard::Race(int row) {
+    if (racing_) return;  // one download at a time
+    const Row& r = row == kMeRow ? me : rows[size_t(std::clamp(row, 0, kRows - 1))];
+    if (r.entry.rank <= 0) return;
+    racingName_ = r.entry.name.empty() ? ui::Localization::Get("Board_NoName") : r.entry.name;
+    racing_ = BoardServer::GetGhost::Start(kTabs[tab_], r.entry.rank, Period());
+    Notice("Board_Race_Loading");
+}
+
+void LobbyBoard::RaceDownloaded() {
+    auto answer = std::move(racing_);
+    if (!answer->Ok()) {
+        engine::LogDebug("Ghost: the run to race could not be had (status " +
+                         std::to_string(answer->StatusCode()) + ")");
+        Notice("Board_Race_Failed");
+        return;
+    }
+    if (!replay::Ghosts::Race(answer->Replay(), racingName_)) {
+        Notice("Board_Race_Failed");
+        return;
+    }
+    // From the lobby: the run scene with the player's character; from the run's result
+    // screen: the next run.
+    if (UIManagerLobby* lobby = UIManagerLobby::Instance()) {
+        if (!lobby->StartRun()) {
+            replay::Ghosts::ClearRace();
+            return;
+        }
+        Close();
+        return;
+    }
+    if (UIManager* run = UIManager::Instance()) {
+        Close();
+        run->ReTry();
+        return;
+    }
+    replay::Ghosts::ClearRace();
+}
+
 void LobbyBoard::Update() {
+    if (racing_ && racing_->IsFinished()) RaceDownloaded();
     // The hint behind the list's top shows only while the list is pulled down.
     if (ui::UIScrollView* l = list.Get(); l && pullHint) {
         float pull = l->IsDragging() ? l->PullDistance() : 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,8 @@ public:
     engine::Ref<ui::UILabel> status, pullHint;
     engine::Ref<ui::UIScrollView> list;
     std::array<engine::Ref<engine::GameObject>, 4> tabs;
+    // Says a localisation term's text to the player for a moment (the kit's toast).
+    std::function<void(const std::string& term)> notice;
 
     static LobbyBoard* InstanceIfExists();
     LobbyBoard();
@@ -57,6 +60,13 @@ public:
     void Refresh();
     // The list was let go: a pull past the top refreshes.
     void ListReleased();
+    // "Race" on a row (0 .. kRows - 1; kMeRow: the player's own row below the list): that
+    // run is downloaded and a run starts against it as the ghost, stamped with its player's
+    // name. A run that cannot be had (offline, gone, damaged, another build's) is said in a
+    // notice and the board stays.
+    static constexpr int kMeRow = -1;
+    void Race(int row);
+    bool Racing() const { return racing_ != nullptr; }
 
     int Tab() const { return tab_; }
     // A board is being asked for (the list shows "Loading").
@@ -70,6 +80,8 @@ private:
     void ShowStatus(const std::string& term);
     void Fill();
     void ScrollToTop();
+    void Notice(const std::string& term);
+    void RaceDownloaded();
 
     int tab_ = 0;
     bool listPlaced_ = false;
@@ -77,4 +89,6 @@ private:
     bool hintShown_ = false;
     std::shared_ptr<BoardServer::GetBoard> loading_;
     std::shared_ptr<BoardServer::GetBoard> shown_;
+    std::shared_ptr<BoardServer::GetGhost> racing_;
+    std::string racingName_;
 };

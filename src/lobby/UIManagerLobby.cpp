@@ -353,18 +353,23 @@ void UIManagerLobby::UpdateMainLobyBonusBox() {
 }
 
 void UIManagerLobby::GoToJump() {
+    StartRun();
+}
+
+bool UIManagerLobby::StartRun() {
     ListCharacter* entry = CenteredEntry();
-    if (!entry) return;
+    if (!entry) return false;
     ELobyCharacterType type = entry->LobyCharacterType();
     // Only a real, owned character is handed to the run.
     bool valid = int(type) >= 0 && int(type) < kCharacterCount;
     if (valid && entry->HasCharacter()) {
         Util::SetPrefsValueInt("InGameCharacterType", int(type));
         engine::World::Get().LoadScene("SampleScene");
-        return;
+        return true;
     }
     if (auto* t = gameObject().transform().Find("Not_Unpurchased character"))
         ShowAndPlay(&t->gameObject(), "Unpurchased character");
+    return false;
 }
 
 void UIManagerLobby::GoToHousing() {

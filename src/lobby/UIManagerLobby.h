@@ -81,6 +81,9 @@ public:
     void ShowRewardAd();
     void UpdateMainLobyBonusBox();
     void GoToJump();
+    // The run scene with the centred character, if it is the player's: false (and the "not
+    // yours yet" notice) otherwise.
+    bool StartRun();
     void GoToHousing();
     void ShowOption();
     void CloseOption();

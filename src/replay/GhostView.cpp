@@ -20,6 +20,7 @@ namespace {
 
 // The picture's height in world units (feet at the position).
 constexpr float kBodyHeight = 1.1f;
+constexpr float kNameAboveHead = 0.15f;
 // Where the marker sits: under the run screen's counters at the top, above the bottom edge.
 constexpr float kMarkerTop = 0.765f;
 constexpr float kMarkerBottom = 0.07f;
@@ -36,7 +37,6 @@ void SetActive(engine::GameObject* o, bool on) {
 }  // namespace
 
 void GhostView::Awake() {
-    race_ = Ghosts::TakeRace();
     hook_ = engine::World::Get().AddHook(engine::FramePhase::EndStep,
                                          [self = engine::Ref<GhostView>(this)] {
                                              if (GhostView* view = self.Get()) view->AfterFrame();
@@ -52,6 +52,9 @@ void GhostView::OnDestroy() {
 
 void GhostView::NewRun() {
     markerFace_ = -1;
+    // A run chosen to race (before this scene, or on its result screen) is raced from this
+    // run on, retries too.
+    if (auto chosen = Ghosts::TakeRace()) race_ = std::move(chosen);
     if (race_) {
         ghost_ = race_;
     } else if (RunInput::Playing()) {
@@ -69,6 +72,7 @@ void GhostView::NewRun() {
 void GhostView::Hide() {
     SetActive(body.Get(), false);
     SetActive(marker.Get(), false);
+    SetActive(nameTag.Get(), false);
 }
 
 void GhostView::AfterFrame() {
@@ -107,12 +111,14 @@ void GhostView::AfterFrame() {
     const bool below = head.y < 0.0f;
     if (above || below) {
         SetActive(ghostObject, false);
+        SetActive(nameTag.Get(), false);
         ShowMarker(feet.x, above, place->height);
         return;
     }
     SetActive(marker.Get(), false);
     SetActive(ghostObject, true);
     ghostObject->transform().SetPosition(at);
+    ShowNameTag(*camera, at);
     if (auto* sprite = ghostObject->GetComponent<engine::SpriteRenderer>()) {
         Pose pose =
             place->rising ? Pose::Jump : ((frame / kStepFrames) % 2 == 0 ? Pose::Run1 : Pose::Run2);
@@ -122,6 +128,27 @@ void GhostView::AfterFrame() {
         c.a = alpha;
         sprite->SetColor(c);
     }
+}
+
+void GhostView::ShowNameTag(engine::Camera& camera, const engine::Vector3& feet) {
+    engine::GameObject* tag = nameTag.Get();
+    if (!tag) return;
+    if (!uiCamera_) uiCamera_ = ui::UICamera::MainCamera();
+    engine::Camera* ui = uiCamera_.Get();
+    const bool show = ui && !ghost_->name.empty();
+    SetActive(tag, show);
+    if (!show) return;
+    if (!nameLabel_) {
+        auto* o = Util::FindChild(tag, "Label_Name");
+        nameLabel_ = o ? o->GetComponent<ui::UILabel>() : nullptr;
+    }
+    if (ui::UILabel* label = nameLabel_.Get(); label && label->Text() != ghost_->name)
+        label->SetText(ghost_->name);
+    engine::Vector3 head =
+        camera.WorldToViewportPoint(feet + engine::Vector3{0, kBodyHeight + kNameAboveHead, 0});
+    engine::Vector3 p = ui->ViewportToWorldPoint(head);
+    p.z = tag->transform().Position().z;
+    tag->transform().SetPosition(p);
 }
 
 void GhostView::ShowMarker(float viewportX, bool above, float height) {

@@ -35,6 +35,8 @@ public:
     // On the run screen's UI: "Face" (a ui::UITexture), "Arrow_Up", "Arrow_Down",
     // "Label_Height" and "Label_Name".
     engine::Ref<engine::GameObject> marker;
+    // On the run screen's UI: a raced player's name over the ghost's head ("Label_Name").
+    engine::Ref<engine::GameObject> nameTag;
     float alpha = 0.55f;
 
     // The run being raced (none: nothing is shown).
@@ -48,6 +50,7 @@ private:
     void NewRun();
     void Hide();
     void ShowMarker(float viewportX, bool above, float height);
+    void ShowNameTag(engine::Camera& camera, const engine::Vector3& feet);
 
     // Found once (a scene's cameras and the marker's parts stay as they are).
     engine::Ref<engine::Camera> camera_, uiCamera_;
@@ -56,9 +59,10 @@ private:
         engine::Ref<ui::UILabel> height, name;
         engine::Ref<ui::UITexture> face;
     } parts_;
+    engine::Ref<ui::UILabel> nameLabel_;
     engine::World::HookId hook_ = 0;
     bool hooked_ = false;
-    // Taken from Ghosts::TakeRace when the scene starts: every run of the scene races it.
+    // Taken from Ghosts::TakeRace when a run begins: every later run of the scene races it.
     std::optional<Ghosts::Ghost> race_;
     std::optional<Ghosts::Ghost> ghost_;
     bool runSeen_ = false;

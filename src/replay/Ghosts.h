@@ -25,10 +25,10 @@ public:
     static bool Enabled();
     static void SetEnabled(bool on);
 
-    // The next run scene races this replay (every run in it, retries too), whatever the option
-    // says. False (and nothing changes) when it cannot be raced.
+    // The next run that begins races this replay (and every later run of its scene, retries
+    // too), whatever the option says. False (and nothing changes) when it cannot be raced.
     static bool Race(std::span<const uint8_t> bytes, std::string name);
-    // The run scene takes the race, if there is one: the scenes after it do not race it.
+    // A beginning run takes the race, if there is one: the scenes after it do not race it.
     static std::optional<Ghost> TakeRace();
     static void ClearRace();
 

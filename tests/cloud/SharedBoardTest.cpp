@@ -12,6 +12,7 @@
 #include "ServerHarness.h"
 #include "TestSupport.h"
 #include "content/autoplay/AutoplayDriver.h"
+#include "content/kit/Toast.h"
 #include "data/HeightFormat.h"
 #include "data/Util.h"
 #include "engine/Input.h"
@@ -25,6 +26,8 @@
 #include "online/GPGSMng.h"
 #include "platform/OnlineSettings.h"
 #include "platform/gameservices/LocalGameServices.h"
+#include "replay/GhostView.h"
+#include "replay/Ghosts.h"
 #include "replay/Replays.h"
 #include "run/UIManager.h"
 #include "ui/UIInput.h"
@@ -435,6 +438,71 @@ TEST_F(SharedBoard, ARunThatCouldNotBeHandedInIsKeptAndHandedInLater) {
     ASSERT_TRUE(StepUntil([&] { return sync->LastVerifiedHeight() > 0 || sync->Failed(); }, 60000));
     EXPECT_EQ(sync->Waiting(), 0u);
     EXPECT_TRUE(std::filesystem::is_empty(folder.File("board")));
+}
+
+// "Race" on a row of the board: that run comes down from the server and a run starts against
+// it, its ghost stamped with its player's name. A run that cannot be had says so, and the board
+// and the lobby go on.
+TEST_F(SharedBoard, RaceOnARowStartsARunAgainstThatRunWithItsPlayersNameOnTheGhost) {
+    SignInAs("board-device-a");
+    Load();
+    BoardSync* sync = BoardSync::Instance();
+    ASSERT_TRUE(StepUntil([&] { return sync->HasTicket(); }));
+    auto named = BoardServer::SetName::Start("board-device-a", "Ann");
+    Await(named);
+    ASSERT_TRUE(named->Ok());
+    PlayOneRun();
+    auto played = replay::Replays::LastFinished();
+    ASSERT_TRUE(played);
+    ASSERT_TRUE(StepUntil([&] { return sync->LastVerifiedHeight() > 0 || sync->Failed(); }, 60000));
+    ASSERT_FALSE(sync->Failed());
+
+    SwitchDevice("board-device-b", folder.File("device-b"));
+    Util::SetPrefsValueString("BoardName", "Bob");
+    Util::SetPrefsValueString("BoardNameAccount", "board-device-b");
+    Load();
+    DismissAttendance();
+    Press("Btn_LeaderBoard");
+    ASSERT_TRUE(StepUntil([this] { return Shown("BoardRow_0"); }));
+    ASSERT_EQ(TextOf(Find("BoardRow_0"), "Name"), "Ann");
+    Press("Btn_Race");  // row 0's, the only row shown
+    ASSERT_TRUE(StepUntil([] { return engine::World::Get().ActiveSceneName() == "SampleScene"; }));
+    replay::GhostView* view = nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+        view = engine::World::Get().FindObjectOfType<replay::GhostView>();
+        return view && view->Current();
+    }));
+    EXPECT_EQ(view->Current()->name, "Ann");
+    EXPECT_EQ(view->Current()->track.Frames(), played->replay.summary.frames);
+    EXPECT_EQ(view->Current()->track.Character(), played->replay.start.character);
+    // Over the ghost's head, or on its marker when it is off the screen.
+    auto nameShown = [&] {
+        for (engine::GameObject* o : {view->nameTag.Get(), view->marker.Get()}) {
+            if (o && o->ActiveInHierarchy() && TextOf(o, "Label_Name") == "Ann") return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(StepUntil(nameShown, 600));
+    EXPECT_FALSE(replay::Ghosts::TakeRace()) << "the run took the race";
+
+    // Back in the lobby the server has gone: the race cannot be had.
+    Load();
+    DismissAttendance();
+    Press("Btn_LeaderBoard");
+    ASSERT_TRUE(StepUntil([this] { return Shown("BoardRow_0"); }));
+    boards_.reset();
+    Press("Btn_Race");
+    LobbyBoard* board = LobbyBoard::InstanceIfExists();
+    ASSERT_TRUE(StepUntil([&] { return !board->Racing(); }));
+    ASSERT_NE(content::kit::Toast::Current(), nullptr);
+    EXPECT_EQ(content::kit::Toast::Current()->Text(), ui::Localization::Get("Board_Race_Failed"));
+    EXPECT_EQ(engine::World::Get().ActiveSceneName(), "Loby");
+    EXPECT_TRUE(Shown("Lobby_Board"));
+    EXPECT_FALSE(replay::Ghosts::TakeRace());
+    Press("Btn_Board_Close");
+    EXPECT_FALSE(Shown("Lobby_Board"));
+    Press("Btn_Option");
+    EXPECT_TRUE(Shown("Lobby_Option"));
 }
 
 }  // namespace

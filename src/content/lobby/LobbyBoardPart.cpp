@@ -240,6 +240,19 @@ GameObject* BuildBoardPopup(GameObject* parent, int depth) {
             BuildRow(scroll, "BoardRow_" + std::to_string(i), top - kRowStep * float(i));
     }
     board->me = BuildRow(c, "BoardRow_Me", kListY - kListHeight / 2 - 46);
+    // Every row's run can be raced.
+    for (int i = LobbyBoard::kMeRow; i < LobbyBoard::kRows; ++i) {
+        const LobbyBoard::Row& row = i == LobbyBoard::kMeRow ? board->me : board->rows[size_t(i)];
+        GameObject* race =
+            Button("Btn_Race", row.actions.Get(), 0, 0, 100, 46, ButtonStyle::Secondary,
+                   {.term = "Board_Race", .size = 22}, [self, i] {
+                       if (LobbyBoard* l = self.Get()) l->Race(i);
+                   });
+        // Over the row's card and mark.
+        race->GetComponent<ui::UIWidget>()->SetDepth(5);
+        ButtonCaption(race)->SetDepth(6);
+    }
+    board->notice = [](const std::string& term) { Toast::ShowTerm(term); };
     ui::UILabel* status =
         Term("Label_BoardStatus", c, 0, 120, "Board_Loading", look::kBodySize, look::kMuted);
     status->SetDepth(5);

@@ -53,6 +53,16 @@ GameObject* BuildMarker(GameObject* uiRoot) {
     return marker;
 }
 
+// A raced player's name over the ghost's head.
+GameObject* BuildNameTag(GameObject* uiRoot) {
+    GameObject* tag = Node("Ghost_Name", uiRoot);
+    tag->AddComponent<ui::UIPanel>()->SetDepth(7);
+    Hero("Label_Name", tag, 0, 0, "", 24, Color::Hex(0xFFF3C4), 3)->SetAlpha(0.9f);
+    UseUILayer(tag);
+    tag->SetActive(false);
+    return tag;
+}
+
 }  // namespace
 
 GameObject* BuildRunGhost(GameObject* uiRoot) {
@@ -68,6 +78,7 @@ GameObject* BuildRunGhost(GameObject* uiRoot) {
     auto* view = ghost->AddComponent<replay::GhostView>();
     view->body = Ref<GameObject>(body);
     view->marker = Ref<GameObject>(BuildMarker(uiRoot));
+    view->nameTag = Ref<GameObject>(BuildNameTag(uiRoot));
     view->picture = [](int character, replay::GhostView::Pose pose) {
         using Pose = replay::GhostView::Pose;
         if (pose == Pose::Face) {

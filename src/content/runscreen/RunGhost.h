@@ -4,7 +4,8 @@
 namespace content::runscreen {
 
 // The ghost of the run scene: "Ghost" (its view, with the translucent character "Ghost_Body"
-// in the world) and its marker "Ghost_Marker" on the run screen under uiRoot.
+// in the world), its marker "Ghost_Marker" and a raced player's name "Ghost_Name" on the run
+// screen under uiRoot.
 engine::GameObject* BuildRunGhost(engine::GameObject* uiRoot);
 
 }  // namespace content::runscreen
