@@ -23,6 +23,7 @@ constexpr float kBodyHeight = 1.1f;
 constexpr float kNameAboveHead = 0.15f;
 // Where the marker sits: under the run screen's counters at the top, above the bottom edge.
 constexpr float kMarkerTop = 0.765f;
+constexpr float kUnderCounters = 0.82f;  // the counters and the height cover the screen above
 constexpr float kMarkerBottom = 0.07f;
 constexpr float kMarkerSide = 0.2f;  // kept this far from the left and right edges
 // A raced player's name sits on the play field's side of the marker (UI units).
@@ -107,7 +108,9 @@ void GhostView::AfterFrame() {
     const engine::Vector3 feet = camera->WorldToViewportPoint(at);
     const engine::Vector3 head =
         camera->WorldToViewportPoint(at + engine::Vector3{0, kBodyHeight, 0});
-    const bool above = feet.y > 1.0f;
+    // Behind the run screen's counters at the top the ghost would hardly show: the marker
+    // says where it is from there on.
+    const bool above = feet.y > kUnderCounters;
     const bool below = head.y < 0.0f;
     if (above || below) {
         SetActive(ghostObject, false);
