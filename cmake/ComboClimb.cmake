@@ -65,9 +65,22 @@ function(cc_add_gtest name)
   target_compile_definitions(${name} PRIVATE
     CC_SOURCE_DIR="${PROJECT_SOURCE_DIR}" CC_BINARY_DIR="${PROJECT_BINARY_DIR}")
   cc_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
-    "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  # The environment is set on the discovered tests by a file CTest reads after their list: given
+  # through gtest_discover_tests' PROPERTIES, a list of variables arrives split into pairs of
+  # property names and values, and only its first variable was set.
+  set(environment_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+  file(WRITE "${environment_file}"
+    "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT\n"
+    "    \"${CC_TEST_ENVIRONMENT}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${environment_file}")
 endfunction()
+
+# What every test runs with: no window or sound device, leaks reported, stacks on UB reports.
+set(CC_TEST_ENVIRONMENT
+  "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
 
 # cc_add_bench(NAME SOURCES ... LIBS ...): one Google Benchmark program (never run by CTest).
 function(cc_add_bench name)
