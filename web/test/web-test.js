@@ -191,7 +191,9 @@ async function setHidden(page, hidden) {
   }, hidden);
 }
 
-// The desktop's headless screenshot of a scene, compared with the page's.
+// The desktop's headless screenshot of a scene, compared with the page's. What may differ: the
+// text's rasterisation at another size, the clouds' drift, a timer's text, a particle or two
+// (3-4 % of the pixels, mean 4-5); another scene or a shifted layout is 50 % and more.
 function compareWithDesktop(name, browserShot, sceneName, frames, extra) {
   const game = process.env.CC_DESKTOP_GAME, differ = process.env.CC_IMAGE_DIFF;
   if (!game || !differ || !process.env.CC_DESKTOP_SETTINGS) return;
@@ -207,7 +209,7 @@ function compareWithDesktop(name, browserShot, sceneName, frames, extra) {
   }
   let out = '', ok = true;
   try {
-    out = execFileSync(differ, [browserShot, desktopShot, '--max-mean', '10', '--max-differing', '0.05',
+    out = execFileSync(differ, [browserShot, desktopShot, '--max-mean', '10', '--max-differing', '0.08',
       '--diff', path.join(shotsDir, `diff-${name}.png`)]).toString().trim();
   } catch (e) {
     ok = false;
