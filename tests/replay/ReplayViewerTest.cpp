@@ -17,6 +17,10 @@
 #include "content/replay/Watch.h"
 #include "data/HeightFormat.h"
 #include "lobby/RunHistory.h"
+#include "online/GPGSIds.h"
+#include "online/GPGSMng.h"
+#include "platform/OnlineSettings.h"
+#include "platform/gameservices/LocalGameServices.h"
 #include "replay/BuildId.h"
 #include "replay/ReplayStore.h"
 #include "replay/ReplayViewer.h"
@@ -202,6 +206,52 @@ TEST_F(ReplayViewerTest, EscapeLeavesAPausedViewerToWhereItWasOpenedFrom) {
     EXPECT_EQ(&engine::PlayerPrefs::Store(), &store->Store());
     EXPECT_EQ(Kept(), before);
     EXPECT_EQ(engine::PreferenceStore(folder / "prefs.sqlite").All(), store->Store().All());
+}
+
+// A watched run passes the same heights again: it reports no achievement (its run did).
+TEST_F(ReplayViewerTest, AWatchedRunReportsNoAchievement) {
+    using platform::gameservices::IGameServices;
+    using platform::gameservices::LocalGameServices;
+    auto signedIn = [] {
+        auto services = std::make_shared<LocalGameServices>(LocalGameServices::Options{});
+        IGameServices::Activate(services);
+        services->Authenticate(nullptr);
+        services->Update();
+        return services;
+    };
+    // The game's own achievement ids (the settings file's).
+    const platform::OnlineSettings before = platform::OnlineSettings::Current();
+    std::vector<std::string> problems;
+    platform::OnlineSettings::Install(platform::OnlineSettings::FromFile(
+        fs::path(CC_SOURCE_DIR) / "config/comboclimb.toml", &problems));
+    ASSERT_FALSE(GPGSIds::achievement_100_meter().empty());
+    auto played = signedIn();
+    engine::PlayerPrefs::SetInt("IsSenior", 1);
+    engine::PlayerPrefs::SetInt("ShowTutorial", 1);
+    AutoplayDriver driver(7, AutoplayDriver::Skilled());
+    Load();
+    for (int f = 0; f < 60 * 60 * 4 && !replay::Replays::LastFinished(); ++f) {
+        driver.Tick(f);
+        Step();
+    }
+    ASSERT_TRUE(replay::Replays::LastFinished());
+    ASSERT_GT(replay::Replays::LastFinished()->replay.summary.height, 110);
+    Step(30);
+    EXPECT_EQ(played->AchievementProgress(GPGSIds::achievement_100_meter()), 100.0);
+
+    auto watched = signedIn();
+    PressAndTick("Btn_WatchReplay");
+    ASSERT_NE(viewer(), nullptr);
+    viewer()->SetSpeed(4);
+    WatchToTheEnd();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(viewer()->PlayedAsRecorded());
+    Tick(30);
+    EXPECT_EQ(watched->AchievementProgress(GPGSIds::achievement_100_meter()), 0.0);
+    PressAndTick("Btn_ReplayEndBack");
+    EXPECT_FALSE(GPGSMng::GetInstance().ReportsHeld());
+    IGameServices::Activate(nullptr);
+    platform::OnlineSettings::Install(before);
 }
 
 // The game quit while a run is watched (the window closed): what the watched run's objects
