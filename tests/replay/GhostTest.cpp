@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "StoredReplays.h"
 #include "content/autoplay/AutoplayDriver.h"
 #include "data/HeightFormat.h"
 #include "engine/Log.h"
@@ -414,24 +415,11 @@ TEST_F(GhostScene, TheOptionSwitchedOffInTheLobbyIsKeptAfterARestart) {
 
 namespace {
 
-const fs::path kStored = fs::path(CC_SOURCE_DIR) / "tests" / "replays";
-
-std::map<std::string, std::string> StoredHashes() {
-    std::map<std::string, std::string> table;
-    std::ifstream in(kStored / "hashes.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string name, hash;
-        if (line.empty() || line[0] == '#' || !(words >> name >> hash)) continue;
-        table[name] = hash;
-    }
-    return table;
-}
+using stored_replays::kFolder;
 
 std::vector<uint8_t> Stored(const std::string& name) {
     std::string error;
-    auto bytes = replay::ReplayStore::ReadFile(kStored / (name + ".replay"), error);
+    auto bytes = replay::ReplayStore::ReadFile(kFolder / (name + ".replay"), error);
     EXPECT_TRUE(bytes) << name << ": " << error;
     return bytes.value_or(std::vector<uint8_t>{});
 }
@@ -439,7 +427,7 @@ std::vector<uint8_t> Stored(const std::string& name) {
 }  // namespace
 
 TEST(GhostRace, TheSameInputsGiveTheSameHashWithAGhostAsWithout) {
-    auto table = StoredHashes();
+    auto table = stored_replays::Table();
     // The ghost: the long stored run, as if this build had recorded it.
     std::string error;
     auto ghost = replay::Decode(Stored("long-skilled-fevers"), error);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ReplaySceneFixture.h"
+#include "StoredReplays.h"
 #include "data/DataManager.h"
 #include "replay/ReplayCheck.h"
 #include "replay/ReplayStore.h"
@@ -20,25 +21,8 @@ namespace fs = std::filesystem;
 using content::autoplay::AutoplayDriver;
 using Command = RunInput::Command;
 
-namespace {
-
-const fs::path kFolder = fs::path(CC_SOURCE_DIR) / "tests" / "replays";
-
-// name -> hash, from hashes.txt ("NAME HASH" a line, # comments).
-std::map<std::string, std::string> Table() {
-    std::map<std::string, std::string> table;
-    std::ifstream in(kFolder / "hashes.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream words(line);
-        std::string name, hash;
-        if (words >> name >> hash) table[name] = hash;
-    }
-    return table;
-}
-
-}  // namespace
+using stored_replays::kFolder;
+using stored_replays::Table;
 
 TEST(StoredReplays, EachGivesTheHashOfTheTable) {
     auto table = Table();
