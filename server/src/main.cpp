@@ -1,4 +1,5 @@
 // comboclimb-server: the save server of Combo Climb and its operator's commands.
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -30,6 +31,10 @@ using namespace server;
 
 int Serve(ServerSettings settings) {
     Validate(settings);
+    // Free memory at the top of a thread's heap is kept up to this much instead of being
+    // handed back at once: SQLite's writer allocates and frees tens of kilobytes per insert,
+    // and giving them back each time made every save pay for growing the heap again.
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
     JwtVerifier tokens(settings.tokenAudience);
     for (const auto& file : settings.tokenPublicKeys) tokens.AddPublicKeyFile(file);
 
