@@ -88,10 +88,14 @@ struct JwtVerifier::Cache {
         double notBefore;
         double expires;
     };
-    // Looked up by the token's view, without copying it.
+    // Looked up by the token's view, without copying it. Hashed by its last characters only
+    // (the signature's, as good as random), not all of its several hundred: only tokens whose
+    // signature was checked are ever stored, so nobody can fill a bucket on purpose.
     struct Hash {
         using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s.substr(s.size() > 24 ? s.size() - 24 : 0));
+        }
     };
     struct Shard {
         std::mutex mutex;
@@ -100,9 +104,7 @@ struct JwtVerifier::Cache {
     static constexpr size_t kShards = 16;
     static constexpr size_t kMaxPerShard = 1024;  // bounds memory: 16k tokens at most
     std::array<Shard, kShards> shards;
-    Shard& For(std::string_view token) {
-        return shards[std::hash<std::string_view>{}(token) % kShards];
-    }
+    Shard& For(std::string_view token) { return shards[(Hash{}(token) >> 7) % kShards]; }
 };
 
 JwtVerifier::JwtVerifier(std::string audience)
