@@ -29,6 +29,11 @@ struct Prepared {
     const char* sql;
 };
 
+// A save adds version seq and drops version seq - 10, the one that falls out of the history:
+// every save does both, so an account's history is always its last ten versions. (Naming the
+// one version, not "all up to it", matters here: the versions dropped earlier stay in the
+// index as dead entries until a vacuum, and a range scan would step over all of them on every
+// save of a busy account.)
 const Prepared kStatements[] = {
     {"load", "SELECT seq, saved_at, data FROM accounts WHERE account_id = $1"},
     {"save",
@@ -38,7 +43,7 @@ const Prepared kStatements[] = {
      "h AS (INSERT INTO save_history (account_id, seq, data, saved_at) "
      "SELECT $1, seq, $2, $3 FROM up), "
      "d AS (DELETE FROM save_history WHERE account_id = $1 "
-     "AND seq <= (SELECT seq FROM up) - 10) "
+     "AND seq = (SELECT seq FROM up) - 10) "
      "SELECT seq FROM up"},
     {"history",
      "SELECT seq, saved_at, data FROM save_history WHERE account_id = $1 "
