@@ -129,6 +129,11 @@ for cpu in $(expand_cpus "$server_cpus"); do
   nginx_workers=$((nginx_workers + 1))
 done
 
+# nginx's ports: free ones, not fixed numbers, since another program on the machine may be
+# listening there with SO_REUSEPORT too and would then silently take part of the connections.
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+nginx_https="$(free_port)" nginx_http="$(free_port)" nginx_board="$(free_port)"
+
 # nginx answers every request with the load's answer for a saved record, from its config.
 record="$(grep -o '"eNp[^"]*"' "$here/save.lua" | tr -d '"')"
 mkdir -p "$work/nginx/logs"
@@ -149,8 +154,8 @@ http {
   ssl_protocols TLSv1.2 TLSv1.3;
   ssl_session_cache shared:SSL:10m;
   server {
-    listen 127.0.0.1:18443 ssl reuseport;
-    listen 127.0.0.1:18080 reuseport;
+    listen 127.0.0.1:$nginx_https ssl reuseport;
+    listen 127.0.0.1:$nginx_http reuseport;
     location / {
       default_type application/json;
       return 200 '{"message":{"data":"$record"}}';
@@ -174,7 +179,7 @@ start_nginx() {
     >"$work/nginx/logs/out.log" 2>&1 &
   nginx_pid=$!
   for _ in $(seq 1 100); do
-    curl -s -o /dev/null "http://127.0.0.1:18080/" && return 0
+    curl -s -o /dev/null "http://127.0.0.1:$nginx_http/" && return 0
     sleep 0.05
   done
   echo "nginx did not start:"; cat "$work/nginx/logs/"*; exit 1
@@ -256,7 +261,7 @@ if wants board-https; then
   done
   cat >"$work/nginx/board.conf" <<NGINX
   server {
-    listen 127.0.0.1:18444 ssl reuseport;
+    listen 127.0.0.1:$nginx_board ssl reuseport;
     location / {
       default_type application/json;
 $sets      return 200 "$pieces";
@@ -280,11 +285,11 @@ for round in $(seq 1 "$rounds"); do
   wants save-https && run_wrk save-https server "https://127.0.0.1:$port/" save "$connections"
   stop_server
   start_nginx
-  wants load-https && run_wrk load-https nginx "https://127.0.0.1:18443/" load "$connections"
-  wants newconn-https && run_wrk newconn-https nginx "https://127.0.0.1:18443/" load "$connections" -H "Connection: close"
-  wants c1000-https && run_wrk c1000-https nginx "https://127.0.0.1:18443/" load 1000
-  wants load-http && run_wrk load-http nginx "http://127.0.0.1:18080/" load "$connections"
-  wants board-https && run_wrk board-https nginx "https://127.0.0.1:18444/" board "$connections"
+  wants load-https && run_wrk load-https nginx "https://127.0.0.1:$nginx_https/" load "$connections"
+  wants newconn-https && run_wrk newconn-https nginx "https://127.0.0.1:$nginx_https/" load "$connections" -H "Connection: close"
+  wants c1000-https && run_wrk c1000-https nginx "https://127.0.0.1:$nginx_https/" load 1000
+  wants load-http && run_wrk load-http nginx "http://127.0.0.1:$nginx_http/" load "$connections"
+  wants board-https && run_wrk board-https nginx "https://127.0.0.1:$nginx_board/" board "$connections"
   stop_nginx
   start_server https
   wants load-https && run_wrk load-https server "https://127.0.0.1:$port/" load "$connections"
@@ -308,7 +313,7 @@ idle_line=""
 if wants idle-tls; then
   # Memory of idle TLS connections: resident memory with them open minus before.
   for target in server nginx; do
-    if [ $target = server ]; then start_server https; tport=$port; else start_nginx; tport=18443; fi
+    if [ $target = server ]; then start_server https; tport=$port; else start_nginx; tport=$nginx_https; fi
     sleep 0.5
     before=$([ $target = server ] && rss_kb "$pid" || nginx_rss_kb)
     coproc HOLD { taskset -c "$wrk_cpus" python3 "$here/idle_tls.py" "$tport" "$work/certs/ca.crt" "$idle_tls"; }
