@@ -22,6 +22,7 @@
 #include "online/GPGSMng.h"
 #include "replay/Ghosts.h"
 #include "run/RewardManager.h"
+#include "run/RunScreenNames.h"
 #include "runtime/Util.h"
 #include "runtime/scSound.h"
 #include "ui/UICenterOnChild.h"
@@ -364,7 +365,7 @@ bool UIManagerLobby::StartRun() {
     bool valid = int(type) >= 0 && int(type) < kCharacterCount;
     if (valid && entry->HasCharacter()) {
         Util::SetPrefsValueInt("InGameCharacterType", int(type));
-        engine::World::Get().LoadScene("SampleScene");
+        engine::World::Get().LoadScene(run_screen_names::kScene);
         return true;
     }
     if (auto* t = gameObject().transform().Find("Not_Unpurchased character"))

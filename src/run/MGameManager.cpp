@@ -19,6 +19,7 @@
 #include "run/FireBallManager.h"
 #include "run/Player.h"
 #include "run/RandomObject.h"
+#include "run/RunScreenNames.h"
 #include "run/RunSound.h"
 #include "run/UIManager.h"
 
@@ -84,7 +85,7 @@ void MGameManager::Start() {
 
 void MGameManager::GameInit() {
     MadeRunPlayer()->Initialize();
-    BackGroundObj = Ref<GameObject>(engine::World::Get().Find("test_background_00"));
+    BackGroundObj = Ref<GameObject>(engine::World::Get().Find(run_screen_names::kBackground));
 }
 
 void MGameManager::ResetRunState() {
@@ -166,9 +167,11 @@ void MGameManager::GameStartInternel() {
     MainGameLevel = 0;
     bool soundOn = Util::GetPrefsValueBool("SoundOnOff");
     RunSound::SetMute(!soundOn, !soundOn);
-    if (auto* score = FindRunScreenObject("Ingame_Score")) {
-        if (auto* best = Util::FindChild(score, "Text_Best")) best->SetActive(false);
-        if (auto* best = Util::FindChild(score, "Text_Best_00")) best->SetActive(false);
+    if (auto* score = FindRunScreenObject(run_screen_names::kIngameScore)) {
+        if (auto* best = Util::FindChild(score, run_screen_names::kTextBest))
+            best->SetActive(false);
+        if (auto* best = Util::FindChild(score, run_screen_names::kTextBest00))
+            best->SetActive(false);
     }
 }
 

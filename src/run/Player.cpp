@@ -22,6 +22,7 @@
 #include "run/MGameManager.h"
 #include "run/PlayerHud.h"
 #include "run/RunInput.h"
+#include "run/RunScreenNames.h"
 #include "run/RunSound.h"
 #include "run/UFOObject.h"
 #include "run/UIManager.h"
@@ -203,7 +204,8 @@ void Player::Start() {
 
 void Player::BindStartButton() {
     if (startButtonBound_) return;
-    GameObject* button = Util::FindChild(ScreenObject("Tutorial_Jump"), "StartButton");
+    GameObject* button = Util::FindChild(ScreenObject(run_screen_names::kTutorialJump),
+                                         run_screen_names::kStartButton);
     if (auto* control = button ? button->GetComponent<ui::UIButton>() : nullptr) {
         control->onClick.push_back(ui::EventDelegate::Bind(this, &Player::EventStartJump));
         startButtonBound_ = true;
@@ -257,13 +259,13 @@ void Player::PlayerStart() {
     SetTrailActive(false);
     if (FeverTails) FeverTails->SetActive(false);
     iComboCount = 0;
-    if (auto* prompt = ScreenObject("Tutorial_Jump")) prompt->SetActive(true);
+    if (auto* prompt = ScreenObject(run_screen_names::kTutorialJump)) prompt->SetActive(true);
 }
 
 void Player::EventStartJump() {
     if (RunInput::Defer(RunInput::Command::Start)) return;
     ePlayerState = State::STATE_ENTER;
-    if (auto* prompt = ScreenObject("Tutorial_Jump")) prompt->SetActive(false);
+    if (auto* prompt = ScreenObject(run_screen_names::kTutorialJump)) prompt->SetActive(false);
     if (auto* ufo = SaucerOf(UFOObject.Get())) ufo->IsMove = true;
     bPlayerStart = true;
     if (GameObject* saucer = UFOObject.Get()) {

@@ -3,13 +3,14 @@
 #include <ctime>
 
 #include "data/Util.h"
-#include "runtime/Util.h"
 #include "engine/GameObject.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SingleInstance.h"
 #include "engine/animation/Animator.h"
 #include "run/Player.h"
+#include "run/RunScreenNames.h"
 #include "run/UIManager.h"
+#include "runtime/Util.h"
 
 RewardManager* RewardManager::Instance() {
     return engine::SingleInstance<RewardManager>::Get();
@@ -34,8 +35,8 @@ void RewardManager::SuccessReward() {
                 if (auto* gacha = Util::FindChild(&gameObject(), "Ingame_Ghatcha"))
                     gacha->SetActive(true);
                 Util::SetPrefsValueInt(BounusBoxActiveKey, 0);
-                Util::SetPrefsValueString(BounusBoxActiveTimeKey,
-                                          Vesk::Util::DatetimeToTimestamp(engine::Clock::LocalNow()));
+                Util::SetPrefsValueString(BounusBoxActiveTimeKey, Vesk::Util::DatetimeToTimestamp(
+                                                                      engine::Clock::LocalNow()));
             }
             break;
         case eRewardType::Reward_Attendence:
@@ -48,9 +49,11 @@ void RewardManager::SuccessReward() {
         case eRewardType::Reward_DoubleCoin: {
             auto* ui = UIManager::Instance();
             if (engine::GameObject* retry = ui ? ui->GetRetryObj() : nullptr) {
-                engine::GameObject* panel = Util::FindChild(retry, "GameObject");
-                if (auto* before = Util::FindChild(panel, "ADD_Before")) before->SetActive(false);
-                if (auto* after = Util::FindChild(panel, "ADD_After")) after->SetActive(true);
+                engine::GameObject* panel = Util::FindChild(retry, run_screen_names::kPanel);
+                if (auto* before = Util::FindChild(panel, run_screen_names::kAddBefore))
+                    before->SetActive(false);
+                if (auto* after = Util::FindChild(panel, run_screen_names::kAddAfter))
+                    after->SetActive(true);
             }
             if (auto* effect = Util::FindChild(&gameObject(), "Ingame_Dubble_Coin")) {
                 effect->SetActive(true);

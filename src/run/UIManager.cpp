@@ -29,6 +29,7 @@
 #include "run/Player.h"
 #include "run/RewardManager.h"
 #include "run/RunInput.h"
+#include "run/RunScreenNames.h"
 #include "run/TestGameStarter.h"
 #include "ui/UIButton.h"
 #include "ui/UICamera.h"
@@ -40,6 +41,7 @@
 
 using engine::GameObject;
 using engine::Ref;
+namespace names = run_screen_names;
 
 namespace {
 
@@ -168,7 +170,7 @@ void UIManager::SetComboUIEffect(int ComboNum) {
     GameObject* combo = ComboEffectUI.Get();
     if (!combo) return;
     std::string text = std::to_string(ComboNum) + " COMBO";
-    for (const char* child : {"Label", "Label_combo"}) {
+    for (std::string_view child : {names::kComboBack, names::kComboFace}) {
         if (auto* t = combo->transform().Find(child)) {
             if (auto* label = t->gameObject().GetComponent<ui::UILabel>()) label->SetText(text);
         }
@@ -177,7 +179,7 @@ void UIManager::SetComboUIEffect(int ComboNum) {
     combo->SetActive(ComboNum > 0);
     comboShown_ = ComboNum;
     comboShake_ = 1;
-    RestartAnimator(combo, "Ani_Combo");
+    RestartAnimator(combo, names::kComboState);
 }
 
 void UIManager::ShowFeverEffect(bool bSet) {
@@ -212,13 +214,13 @@ void UIManager::ShowBestScoreEffect() {
     GameObject* effect = BestScoreAnimator.Get();
     if (!effect) return;
     effect->SetActive(true);
-    RestartAnimator(effect, "High_Score");
+    RestartAnimator(effect, names::kBestScoreState);
 }
 
 void UIManager::ProcessBestScore(float inBestJump) {
-    if (auto* score = FindUnder("Ingame_Score")) {
-        if (auto* best = Util::FindChild(score, "Text_Best")) best->SetActive(true);
-        if (auto* best = Util::FindChild(score, "Text_Best_00")) best->SetActive(true);
+    if (auto* score = FindUnder(names::kIngameScore)) {
+        if (auto* best = Util::FindChild(score, names::kTextBest)) best->SetActive(true);
+        if (auto* best = Util::FindChild(score, names::kTextBest00)) best->SetActive(true);
     }
     struct Row {
         float metres;
@@ -247,8 +249,8 @@ void UIManager::ShowContinueUI(float inTotalJump, float inBestJump) {
     if (!offer) return;
     ReserveTotalJump = inTotalJump;
     ReserveBestJump = inBestJump;
-    if (auto* notice = FindUnder("Not_Enough money")) notice->SetActive(false);
-    if (auto* label = LabelOf(Util::FindChild(offer, "Label_ContinueHeight")))
+    if (auto* notice = FindUnder(names::kNotEnoughMoney)) notice->SetActive(false);
+    if (auto* label = LabelOf(Util::FindChild(offer, names::kContinueHeight)))
         label->SetText(HeightText(std::max(CurrentJumpMax, inTotalJump)));  // the run's score
     offer->SetActive(true);
     // A press that begins on a held control finds nothing to press, so a tap that started
@@ -260,8 +262,8 @@ void UIManager::ShowContinueUI(float inTotalJump, float inBestJump) {
 
 void UIManager::KeepCoinButtonAwayFromLastTap() {
     GameObject* offer = ContinueUI.Get();
-    GameObject* content = offer ? Util::FindChild(offer, "GameObject") : nullptr;
-    GameObject* coin = offer ? Util::FindChild(offer, "Btn_ContinueCoin") : nullptr;
+    GameObject* content = offer ? Util::FindChild(offer, names::kPanel) : nullptr;
+    GameObject* coin = offer ? Util::FindChild(offer, names::kContinueCoin) : nullptr;
     ui::UICamera* camera = ui::UICamera::Main();
     if (!lastTap_ || !content || !coin || !camera) return;
     // Screen y grows downwards, the UI's upwards; one reference pixel is one UI unit.
@@ -308,9 +310,9 @@ void UIManager::DoContinueByCoin() {
         if (auto* player = RunPlayer()) UpdateCoin(player->GetCurrentCoin());
         return;
     }
-    if (auto* notice = FindUnder("Not_Enough money")) {
+    if (auto* notice = FindUnder(names::kNotEnoughMoney)) {
         notice->SetActive(true);
-        RestartAnimator(notice, "Unpurchased character");
+        RestartAnimator(notice, names::kNotEnoughMoneyState);
     }
 }
 
@@ -382,17 +384,18 @@ void UIManager::ShowRetryUIInternel() {
         }
         retry->SetActive(true);
         FillBoxPreview();
-        GameObject* panel = Util::FindChild(retry, "GameObject");
-        RestartAnimator(panel, "Ani_Retry");
-        if (auto* before = Util::FindChild(panel, "ADD_Before")) {
+        GameObject* panel = Util::FindChild(retry, names::kPanel);
+        RestartAnimator(panel, names::kRetryState);
+        if (auto* before = Util::FindChild(panel, names::kAddBefore)) {
             // Nothing to double: no offer.
             before->SetActive(player && player->GetCurrentCoin() > 0);
             GameObject* amount = Util::FindChild(
-                Util::FindChild(Util::FindChild(before, "ADD_Dubble"), "Btn_ADD"), "Label_Coin");
+                Util::FindChild(Util::FindChild(before, names::kAddDouble), names::kAddButton),
+                names::kAddCoinLabel);
             if (auto* label = LabelOf(amount))
                 label->SetText(std::to_string((player ? player->GetCurrentCoin() : 0) * 2));
         }
-        if (auto* after = Util::FindChild(panel, "ADD_After")) after->SetActive(false);
+        if (auto* after = Util::FindChild(panel, names::kAddAfter)) after->SetActive(false);
     }
     ReserveTotalJump = 0;
     ReserveBestJump = 0;
@@ -411,11 +414,11 @@ void UIManager::FillBoxPreview() {
     auto texts = BoxPreviewTexts(before, player ? player->GetGainMakaron() : 0,
                                  DataManager::Instance()->iMakaronSubMax, states);
     for (int i = 0; i < 4; ++i) {
-        GameObject* box = Util::FindChild(retry, "BOX_" + std::to_string(i + 1));
+        GameObject* box = Util::FindChild(retry, names::Box(i + 1));
         if (!box) continue;
-        GameObject* count = Util::FindChild(box, "Label_Macaron");
+        GameObject* count = Util::FindChild(box, names::kBoxMacaron);
         if (count) count->SetActive(true);
-        if (auto* openable = Util::FindChild(box, "Label_Openable")) openable->SetActive(false);
+        if (auto* openable = Util::FindChild(box, names::kBoxOpenable)) openable->SetActive(false);
         if (auto* label = LabelOf(count)) label->SetText(texts[size_t(i)]);
     }
 }
@@ -432,7 +435,7 @@ void UIManager::ReTry() {
     if (!retry) return;
     CurrentJumpMax = 0;
     retry->SetActive(false);
-    SetWidgetAlpha(Util::FindChild(retry, "GameObject"), 0.01f);
+    SetWidgetAlpha(Util::FindChild(retry, names::kPanel), 0.01f);
     Player* player = MadeRunPlayer();
     player->Save();
     if (auto* starter = TestGameStarter::Instance()) {
@@ -453,7 +456,7 @@ void UIManager::GotoLobby() {
     }
     MGameManager::DestroyInstance();
     Player::DestroyInstance();
-    engine::World::Get().LoadScene("Loby");
+    engine::World::Get().LoadScene(names::kLobbyScene);
 }
 
 // ---------------------------------------------------------------- other controls
@@ -584,16 +587,16 @@ bool UIManager::HandleEvent(std::string_view name) {
         void (UIManager::*fn)();
     };
     static constexpr Handler kHandlers[] = {
-        {"DoContinueByCoin", &UIManager::DoContinueByCoin},
-        {"ShowRewardADForContinue", &UIManager::ShowRewardADForContinue},
-        {"CloseContinueUI", &UIManager::CloseContinueUI},
-        {"ReTry", &UIManager::ReTry},
-        {"ShowRewardADForDoubleCoin", &UIManager::ShowRewardADForDoubleCoin},
-        {"GotoLobby", &UIManager::GotoLobby},
-        {"PauseGame", &UIManager::PauseGame},
-        {"FinishTutorial", &UIManager::FinishTutorial},
-        {"OnShowLeaderBoard", &UIManager::OnShowLeaderBoard},
-        {"OnShowAchievement", &UIManager::OnShowAchievement},
+        {names::kDoContinueByCoin, &UIManager::DoContinueByCoin},
+        {names::kShowRewardADForContinue, &UIManager::ShowRewardADForContinue},
+        {names::kCloseContinueUI, &UIManager::CloseContinueUI},
+        {names::kReTry, &UIManager::ReTry},
+        {names::kShowRewardADForDoubleCoin, &UIManager::ShowRewardADForDoubleCoin},
+        {names::kGotoLobby, &UIManager::GotoLobby},
+        {names::kPauseGame, &UIManager::PauseGame},
+        {names::kFinishTutorial, &UIManager::FinishTutorial},
+        {names::kOnShowLeaderBoard, &UIManager::OnShowLeaderBoard},
+        {names::kOnShowAchievement, &UIManager::OnShowAchievement},
         {"DoCaptureScreenPermission", &UIManager::DoCaptureScreenPermission},
         {"ShowRewardAd", &UIManager::ShowRewardAd},
         {"DoContinue", &UIManager::DoContinue},

@@ -16,6 +16,8 @@
 #include "lobby/LogoNames.h"
 #include "lobby/UIManagerHousing.h"
 #include "lobby/UIManagerLogo.h"
+#include "run/RunScreenNames.h"
+#include "run/UIManager.h"
 
 namespace {
 
@@ -65,6 +67,51 @@ TEST_F(SceneNames, GameServicesScreensHaveEveryNameTheirLayoutLooksUp) {
             EXPECT_NE(at, nullptr) << walked;
         }
     }
+}
+
+TEST_F(SceneNames, RunScreenHasEveryNameItsControllersLookUp) {
+    namespace names = run_screen_names;
+    LoadScene(names::kScene);
+    UIManager* screen = UIManager::Instance();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(Missing(&screen->gameObject(), names::LookedUpOnScreen()),
+              std::vector<std::string>{});
+    EXPECT_NE(engine::World::Get().Find(names::kBackground), nullptr);
+
+    engine::GameObject* combo = screen->ComboEffectUI.Get();
+    ASSERT_NE(combo, nullptr);
+    for (std::string_view layer : {names::kComboBack, names::kComboFace})
+        EXPECT_NE(combo->transform().Find(layer), nullptr) << layer;
+
+    engine::GameObject* offer = screen->ContinueUI.Get();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_NE(Util::FindChild(offer, names::kPanel), nullptr);
+    EXPECT_EQ(Missing(offer, names::LookedUpInContinueOffer()), std::vector<std::string>{});
+
+    engine::GameObject* retry = screen->RetryObj.Get();
+    ASSERT_NE(retry, nullptr);
+    EXPECT_EQ(Missing(retry, names::LookedUpInRetry()), std::vector<std::string>{});
+    engine::GameObject* panel = Util::FindChild(retry, names::kPanel);
+    EXPECT_EQ(Missing(panel, names::LookedUpInRetryPanel()), std::vector<std::string>{});
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(Missing(Util::FindChild(retry, names::Box(n)), names::LookedUpInBox()),
+                  std::vector<std::string>{})
+            << n;
+
+    // The clips the controller restarts by name.
+    const std::pair<engine::GameObject*, std::string_view> clips[] = {
+        {combo, names::kComboState},
+        {screen->BestScoreAnimator.Get(), names::kBestScoreState},
+        {Util::FindChild(offer, names::kNotEnoughMoney), names::kNotEnoughMoneyState},
+        {panel, names::kRetryState}};
+    for (auto [object, state] : clips) {
+        auto* animator = object ? object->GetComponent<engine::Animator>() : nullptr;
+        EXPECT_TRUE(animator && animator->HasState(state)) << state;
+    }
+
+    EXPECT_EQ(Unhandled(screen, names::Events()), std::vector<std::string>{});
+    EXPECT_EQ(names::kLobbyScene, loby_names::kScene);
+    ExpectScenes({names::kLobbyScene});
 }
 
 TEST_F(SceneNames, LogoMovesOnToTheLoginScene) {

@@ -3,6 +3,7 @@
 #include "content/art/BackgroundArt.h"
 #include "engine/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "run/RunScreenNames.h"
 
 namespace content::run {
 
@@ -64,15 +65,15 @@ std::string MacaronTemplateName(int variant) {
 std::vector<engine::TexturePtr> BackgroundThemes() {
     std::vector<engine::TexturePtr> themes;
     for (int theme = 0; theme < 6; ++theme) {
-        themes.push_back(content::kit::CachedLazyTexture("background/" + std::to_string(theme), [theme] {
-            return content::art::DrawBackground(theme, 180, 640, true);
-        }));
+        themes.push_back(content::kit::CachedLazyTexture(
+            "background/" + std::to_string(theme),
+            [theme] { return content::art::DrawBackground(theme, 180, 640, true); }));
     }
     return themes;
 }
 
 engine::GameObject* BuildRunBackground(engine::GameObject* parent) {
-    auto* quad = engine::GameObject::Create("test_background_00", parent);
+    auto* quad = engine::GameObject::Create(run_screen_names::kBackground, parent);
     quad->transform().SetPosition({0, kRunCameraCenterY, 10});
     auto* renderer = quad->AddComponent<LazyQuadRenderer>();
     float height = kRunCameraOrthoSize * 2;

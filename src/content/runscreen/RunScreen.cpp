@@ -19,6 +19,7 @@
 #include "run/Player.h"
 #include "run/ReadyGo.h"
 #include "run/RewardManager.h"
+#include "run/RunScreenNames.h"
 #include "run/UIManager.h"
 #include "ui/UICamera.h"
 #include "ui/UILocalize.h"
@@ -34,8 +35,14 @@ using engine::Color;
 using engine::Ease;
 using engine::GameObject;
 using engine::Ref;
+namespace names = run_screen_names;
 
 namespace {
+
+// A control's click, sent to the run screen by the event's name.
+Click Send(UIManager* screen, std::string_view event) {
+    return Call(screen, std::string(event));
+}
 
 constexpr Color kCoral = look::kPrimary;
 constexpr Color kGold = look::kGold;
@@ -60,7 +67,7 @@ void BuildCounters(UIManager& s, GameObject* hud) {
 }
 
 void BuildScore(UIManager& s, GameObject* hud) {
-    GameObject* score = Node("Ingame_Score", hud, 60, 560);
+    GameObject* score = Node(names::kIngameScore, hud, 60, 560);
     auto* height = Hero("Label_Score", score, 0, 0, "0M", 88, Color::White(), 5);
     // Between the counters and the pause button: long heights ("123.45M") shrink to fit.
     height->SetOverflow(ui::Overflow::ShrinkContent);
@@ -72,9 +79,9 @@ void BuildScore(UIManager& s, GameObject* hud) {
     s.InGameUIBestScore = Ref<GameObject>(&best->gameObject());
     // Shown once the best height is passed: a star and a "NEW BEST" tag under the best mark
     // (above the height they would leave the top of a tall phone's screen).
-    auto* star = IconPicture("Text_Best", score, -90, -104, 36, Icon::Star);
+    auto* star = IconPicture(names::kTextBest, score, -90, -104, 36, Icon::Star);
     star->gameObject().SetActive(false);
-    auto* tag = Hero("Text_Best_00", score, 16, -104, "NEW BEST", 26, kGold, 3);
+    auto* tag = Hero(names::kTextBest00, score, 16, -104, "NEW BEST", 26, kGold, 3);
     Localize(tag, "Run_NewBest");
     tag->gameObject().SetActive(false);
     auto twinkle = Clip("Twinkle", true);
@@ -138,12 +145,12 @@ void BuildFeverGauge(UIManager& s, GameObject* hud) {
 void BuildCombo(UIManager& s, GameObject* effects) {
     GameObject* combo = Node("ComboEffectUI", effects, 0, 250);
     // "Label" is the thick coral back of the lettering, "Label_combo" its white face.
-    auto* back = Hero("Label", combo, 0, -4, "0 COMBO", 60, kCoral, 9);
+    auto* back = Hero(names::kComboBack, combo, 0, -4, "0 COMBO", 60, kCoral, 9);
     back->SetEffect(ui::LabelEffect::Outline, kCoral, {9, 9});
-    auto* front = Hero("Label_combo", combo, 0, 0, "0 COMBO", 60, Color::White(), 4);
+    auto* front = Hero(names::kComboFace, combo, 0, 0, "0 COMBO", 60, Color::White(), 4);
     front->SetDepth(1);
-    auto clip = Clip("Ani_Combo");
-    for (const char* part : {"Label", "Label_combo"}) {
+    auto clip = Clip(std::string(names::kComboState));
+    for (std::string part : {std::string(names::kComboBack), std::string(names::kComboFace)}) {
         clip->UniformScale(
             part,
             {{0, 1.4f, Ease::EaseOut}, {0.25f, 1.0f}, {1.0f, 1.0f, Ease::EaseIn}, {1.3f, 0.9f}});
@@ -218,7 +225,7 @@ void BuildBestBanner(UIManager& s, GameObject* effects) {
     text->SetDepth(2);
     Localize(text, "Run_NewBestBanner");
     // Drops in from the top, settles with a bounce, then lifts away.
-    auto clip = Clip("High_Score");
+    auto clip = Clip(std::string(names::kBestScoreState));
     clip->PositionY("", {{0, 780, Ease::EaseOut},
                          {0.45f, 60, Ease::EaseInOut},
                          {0.6f, 85, Ease::EaseInOut},
@@ -231,7 +238,7 @@ void BuildBestBanner(UIManager& s, GameObject* effects) {
 }
 
 void BuildStartPrompt(GameObject* root) {
-    GameObject* prompt = Node("Tutorial_Jump", root, 0, -470);
+    GameObject* prompt = Node(names::kTutorialJump, root, 0, -470);
     prompt->AddComponent<ui::UIPanel>()->SetDepth(20);
     Panel("Panel", prompt, 0, 0, 600, 250);
     auto* hint = Localize(Label("Label_Hint", prompt, 0, 76,
@@ -240,7 +247,7 @@ void BuildStartPrompt(GameObject* root) {
     // Wraps inside the panel: the line is longer than the panel in most languages.
     hint->SetOverflow(ui::Overflow::ShrinkContent);
     hint->SetSize(540, 80);
-    GameObject* start = Button("StartButton", prompt, 0, -30, 320, 104, ButtonStyle::Primary,
+    GameObject* start = Button(names::kStartButton, prompt, 0, -30, 320, 104, ButtonStyle::Primary,
                                {.text = "START", .term = "Run_Start", .size = 46}, [] {
                                    if (auto* player = Player::InstanceIfExists())
                                        player->EventStartJump();
@@ -257,7 +264,7 @@ void BuildStartPrompt(GameObject* root) {
 
 void BuildTutorial(UIManager& s, GameObject* root) {
     Popup* popup = Popup::Create("Tutorial", root, 40);
-    popup->CloseOnBack(Call(&s, "FinishTutorial"));  // as "Got it!"
+    popup->CloseOnBack(Send(&s, names::kFinishTutorial));  // as "Got it!"
     GameObject* tutorial = popup->Content();
     Panel("Panel", tutorial, 0, 0, 620, 820);
     Localize(
@@ -296,15 +303,15 @@ void BuildTutorial(UIManager& s, GameObject* root) {
     for (auto [name, x] : {std::pair{"EdgeLabelL", -180.0f}, std::pair{"EdgeLabelR", 180.0f}})
         Localize(Label(name, diagram, x, 46, "EDGE", 22, kCoral, {.bold = true}), "Run_Edge");
     Button("Btn_TutorialOK", tutorial, 0, -320, 340, 100, ButtonStyle::Primary,
-           {.text = "Got it!", .term = "Run_GotIt", .size = 40}, Call(&s, "FinishTutorial"));
+           {.text = "Got it!", .term = "Run_GotIt", .size = 40}, Send(&s, names::kFinishTutorial));
     s.TutorialUI = Ref<GameObject>(&popup->gameObject());
 }
 
 void BuildContinue(UIManager& s, GameObject* root) {
     // A popup: every show starts from the look of the first, whatever the last one left.
     Popup* popup = Popup::Create("Continue", root, 41);
-    popup->CloseOnBack(Call(&s, "CloseContinueUI"));  // as "No thanks"
-    GameObject* panel = Node("GameObject", &popup->gameObject(), 0, 20);
+    popup->CloseOnBack(Send(&s, names::kCloseContinueUI));  // as "No thanks"
+    GameObject* panel = Node(names::kPanel, &popup->gameObject(), 0, 20);
     popup->SetContent(panel);
     Panel("Panel", panel, 0, 10, 600, 680);
     Localize(
@@ -312,22 +319,24 @@ void BuildContinue(UIManager& s, GameObject* root) {
         "Run_ContinueTitle");
     Localize(Label("Caption", panel, 0, 225, "Keep your climb going?", look::kBodySize, kInk),
              "Run_ContinueCaption");
-    Hero("Label_ContinueHeight", panel, 0, 160, "0M", 64);
-    Button("Btn_ContinueCoin", panel, 0, 50, 460, 110, ButtonStyle::Primary,
-           {.text = "50  Continue", .icon = Icon::Coin, .size = 38}, Call(&s, "DoContinueByCoin"));
+    Hero(names::kContinueHeight, panel, 0, 160, "0M", 64);
+    Button(names::kContinueCoin, panel, 0, 50, 460, 110, ButtonStyle::Primary,
+           {.text = "50  Continue", .icon = Icon::Coin, .size = 38},
+           Send(&s, names::kDoContinueByCoin));
     Button("Btn_ContinueAD", panel, 0, -75, 460, 110, ButtonStyle::Secondary,
            {.text = "Free continue", .term = "Run_ContinueFree", .icon = Icon::Video, .size = 36},
-           Call(&s, "ShowRewardADForContinue"));
+           Send(&s, names::kShowRewardADForContinue));
     Button("Btn_ContinueClose", panel, 0, -205, 300, 80, ButtonStyle::Plain,
-           {.text = "No thanks", .term = "Run_NoThanks", .size = 30}, Call(&s, "CloseContinueUI"));
+           {.text = "No thanks", .term = "Run_NoThanks", .size = 30},
+           Send(&s, names::kCloseContinueUI));
 
-    GameObject* notice = Node("Not_Enough money", panel, 0, -370);
+    GameObject* notice = Node(names::kNotEnoughMoney, panel, 0, -370);
     Pill("Pill", notice, 0, 0, 420, 70, Color::Hex(0x3A2A3E, 0.92f))->SetDepth(5);
     IconPicture("Icon", notice, -165, 0, 46, Icon::Lock)->SetDepth(6);
     Localize(Label("Label", notice, 20, 0, "Not enough coins!", 30, Color::White(), {.bold = true}),
              "Run_NotEnoughCoins")
         ->SetDepth(6);
-    auto shake = Clip("Unpurchased character");
+    auto shake = Clip(std::string(names::kNotEnoughMoneyState));
     shake->PositionX("", {{0, 0}, {0.05f, -18}, {0.1f, 18}, {0.15f, -12}, {0.2f, 12}, {0.25f, 0}});
     shake->UniformScale("", {{0, 1.2f, Ease::EaseOut}, {0.2f, 1.0f}});
     shake->Active("", {{0, true}, {1.8f, false}});
@@ -365,11 +374,11 @@ Click RankingClick(UIManager& s) {
 
 void BuildRetry(UIManager& s, GameObject* root) {
     Popup* popup = Popup::Create("Retry", root, 42, 0.5f);
-    popup->CloseOnBack(Call(&s, "GotoLobby"));  // the run is over: back leaves for the lobby
+    popup->CloseOnBack(Send(&s, names::kGotoLobby));  // the run is over: back leaves for the lobby
     // The panel rises in with its own clip (the end of which UIManager waits for).
     popup->SetFadeTimes(0, look::kPopupFadeOut);
     GameObject* retry = &popup->gameObject();
-    ui::UIWidget* panelWidget = Group("GameObject", retry, 0, 0, 640, 1000);
+    ui::UIWidget* panelWidget = Group(names::kPanel, retry, 0, 0, 640, 1000);
     GameObject* panel = &panelWidget->gameObject();
     Panel("Panel", panel, 0, 10, 640, 1010);
     ui::UILabel* title = Localize(
@@ -388,52 +397,52 @@ void BuildRetry(UIManager& s, GameObject* root) {
         Label("Caption_Boxes", panel, 0, 200, "Present boxes", 26, look::kMuted, {.bold = true}),
         "Run_PresentBoxes");
     for (int i = 0; i < 4; ++i) {
-        ui::UISprite* box = ListEntry("BOX_" + std::to_string(i + 1), panel,
-                                      -222.0f + 148.0f * float(i), 110, 132, 150);
+        ui::UISprite* box =
+            ListEntry(names::Box(i + 1), panel, -222.0f + 148.0f * float(i), 110, 132, 150);
         GameObject* b = &box->gameObject();
         Picture("Icon", b, 0, 18, 92, 92, "ui/present_closed", [] {
             return content::art::DrawPresentBox(content::art::PresentLook::Closed, 128);
         })->SetDepth(1);
-        Label("Label_Macaron", b, 0, -50, "0/30", 26, kInk, {.bold = true})->SetDepth(2);
+        Label(names::kBoxMacaron, b, 0, -50, "0/30", 26, kInk, {.bold = true})->SetDepth(2);
         auto* openable =
-            Localize(Hero("Label_Openable", b, 0, -50, "OPEN!", 26, kGold, 3), "Run_Openable");
+            Localize(Hero(names::kBoxOpenable, b, 0, -50, "OPEN!", 26, kGold, 3), "Run_Openable");
         openable->SetDepth(2);
         openable->gameObject().SetActive(false);
     }
 
-    GameObject* before = Node("ADD_Before", panel, 0, -40);
-    GameObject* dubble = Node("ADD_Dubble", before);
-    GameObject* add = Button("Btn_ADD", dubble, 0, 0, 480, 104, ButtonStyle::Secondary, {},
-                             Call(&s, "ShowRewardADForDoubleCoin"));
+    GameObject* before = Node(names::kAddBefore, panel, 0, -40);
+    GameObject* dubble = Node(names::kAddDouble, before);
+    GameObject* add = Button(names::kAddButton, dubble, 0, 0, 480, 104, ButtonStyle::Secondary, {},
+                             Send(&s, names::kShowRewardADForDoubleCoin));
     IconPicture("Icon_Video", add, -180, 0, 60, Icon::Video)->SetDepth(2);
     Hero("Label_x2", add, -70, 2, "x2", 40, Color::White(), 3)->SetDepth(2);
     IconPicture("Icon_Coin", add, 40, 0, 56, Icon::Coin)->SetDepth(2);
-    Hero("Label_Coin", add, 130, 2, "0", 40, Color::White(), 3)->SetDepth(2);
-    GameObject* after = Node("ADD_After", panel, 0, -40);
+    Hero(names::kAddCoinLabel, add, 130, 2, "0", 40, Color::White(), 3)->SetDepth(2);
+    GameObject* after = Node(names::kAddAfter, panel, 0, -40);
     IconPicture("Icon", after, -150, 0, 60, Icon::Coin);
     Localize(Hero("Label", after, 30, 0, "Coins doubled!", 40, kGold, 4), "Run_CoinsDoubled");
     after->SetActive(false);
 
     Button("Btn_Retry", panel, 0, -175, 480, 116, ButtonStyle::Primary,
            {.text = "RETRY", .term = "Run_Retry", .icon = Icon::Retry, .size = 48},
-           Call(&s, "ReTry"));
+           Send(&s, names::kReTry));
 
     struct Small {
         const char* name;
         Icon icon;
         const char* caption;
         const char* key;
-        const char* handler;
+        std::string_view handler;  // none: the share control
     };
     const Small smalls[] = {
-        {"Btn_Lobby", Icon::Home, "Lobby", "Run_Lobby", "GotoLobby"},
-        {"Btn_LeaderBoard", Icon::Leaderboard, "Ranking", "Run_Ranking", "OnShowLeaderBoard"},
-        {"Btn_Achievement", Icon::Trophy, "Trophies", "Run_Goals", "OnShowAchievement"},
-        {"Btn_Share", Icon::Share, "Share", "Run_Share", nullptr},
+        {"Btn_Lobby", Icon::Home, "Lobby", "Run_Lobby", names::kGotoLobby},
+        {"Btn_LeaderBoard", Icon::Leaderboard, "Ranking", "Run_Ranking", names::kOnShowLeaderBoard},
+        {"Btn_Achievement", Icon::Trophy, "Trophies", "Run_Goals", names::kOnShowAchievement},
+        {"Btn_Share", Icon::Share, "Share", "Run_Share", {}},
     };
     for (int i = 0; i < 4; ++i) {
         const Small& b = smalls[i];
-        Click click = b.handler ? Call(&s, b.handler) : Click([ref = Ref<UIManager>(&s)] {
+        Click click = !b.handler.empty() ? Send(&s, b.handler) : Click([ref = Ref<UIManager>(&s)] {
             if (UIManager* screen = ref.Get()) Share(*screen);
         });
         if (std::string_view(b.name) == "Btn_LeaderBoard") click = RankingClick(s);
@@ -447,7 +456,7 @@ void BuildRetry(UIManager& s, GameObject* root) {
            &WatchLastRun);
 
     // Rises from below with an ease-out.
-    auto rise = Clip("Ani_Retry");
+    auto rise = Clip(std::string(names::kRetryState));
     rise->PositionY("", {{0, -420, Ease::EaseOut}, {0.35f, 0}});
     rise->Alpha("", {{0, 0.01f, Ease::EaseOut}, {0.25f, 1}});
     rise->Event(0.35f, "EndOfRetryUIAnim");
@@ -464,10 +473,10 @@ void BuildPause(UIManager& s, GameObject* root) {
              "Run_Paused");
     Button("Btn_Resume", pause, 0, -20, 400, 108, ButtonStyle::Primary,
            {.text = "Resume", .term = "Run_Resume", .icon = Icon::Play, .size = 42},
-           Call(&s, "PauseGame"));
+           Send(&s, names::kPauseGame));
     Button("Btn_PauseLobby", pause, 0, -160, 400, 100, ButtonStyle::Secondary,
            {.text = "Lobby", .term = "Run_Lobby", .icon = Icon::Home, .size = 38},
-           Call(&s, "GotoLobby"));
+           Send(&s, names::kGotoLobby));
     s.PauseUI = Ref<GameObject>(&popup->gameObject());
 }
 
@@ -543,7 +552,7 @@ GameObject* BuildRunScreen(UIManager*& screen) {
     BuildScore(*s, hud);
     BuildFeverGauge(*s, hud);
     GameObject* pause = IconButton("Btn_Pause", hud, 300, 590, 84, Icon::Pause,
-                                   ButtonStyle::Secondary, {}, Call(s, "PauseGame"));
+                                   ButtonStyle::Secondary, {}, Send(s, names::kPauseGame));
     pause->SetActive(false);
     s->PauseButton = Ref<GameObject>(pause);
 

@@ -14,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "run/MGameManager.h"
 #include "run/Player.h"
+#include "run/RunScreenNames.h"
 #include "run/TestGameStarter.h"
 #include "run/UIManager.h"
 #include "runtime/scCameraShaker.h"
@@ -62,7 +63,7 @@ void BuildSampleScene() {
     content::runscreen::ShowResultOnReturn(*run.starter);
 }
 
-const content::SceneRegistration kScene("SampleScene", &BuildSampleScene);
+const content::SceneRegistration kScene(std::string(run_screen_names::kScene), &BuildSampleScene);
 
 }  // namespace
 
