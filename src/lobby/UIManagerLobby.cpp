@@ -19,6 +19,7 @@
 #include "lobby/ListCharacter.h"
 #include "lobby/LobbyBoard.h"
 #include "lobby/LobbyText.h"
+#include "lobby/LobyNames.h"
 #include "online/GPGSMng.h"
 #include "replay/Ghosts.h"
 #include "run/RewardManager.h"
@@ -28,6 +29,8 @@
 #include "ui/UICenterOnChild.h"
 #include "ui/UISprite.h"
 #include "ui/UIToggle.h"
+
+namespace names = loby_names;
 
 namespace {
 
@@ -53,11 +56,11 @@ constexpr std::pair<std::string_view, std::string_view> kLanguageToggles[] = {
 };
 
 // An on/off switch of the option panel: its icon and words say what it is now.
-void ShowSwitch(engine::GameObject* sw, const char* label, bool on, const char* onTerm,
+void ShowSwitch(engine::GameObject* sw, std::string_view label, bool on, const char* onTerm,
                 const char* offTerm) {
     if (!sw) return;
-    Show(Util::FindChild(sw, "Icon_On"), on);
-    Show(Util::FindChild(sw, "Icon_Off"), !on);
+    Show(Util::FindChild(sw, names::kIconOn), on);
+    Show(Util::FindChild(sw, names::kIconOff), !on);
     lobby_text::SetTerm(Util::FindChild(sw, label), on ? onTerm : offTerm);
 }
 
@@ -78,7 +81,7 @@ engine::GameObject* UIManagerLobby::Find(std::string_view name) const {
 }
 
 engine::GameObject* UIManagerLobby::FindOnCanvas(std::string_view name) const {
-    return Util::FindChild(Find("Canvas"), name);
+    return Util::FindChild(Find(names::kCanvas), name);
 }
 
 void UIManagerLobby::Awake() {
@@ -97,7 +100,7 @@ void UIManagerLobby::Awake() {
 
 void UIManagerLobby::Start() {
     if (engine::GameObject* scroll = ChracterScroll.Get()) {
-        if (auto* grid = scroll->transform().Find("Grid")) {
+        if (auto* grid = scroll->transform().Find(names::kGrid)) {
             if (auto* centre = grid->gameObject().GetComponent<ui::UICenterOnChild>()) {
                 engine::Ref<UIManagerLobby> self(this);
                 centre->SetOnCenter(this, [self](engine::GameObject* centered) {
@@ -121,7 +124,7 @@ void UIManagerLobby::Start() {
     if (GetAttendanceCheck() && AttendenceCheck) {
         AttendenceCheck->SetActive(true);
         lobby_text::SetText(
-            Util::FindChild(AttendenceCheck.Get(), "Label_Continue"),
+            Util::FindChild(AttendenceCheck.Get(), names::kAttendanceAmount),
             lobby_text::Format("Loby_N_Coins", std::to_string(iAttendancePresentCoin)));
     }
     ApplySound(true);
@@ -139,7 +142,7 @@ void UIManagerLobby::Start() {
 }
 
 void UIManagerLobby::AskToQuit() {
-    Show(Find("Lobby_Quit"), true);
+    Show(Find(names::kQuitPopup), true);
 }
 
 void UIManagerLobby::QuitGame() {
@@ -156,7 +159,8 @@ void UIManagerLobby::DiscardMacaronsWhenNoBoxClosed() {
 
 void UIManagerLobby::ApplySound(bool restartMusic) {
     bool on = Util::GetPrefsValueBool("SoundOnOff", true);
-    ShowSwitch(Find("Btn_Sound"), "Label_Sound", on, "Loby_Sound_On", "Loby_Sound_Off");
+    ShowSwitch(Find(names::kSoundSwitch), names::kSoundLabel, on, "Loby_Sound_On",
+               "Loby_Sound_Off");
     Vesk::scSound* sound = Vesk::scSound::Instance();
     if (!sound) return;
     sound->SetMuteEffect(!on);
@@ -174,7 +178,8 @@ void UIManagerLobby::ToggleEffects() {
 
 void UIManagerLobby::ApplyEffects() {
     const bool on = !LoginCache::Instance().EffectOff();
-    ShowSwitch(Find("Btn_Effects"), "Label_Effects", on, "Loby_Effects_On", "Loby_Effects_Off");
+    ShowSwitch(Find(names::kEffectsSwitch), names::kEffectsLabel, on, "Loby_Effects_On",
+               "Loby_Effects_Off");
 }
 
 void UIManagerLobby::ToggleGhost() {
@@ -183,8 +188,8 @@ void UIManagerLobby::ToggleGhost() {
 }
 
 void UIManagerLobby::ApplyGhost() {
-    ShowSwitch(Find("Btn_Ghost"), "Label_Ghost", replay::Ghosts::Enabled(), "Loby_Ghost_On",
-               "Loby_Ghost_Off");
+    ShowSwitch(Find(names::kGhostSwitch), names::kGhostLabel, replay::Ghosts::Enabled(),
+               "Loby_Ghost_On", "Loby_Ghost_Off");
 }
 
 void UIManagerLobby::ToggleSound() {
@@ -199,7 +204,7 @@ void UIManagerLobby::Update() {
     }
     UpdateMainLobyBonusBox();
     UpdatePopupOpenBox();
-    Show(Find("INAchieve"), HasAchievementReward());
+    Show(Find(names::kAchievementBadge), HasAchievementReward());
 }
 
 void UIManagerLobby::UpdateUI() {
@@ -208,7 +213,7 @@ void UIManagerLobby::UpdateUI() {
     if (ui::UILabel* label = TotalCoin.Get()) label->SetText(std::to_string(coin));
     UpdatePresentBox();
     if (engine::GameObject* scroll = ChracterScroll.Get()) {
-        if (auto* grid = scroll->transform().Find("Grid")) {
+        if (auto* grid = scroll->transform().Find(names::kGrid)) {
             for (const auto& child : grid->gameObject().Children()) {
                 if (auto* entry = child->GetComponent<ListCharacter>()) entry->UpdateUI();
             }
@@ -225,7 +230,7 @@ void UIManagerLobby::ShowRewardCoin(int RewardCoinValue) {
 void UIManagerLobby::ShowRewardCoinPopup(int RewardCoinValue) {
     if (engine::GameObject* popup = RewardCoin.Get()) {
         ShowAndPlay(popup, "Unpurchased character");
-        lobby_text::SetText(Util::FindChild(popup, "Reward coins"),
+        lobby_text::SetText(Util::FindChild(popup, names::kRewardCoins),
                             lobby_text::Format("Loby_N_Coins", std::to_string(RewardCoinValue)));
     }
 }
@@ -322,9 +327,9 @@ void UIManagerLobby::UpdateMainLobyBonusBox() {
     if (!engine::PlayerPrefs::HasKey(BounusBoxActiveKey))
         Util::SetPrefsValueInt(BounusBoxActiveKey, 0);
 
-    engine::GameObject* button = Find("AD_Btn_Ob");
-    engine::GameObject* label = Util::FindChild(button, "Label_Regen_Time");
-    engine::GameObject* loading = Util::FindChild(label, "Btn_Setup_Loading");
+    engine::GameObject* button = Find(names::kBonusButton);
+    engine::GameObject* label = Util::FindChild(button, names::kBonusTimer);
+    engine::GameObject* loading = Util::FindChild(label, names::kBonusTimerRing);
     if (!button || !label || !loading) return;
     if (Util::GetPrefsValueInt(BounusBoxActiveKey) == 1) {
         Show(label, false);
@@ -368,7 +373,7 @@ bool UIManagerLobby::StartRun() {
         engine::World::Get().LoadScene(run_screen_names::kScene);
         return true;
     }
-    if (auto* t = gameObject().transform().Find("Not_Unpurchased character"))
+    if (auto* t = gameObject().transform().Find(names::kNotPurchasedNotice))
         ShowAndPlay(&t->gameObject(), "Unpurchased character");
     return false;
 }
@@ -378,18 +383,18 @@ void UIManagerLobby::GoToHousing() {
 }
 
 void UIManagerLobby::ShowOption() {
-    Show(Find("Lobby_Option"), true);
+    Show(Find(names::kOptionPopup), true);
     ApplySound(false);
     ApplyEffects();
     ApplyGhost();
 }
 
 void UIManagerLobby::CloseOption() {
-    Show(Find("Lobby_Option"), false);
+    Show(Find(names::kOptionPopup), false);
 }
 
 void UIManagerLobby::ShowTouchBlocker(bool on) {
-    Show(Find("IMG_TOUCH"), on);
+    Show(Find(names::kTouchShade), on);
 }
 
 void UIManagerLobby::ShowLanguageOption() {

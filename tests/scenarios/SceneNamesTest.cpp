@@ -15,6 +15,7 @@
 #include "lobby/LoginNames.h"
 #include "lobby/LogoNames.h"
 #include "lobby/UIManagerHousing.h"
+#include "lobby/UIManagerLobby.h"
 #include "lobby/UIManagerLogo.h"
 #include "run/RunScreenNames.h"
 #include "run/UIManager.h"
@@ -112,6 +113,32 @@ TEST_F(SceneNames, RunScreenHasEveryNameItsControllersLookUp) {
     EXPECT_EQ(Unhandled(screen, names::Events()), std::vector<std::string>{});
     EXPECT_EQ(names::kLobbyScene, loby_names::kScene);
     ExpectScenes({names::kLobbyScene});
+}
+
+TEST_F(SceneNames, LobbyHasEveryNameItsControllerLooksUp) {
+    namespace names = loby_names;
+    LoadScene(names::kScene);
+    UIManagerLobby* lobby = UIManagerLobby::Instance();
+    ASSERT_NE(lobby, nullptr);
+    engine::GameObject* own = &lobby->gameObject();
+    for (const auto& chain : names::LookedUp()) {
+        engine::GameObject* at = own;
+        std::string followed;
+        for (std::string_view name : chain) {
+            followed += " / " + std::string(name);
+            at = Util::FindChild(at, name);
+        }
+        EXPECT_NE(at, nullptr) << followed;
+    }
+    const std::pair<engine::GameObject*, std::string_view> held[] = {
+        {lobby->AttendenceCheck.Get(), names::kAttendanceAmount},
+        {lobby->RewardCoin.Get(), names::kRewardCoins}};
+    for (auto [object, name] : held) EXPECT_NE(Util::FindChild(object, name), nullptr) << name;
+    engine::GameObject* scroll = lobby->ChracterScroll.Get();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_NE(scroll->transform().Find(names::kGrid), nullptr);
+    EXPECT_NE(own->transform().Find(names::kNotPurchasedNotice), nullptr);
+    ExpectScenes({run_screen_names::kScene, housing_names::kScene});
 }
 
 TEST_F(SceneNames, LogoMovesOnToTheLoginScene) {

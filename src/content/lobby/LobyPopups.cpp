@@ -11,6 +11,7 @@
 #include "content/kit/Kit.h"
 #include "content/lobby/LobyScreens.h"
 #include "engine/animation/AnimationClip.h"
+#include "lobby/LobyNames.h"
 #include "lobby/UIManagerLobby.h"
 #include "lobby/UITextureCharacter.h"
 #include "ui/EventDelegate.h"
@@ -43,7 +44,7 @@ std::shared_ptr<AnimationClip> Still() {
     return clip;
 }
 
-ui::UILabel* BoldTerm(const char* name, GameObject* parent, float x, float y, const char* key,
+ui::UILabel* BoldTerm(std::string_view name, GameObject* parent, float x, float y, const char* key,
                       float size, Color color) {
     return Term(name, parent, x, y, key, size, color, {.bold = true});
 }
@@ -85,7 +86,8 @@ void BuildAttendance(LobbyBuild& b) {
     Animate(&gift->gameObject(), {wobble});
     // The amount keeps clear of the coin left of it, however long its words.
     IconPicture("Icon_Coin", body, -190, -112, 64, Icon::Coin)->SetDepth(3);
-    ui::UILabel* amount = Hero("Label_Continue", body, 30, -112, "", 48, look::kGold, 5);
+    ui::UILabel* amount =
+        Hero(loby_names::kAttendanceAmount, body, 30, -112, "", 48, look::kGold, 5);
     amount->SetOverflow(ui::Overflow::ShrinkToLine);
     amount->SetSize(340, 70);
     amount->SetDepth(3);
@@ -107,7 +109,7 @@ void BuildRewardCoin(LobbyBuild& b) {
         "",
         {{0, {1, 1, 1}, Ease::EaseInOut}, {0.5f, {0.2f, 1, 1}, Ease::EaseInOut}, {1, {1, 1, 1}}});
     Animate(&coin->gameObject(), {spin});
-    Hero("Reward coins", body, 0, -70, "", 48, look::kGold, 5)->SetDepth(3);
+    Hero(loby_names::kRewardCoins, body, 0, -70, "", 48, look::kGold, 5)->SetDepth(3);
     TermButton("Btn_Reward_OK", body, 0, -160, 240, 96, ButtonStyle::Primary, "Loby_OK",
                HideSelf(popup));
     // Played when the controller shows the popup: the coins bounce in.
@@ -266,35 +268,38 @@ void StruckOff(ui::UITexture* off) {
 void BuildOption(LobbyBuild& b) {
     UIManagerLobby* lobby = b.controller;
     constexpr float kW = 560, kH = 820;
-    GameObject* popup = MakePopup("Lobby_Option", b.canvas, kW, kH, "Loby_Option_Title", 50,
-                                  Call(lobby, "CloseOption"));
+    GameObject* popup = MakePopup(loby_names::kOptionPopup.data(), b.canvas, kW, kH,
+                                  "Loby_Option_Title", 50, Call(lobby, "CloseOption"));
     GameObject* body = BodyOf(popup);
     CornerClose(body, kW, kH, Call(lobby, "CloseOption"), "Btn_Option_Close");
     // The sound switch: a wide button whose icon and words say what it is now.
-    GameObject* sound = Button("Btn_Sound", body, 0, 245, 440, 110, ButtonStyle::Secondary, {},
-                               Call(lobby, "ToggleSound"));
-    IconPicture("Icon_On", sound, -160, 0, 70, Icon::SoundOn)->SetDepth(3);
-    IconPicture("Icon_Off", sound, -160, 0, 70, Icon::SoundOff)->SetDepth(3);
-    BoldTerm("Label_Sound", sound, 30, 0, "Loby_Sound_On", 36, Color::White())->SetDepth(3);
+    GameObject* sound = Button(loby_names::kSoundSwitch, body, 0, 245, 440, 110,
+                               ButtonStyle::Secondary, {}, Call(lobby, "ToggleSound"));
+    IconPicture(loby_names::kIconOn, sound, -160, 0, 70, Icon::SoundOn)->SetDepth(3);
+    IconPicture(loby_names::kIconOff, sound, -160, 0, 70, Icon::SoundOff)->SetDepth(3);
+    BoldTerm(loby_names::kSoundLabel, sound, 30, 0, "Loby_Sound_On", 36, Color::White())
+        ->SetDepth(3);
     // The effects switch, the same way: the star is there while the effects are on.
-    GameObject* effects = Button("Btn_Effects", body, 0, 125, 440, 110, ButtonStyle::Secondary, {},
-                                 Call(lobby, "ToggleEffects"));
-    IconPicture("Icon_On", effects, -160, 0, 70, Icon::Star)->SetDepth(3);
-    StruckOff(IconPicture("Icon_Off", effects, -160, 0, 70, Icon::Star));
-    BoldTerm("Label_Effects", effects, 30, 0, "Loby_Effects_On", 36, Color::White())->SetDepth(3);
+    GameObject* effects = Button(loby_names::kEffectsSwitch, body, 0, 125, 440, 110,
+                                 ButtonStyle::Secondary, {}, Call(lobby, "ToggleEffects"));
+    IconPicture(loby_names::kIconOn, effects, -160, 0, 70, Icon::Star)->SetDepth(3);
+    StruckOff(IconPicture(loby_names::kIconOff, effects, -160, 0, 70, Icon::Star));
+    BoldTerm(loby_names::kEffectsLabel, effects, 30, 0, "Loby_Effects_On", 36, Color::White())
+        ->SetDepth(3);
     // The ghost switch: a pale, see-through climber while runs race the best one.
-    GameObject* ghost = Button("Btn_Ghost", body, 0, 5, 440, 110, ButtonStyle::Secondary, {},
-                               Call(lobby, "ToggleGhost"));
-    auto ghostPicture = [ghost](const char* name) {
+    GameObject* ghost = Button(loby_names::kGhostSwitch, body, 0, 5, 440, 110,
+                               ButtonStyle::Secondary, {}, Call(lobby, "ToggleGhost"));
+    auto ghostPicture = [ghost](std::string_view name) {
         return Picture(name, ghost, -160, 4, 84, 84, "character/Cat/Run1", [] {
             return content::art::DrawCharacter(0, content::art::CharacterPose::Run1, 128);
         });
     };
-    ui::UITexture* on = ghostPicture("Icon_On");
+    ui::UITexture* on = ghostPicture(loby_names::kIconOn);
     on->SetColor(Color(0.85f, 0.93f, 1.0f, 0.7f));
     on->SetDepth(3);
-    StruckOff(ghostPicture("Icon_Off"));
-    BoldTerm("Label_Ghost", ghost, 30, 0, "Loby_Ghost_On", 36, Color::White())->SetDepth(3);
+    StruckOff(ghostPicture(loby_names::kIconOff));
+    BoldTerm(loby_names::kGhostLabel, ghost, 30, 0, "Loby_Ghost_On", 36, Color::White())
+        ->SetDepth(3);
     GameObject* language = Button("Btn_Language", body, 0, -115, 440, 110, ButtonStyle::Plain, {},
                                   Call(lobby, "ShowLanguageOption"));
     Picture("Icon_Globe", language, -160, 0, 72, 72, "lobby/globe", [] {
@@ -339,7 +344,8 @@ void BuildLanguage(LobbyBuild& b) {
 }
 
 void BuildQuit(LobbyBuild& b) {
-    GameObject* popup = MakePopup("Lobby_Quit", b.popupLayer, 520, 400, "Loby_Quit_Title", 65, {});
+    GameObject* popup =
+        MakePopup(loby_names::kQuitPopup.data(), b.popupLayer, 520, 400, "Loby_Quit_Title", 65, {});
     GameObject* body = BodyOf(popup);
     Term("Label_Quit", body, 0, 40, "Loby_Quit_Text", look::kBodySize)->SetDepth(3);
     TermButton("Btn_Quit_No", body, -118, -110, 210, 96, ButtonStyle::Plain, "Loby_Quit_No",
@@ -377,7 +383,7 @@ void BuildPopups(LobbyBuild& b) {
 }
 
 void BuildPanels(LobbyBuild& b) {
-    ui::UISprite* touch = Shade("IMG_TOUCH", b.canvas, look::kModalShadeAlpha);
+    ui::UISprite* touch = Shade(loby_names::kTouchShade, b.canvas, look::kModalShadeAlpha);
     touch->gameObject().AddComponent<ui::UIPanel>()->SetDepth(48);
     touch->gameObject().SetActive(false);
     BuildOption(b);
@@ -386,7 +392,7 @@ void BuildPanels(LobbyBuild& b) {
 
 void BuildToast(LobbyBuild& b) {
     // A direct child of the lobby's root: the controller looks it up there.
-    GameObject* notice = Node("Not_Unpurchased character", b.uiRoot, 0, -232);
+    GameObject* notice = Node(loby_names::kNotPurchasedNotice, b.uiRoot, 0, -232);
     notice->AddComponent<ui::UIPanel>()->SetDepth(60);
     Pill("Pill", notice, 0, 0, 540, 84, look::kToast)->SetDepth(1);
     IconPicture("Icon", notice, -228, 0, 54, Icon::Lock)->SetDepth(2);

@@ -17,6 +17,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "lobby/ListCharacter.h"
+#include "lobby/LobyNames.h"
 #include "ui/UICenterOnChild.h"
 #include "ui/UIGrid.h"
 #include "ui/UILocalize.h"
@@ -222,7 +223,7 @@ GameObject* BuildCharacterScroll(GameObject* parent, float y) {
     panel->SetClipRegion({0, 0}, {ui::UIRoot::kWidth, 470});
     auto* view = scroll->AddComponent<ui::UIScrollView>();
     view->SetMovement(ui::UIScrollView::Movement::Horizontal);
-    GameObject* grid = Node("Grid", scroll, 0, 0);
+    GameObject* grid = Node(loby_names::kGrid, scroll, 0, 0);
     auto* layout = grid->AddComponent<ui::UIGrid>();
     layout->SetCellSize(kEntrySpacing, 400);
     layout->SetPivot(ui::Pivot::Left);

@@ -6,6 +6,7 @@
 #include "content/lobby/LobbyParts.h"
 #include "lobby/AchievementItem.h"
 #include "lobby/AchievementUI.h"
+#include "lobby/LobyNames.h"
 #include "lobby/UIManagerLobby.h"
 #include "ui/UIButton.h"
 #include "ui/UIGrid.h"
@@ -117,7 +118,9 @@ void BuildPanel(lobby::LobbyBuild& b) {
 void BuildButton(lobby::LobbyBuild& b) {
     GameObject* button = IconButton("Btn_Achievement", b.achievementSlot, 0, 0, 84, Icon::Trophy,
                                     ButtonStyle::Gold, {}, Call(b.controller, "ShowAchievement"));
-    GameObject* badge = &Disc("INAchieve", button, 30, 30, 34, Color::Hex(0xFF4D6A))->gameObject();
+    GameObject* badge =
+        &Disc(loby_names::kAchievementBadge, button, 30, 30, 34, Color::Hex(0xFF4D6A))
+             ->gameObject();
     badge->GetComponent<ui::UIWidget>()->SetDepth(8);
     Label("Mark", badge, 0, 1, "!", 26, Color::White(), {.bold = true})->SetDepth(9);
     auto pulse = Clip("Pulse", true);

@@ -129,7 +129,7 @@ void BuildActions(LobbyBuild& b, UIManagerLobby* lobby) {
 }
 
 // A round control with a picture and a caption under it.
-GameObject* PictureButton(const char* name, GameObject* parent, float x, const char* texture,
+GameObject* PictureButton(std::string_view name, GameObject* parent, float x, const char* texture,
                           std::function<engine::Image()> draw, const char* term, Click click,
                           ButtonStyle style = ButtonStyle::Plain) {
     GameObject* button =
@@ -169,13 +169,14 @@ void BuildIconRow(LobbyBuild& b, UIManagerLobby* lobby) {
             if (RunHistory* history = RunHistory::InstanceIfExists()) history->Open();
         });
     GameObject* bonus = PictureButton(
-        "AD_Btn_Ob", row, 272, "lobby/gift", [] { return content::art::DrawGift(128); },
-        "Loby_Bonus", Call(lobby, "ShowRewardLobyMain"), ButtonStyle::Gold);
+        loby_names::kBonusButton, row, 272, "lobby/gift",
+        [] { return content::art::DrawGift(128); }, "Loby_Bonus", Call(lobby, "ShowRewardLobyMain"),
+        ButtonStyle::Gold);
     ui::UILabel* timer =
-        Label("Label_Regen_Time", bonus, 0, 0, "", 26, Color::White(), {.bold = true});
+        Label(loby_names::kBonusTimer, bonus, 0, 0, "", 26, Color::White(), {.bold = true});
     timer->SetEffect(ui::LabelEffect::Outline, look::kOutline, {3, 3});
     timer->SetDepth(6);
-    ui::UISprite* ring = Rounded("Btn_Setup_Loading", &timer->gameObject(), 0, 0, 104, 104,
+    ui::UISprite* ring = Rounded(loby_names::kBonusTimerRing, &timer->gameObject(), 0, 0, 104, 104,
                                  Color::Hex(0x2A2D45, 0.55f), 52, false);
     ring->SetShape(ui::SpriteShape::Circle);
     ring->SetFillDirection(ui::FillDirection::Radial360);
@@ -240,7 +241,7 @@ void BuildLoby() {
     b.cloudSlot = Node("CloudSlot", root, 0, kCloudY);
     b.popupLayer = Node("Popups", root, 0, 0);
     BuildPopups(b);
-    b.canvas = Node("Canvas", root, 0, 0);
+    b.canvas = Node(loby_names::kCanvas, root, 0, 0);
     BuildPanels(b);
     BuildLobbyParts(b);
     BuildToast(b);
