@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "data/Util.h"
-#include "engine/BackHandler.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SingleInstance.h"
+#include "lobby/BoardSync.h"
 #include "online/GPGSMng.h"
 #include "platform/codec/Utf8.h"
 #include "ui/Localization.h"
@@ -17,11 +17,6 @@ namespace {
 
 constexpr const char* kNameKey = "BoardName";
 constexpr const char* kAccountKey = "BoardNameAccount";
-
-std::string Account() {
-    if (!GPGSMng::HasInstance() || !GPGSMng::GetInstance().HasAccount()) return {};
-    return GPGSMng::GetInstance().UserID();
-}
 
 // Characters that show nothing or turn text around: a name made of them could pass for
 // another player's (the server refuses them too).
@@ -46,7 +41,7 @@ BoardName::~BoardName() {
 }
 
 std::string BoardName::Saved() {
-    std::string account = Account();
+    std::string account = BoardSync::SignedInAccount();
     if (account.empty() || Util::GetPrefsValueString(kAccountKey).value_or("") != account)
         return {};
     return Util::GetPrefsValueString(kNameKey).value_or("");
@@ -65,7 +60,7 @@ std::optional<std::string> BoardName::Problem(std::string_view name) {
 }
 
 void BoardName::Before(std::function<void()> then) {
-    if (!Saved().empty() || Account().empty()) {
+    if (!Saved().empty() || BoardSync::SignedInAccount().empty()) {
         if (then) then();
         return;
     }
@@ -87,16 +82,6 @@ void BoardName::Open() {
     ui::UIInput* f = field.Get();
     if (!p || !f) return;
     p->SetActive(true);
-    if (!p->GetComponent<engine::BackHandler>()) {
-        auto* back = p->AddComponent<engine::BackHandler>();
-        back->layer = engine::BackHandler::kScreen;
-        back->onBack = [self = engine::Ref<BoardName>(this)] {
-            BoardName* n = self.Get();
-            if (!n || !n->IsOpen()) return false;
-            n->Close();
-            return true;
-        };
-    }
     std::string name = Saved();
     // The platform's display name is the offer; the player may keep it with one tap.
     if (name.empty() && GPGSMng::HasInstance()) name = GPGSMng::GetInstance().GetNameGPGS();
@@ -125,7 +110,7 @@ void BoardName::Confirm() {
         ShowStatus(*problem);
         return;
     }
-    std::string account = Account();
+    std::string account = BoardSync::SignedInAccount();
     if (account.empty()) {
         ShowStatus("Board_Name_SignIn");
         return;
@@ -150,7 +135,7 @@ void BoardName::Update() {
         return;
     }
     Util::SetPrefsValueString(kNameKey, sending_);
-    Util::SetPrefsValueString(kAccountKey, Account());
+    Util::SetPrefsValueString(kAccountKey, BoardSync::SignedInAccount());
     auto then = std::move(then_);
     Close();
     if (then) then();

@@ -32,12 +32,6 @@ fs::path& FolderSlot() {
     return folder;
 }
 
-std::string Account() {
-    if (!GPGSMng::HasInstance()) return {};
-    const GPGSMng& g = GPGSMng::GetInstance();
-    return g.HasAccount() ? g.UserID() : std::string();
-}
-
 bool SafeLine(const std::string& s) {
     return !s.empty() && s.size() <= 256 && s.find_first_of("\r\n") == std::string::npos;
 }
@@ -71,6 +65,12 @@ const fs::path& BoardSync::Folder() {
     return FolderSlot();
 }
 
+std::string BoardSync::SignedInAccount() {
+    if (!GPGSMng::HasInstance()) return {};
+    const GPGSMng& g = GPGSMng::GetInstance();
+    return g.HasAccount() ? g.UserID() : std::string();
+}
+
 BoardSync* BoardSync::InstanceIfExists() {
     return engine::SingleInstance<BoardSync>::Get();
 }
@@ -93,7 +93,7 @@ BoardSync::~BoardSync() {
 }
 
 bool BoardSync::Online() {
-    return Server::IsConfigured() && !Account().empty();
+    return Server::IsConfigured() && !SignedInAccount().empty();
 }
 
 size_t BoardSync::Waiting() const {
@@ -133,7 +133,7 @@ void BoardSync::RequestDaily() {
         if (sameDay && now - dailyAt_ < kDailyTicketAge) return;
         daily_.reset();
     }
-    dailyStarting_ = BoardServer::RunStart::Start(Account(), BoardServer::kDay);
+    dailyStarting_ = BoardServer::RunStart::Start(SignedInAccount(), BoardServer::kDay);
 }
 
 void BoardSync::TakeDaily() {
@@ -158,7 +158,7 @@ const BoardSync::Ticket* BoardSync::DailyTicket() const {
 
 void BoardSync::RequestTicket(const std::string& board) {
     wantBoard_ = board;
-    starting_ = BoardServer::RunStart::Start(Account(), board);
+    starting_ = BoardServer::RunStart::Start(SignedInAccount(), board);
 }
 
 void BoardSync::TakeTicket() {
@@ -183,7 +183,7 @@ void BoardSync::WatchFinishedRuns() {
     pollIn_ = kPollFrames;
     auto finished = replay::Replays::LastFinished();
     if (!finished || finished->replay.start.seed != ticket_->seed) return;
-    Pending run{ticket_->id, Account(), std::move(finished->bytes), {}};
+    Pending run{ticket_->id, SignedInAccount(), std::move(finished->bytes), {}};
     ticket_.reset();
     Keep(std::move(run));
     if (!submitting_) SubmitNext();
@@ -242,7 +242,7 @@ void BoardSync::LoadKept() {
 }
 
 void BoardSync::SubmitNext() {
-    std::string account = Account();
+    std::string account = SignedInAccount();
     while (submittingIndex_ < pending_.size()) {
         const Pending& next = pending_[submittingIndex_];
         // Runs of another account on this device wait for that account.

@@ -34,6 +34,9 @@ public:
     static void Install(std::filesystem::path folder);
     static const std::filesystem::path& Folder();
 
+    // The signed-in game-services account (empty when none): whose runs, tickets and name.
+    static std::string SignedInAccount();
+
     // The one object, made on first use and kept across scenes.
     static BoardSync* Instance();
     static BoardSync* InstanceIfExists();

@@ -4,7 +4,6 @@
 
 #include "data/HeightFormat.h"
 #include "data/Util.h"
-#include "engine/BackHandler.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SingleInstance.h"
@@ -20,11 +19,6 @@
 #include "ui/UIScrollView.h"
 
 namespace {
-
-std::string Account() {
-    if (!GPGSMng::HasInstance() || !GPGSMng::GetInstance().HasAccount()) return {};
-    return GPGSMng::GetInstance().UserID();
-}
 
 void FillRow(LobbyBoard::Row& row, const BoardServer::Entry& e) {
     row.entry = e;
@@ -58,7 +52,7 @@ LobbyBoard::~LobbyBoard() {
 }
 
 bool LobbyBoard::Open() {
-    if (!Server::IsConfigured() || Account().empty() || !popup) return false;
+    if (!Server::IsConfigured() || BoardSync::SignedInAccount().empty() || !popup) return false;
     auto show = [self = engine::Ref<LobbyBoard>(this)] {
         if (LobbyBoard* b = self.Get()) b->Show();
     };
@@ -74,16 +68,6 @@ void LobbyBoard::Show() {
     engine::GameObject* p = popup.Get();
     if (!p) return;
     p->SetActive(true);
-    if (!p->GetComponent<engine::BackHandler>()) {
-        auto* back = p->AddComponent<engine::BackHandler>();
-        back->layer = engine::BackHandler::kScreen;
-        back->onBack = [self = engine::Ref<LobbyBoard>(this)] {
-            LobbyBoard* b = self.Get();
-            if (!b || !b->IsOpen()) return false;
-            b->Close();
-            return true;
-        };
-    }
     SelectTab(0);
 }
 
@@ -118,7 +102,7 @@ void LobbyBoard::Refresh() {
     HideRow(me);
     ScrollToTop();
     ShowStatus("Board_Loading");
-    loading_ = BoardServer::GetBoard::Start(kTabs[tab_], kRows, Account());
+    loading_ = BoardServer::GetBoard::Start(kTabs[tab_], kRows, BoardSync::SignedInAccount());
 }
 
 void LobbyBoard::ListReleased() {

@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "data/HeightFormat.h"
-#include "engine/BackHandler.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/SingleInstance.h"
@@ -17,11 +16,6 @@
 #include "ui/UILabel.h"
 
 namespace {
-
-std::string Account() {
-    if (!GPGSMng::HasInstance() || !GPGSMng::GetInstance().HasAccount()) return {};
-    return GPGSMng::GetInstance().UserID();
-}
 
 void SetLabel(const engine::Ref<ui::UILabel>& label, const std::string& text) {
     if (ui::UILabel* l = label.Get()) l->SetText(text);
@@ -59,16 +53,6 @@ void LobbyDaily::Open() {
     engine::GameObject* p = popup.Get();
     if (!p) return;
     p->SetActive(true);
-    if (!p->GetComponent<engine::BackHandler>()) {
-        auto* back = p->AddComponent<engine::BackHandler>();
-        back->layer = engine::BackHandler::kScreen;
-        back->onBack = [self = engine::Ref<LobbyDaily>(this)] {
-            LobbyDaily* d = self.Get();
-            if (!d || !d->popup || !d->popup->ActiveInHierarchy()) return false;
-            d->Close();
-            return true;
-        };
-    }
     playing_ = false;
     FetchBest();
     Show();
@@ -83,8 +67,8 @@ void LobbyDaily::FetchBest() {
     best_.reset();
     bestShown_ = false;
     SetLabel(best, "");
-    if (Account().empty()) return;
-    best_ = BoardServer::GetBoard::Start(BoardServer::kDaily, 1, Account());
+    if (BoardSync::SignedInAccount().empty()) return;
+    best_ = BoardServer::GetBoard::Start(BoardServer::kDaily, 1, BoardSync::SignedInAccount());
 }
 
 void LobbyDaily::Play() {

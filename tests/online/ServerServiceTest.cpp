@@ -5,6 +5,7 @@
 
 #include "LoopbackServer.h"
 #include "OnlineTestSupport.h"
+#include "ServiceTestSupport.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "online/JsonWriter.h"
@@ -15,6 +16,8 @@
 
 using onlinetest::ClosedPort;
 using onlinetest::LoopbackServer;
+using onlinetest::TickUntilDone;
+using onlinetest::UseServer;
 using Json = scServer::Json;
 
 namespace {
@@ -23,19 +26,6 @@ class ServerServiceTest : public ::testing::Test, protected onlinetest::OnlineFi
 protected:
     void SetUp() override { SaveData::Instance().Reset(); }
     void TearDown() override { engine::World::Get().Reset(); }
-    static void UseServer(const std::string& url) {
-        auto s = platform::OnlineSettings::Current();
-        s.saveServerUrl = url;
-        platform::OnlineSettings::Install(s);
-    }
-    // Ticks the scheduler (as the frame does) until the call has ended.
-    static void TickUntilDone(const Server::AbsService& call) {
-        for (int i = 0; i < 20000 && call.NotYet(); ++i) {
-            Vesk::scCoroutine::Instance()->Tick();
-            if (call.NotYet()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_FALSE(call.NotYet());
-    }
     static std::string Answer(const std::string& recordJson) {
         Json answer{{"message", Json{{"data", Vesk::Util::ZipString(recordJson)}}}};
         return answer.dump();

@@ -39,6 +39,19 @@ ui::UILabel* Bold(const char* name, GameObject* parent, float x, float y, const 
     return Term(name, parent, x, y, term, size, color, {.bold = true});
 }
 
+// A popup's window: the opaque panel, the coral ribbon with its title, and the corner close
+// button; Back closes it the same way.
+// closeName: the corner button's name (none when empty).
+void WindowFrame(Popup* popup, float w, float h, float ribbonWidth, const char* titleTerm,
+                 const char* closeName, Click close) {
+    GameObject* c = popup->Content();
+    Panel("Back", c, 0, 0, w, h)->SetAlpha(1.0f);
+    Rounded("Ribbon", c, 0, h / 2 - 18, ribbonWidth, 88, look::kPrimary, 44, true)->SetDepth(2);
+    Bold("Title", c, 0, h / 2 - 16, titleTerm, look::kTitleSize - 2, Color::White())->SetDepth(3);
+    if (*closeName) CloseButton(closeName, c, w / 2 - 40, h / 2 - 50, close, 72);
+    popup->CloseOnBack(std::move(close));
+}
+
 LobbyBoard::Row BuildRow(GameObject* parent, const std::string& name, float y) {
     LobbyBoard::Row row;
     GameObject* root = Node(name, parent, 0, y);
@@ -95,17 +108,9 @@ void BuildDailyEntry(LobbyBuild& b) {
     daily->entryTime = time;
     daily->popup = popup;
     engine::Ref<LobbyDaily> self(daily);
-    constexpr float kW = 580, kH = 660;
-    Panel("Back", c, 0, 0, kW, kH)->SetAlpha(1.0f);
-    Rounded("Ribbon", c, 0, kH / 2 - 8, 420, 88, look::kPrimary, 44, true)->SetDepth(2);
-    Bold("Title", c, 0, kH / 2 - 6, "Board_Daily_Title", look::kTitleSize - 4, Color::White())
-        ->SetDepth(3);
-    CloseButton(
-        "Btn_Daily_Close", c, kW / 2 - 30, kH / 2 - 30,
-        [self] {
-            if (LobbyDaily* d = self.Get()) d->Close();
-        },
-        72);
+    WindowFrame(Popup::Of(popup), 580, 660, 420, "Board_Daily_Title", "Btn_Daily_Close", [self] {
+        if (LobbyDaily* d = self.Get()) d->Close();
+    });
     ui::UILabel* text =
         Term("Label_Daily_Text", c, 0, 200, "Board_Daily_Text", look::kBodySize, look::kMuted);
     text->SetOverflow(ui::Overflow::ShrinkContent);
@@ -196,12 +201,8 @@ GameObject* BuildBoardPopup(GameObject* parent, int depth) {
     GameObject* c = popup->Content();
     auto* board = popup->gameObject().AddComponent<LobbyBoard>();
     board->popup = &popup->gameObject();
-    Panel("Back", c, 0, 0, 660, 1060)->SetAlpha(1.0f);
-    Rounded("Ribbon", c, 0, 512, 460, 88, look::kPrimary, 44, true)->SetDepth(2);
-    Term("Title", c, 0, 514, "Board_Title", look::kTitleSize, Color::White(), {.bold = true})
-        ->SetDepth(3);
     engine::Ref<LobbyBoard> self(board);
-    CloseButton("Btn_Board_Close", c, 290, 480, [self] {
+    WindowFrame(popup, 660, 1060, 460, "Board_Title", "Btn_Board_Close", [self] {
         if (LobbyBoard* l = self.Get()) l->Close();
     });
 
@@ -271,11 +272,9 @@ GameObject* BuildNamePrompt(GameObject* parent, int depth) {
     auto* name = popup->gameObject().AddComponent<BoardName>();
     name->popup = &popup->gameObject();
     engine::Ref<BoardName> self(name);
-    constexpr float kW = 580, kH = 560;
-    Panel("Back", c, 0, 0, kW, kH)->SetAlpha(1.0f);
-    Rounded("Ribbon", c, 0, kH / 2 - 8, 420, 88, look::kPrimary, 44, true)->SetDepth(2);
-    Bold("Title", c, 0, kH / 2 - 6, "Board_Name_Title", look::kTitleSize - 4, Color::White())
-        ->SetDepth(3);
+    WindowFrame(popup, 580, 560, 420, "Board_Name_Title", "", [self] {
+        if (BoardName* n = self.Get()) n->Close();
+    });
     ui::UILabel* ask =
         Term("Label_Name_Ask", c, 0, 150, "Board_Name_Ask", look::kBodySize, look::kText);
     ask->SetOverflow(ui::Overflow::ShrinkContent);
