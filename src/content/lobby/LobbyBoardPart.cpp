@@ -47,7 +47,12 @@ void WindowFrame(Popup* popup, float w, float h, float ribbonWidth, const char* 
     GameObject* c = popup->Content();
     Panel("Back", c, 0, 0, w, h)->SetAlpha(1.0f);
     Rounded("Ribbon", c, 0, h / 2 - 18, ribbonWidth, 88, look::kPrimary, 44, true)->SetDepth(2);
-    Bold("Title", c, 0, h / 2 - 16, titleTerm, look::kTitleSize - 2, Color::White())->SetDepth(3);
+    ui::UILabel* title =
+        Bold("Title", c, 0, h / 2 - 16, titleTerm, look::kTitleSize - 2, Color::White());
+    // A long translation shrinks rather than run into the ribbon's rounded ends.
+    title->SetOverflow(ui::Overflow::ShrinkToLine);
+    title->SetSize(ribbonWidth - 88 * 0.5f - 8, 80);
+    title->SetDepth(3);
     if (*closeName) CloseButton(closeName, c, w / 2 - 40, h / 2 - 50, close, 72);
     popup->CloseOnBack(std::move(close));
 }
@@ -108,7 +113,7 @@ void BuildDailyEntry(LobbyBuild& b) {
     daily->entryTime = time;
     daily->popup = popup;
     engine::Ref<LobbyDaily> self(daily);
-    WindowFrame(Popup::Of(popup), 580, 660, 420, "Board_Daily_Title", "Btn_Daily_Close", [self] {
+    WindowFrame(Popup::Of(popup), 580, 660, 460, "Board_Daily_Title", "Btn_Daily_Close", [self] {
         if (LobbyDaily* d = self.Get()) d->Close();
     });
     ui::UILabel* text =
