@@ -29,6 +29,7 @@ struct InputState {
     std::map<int, FingerState> fingers;
     std::set<std::string, std::less<>> held, pressed, released;
     std::vector<TextEntry> typed;
+    std::string composition;
     bool textInput = false;
     TextInputArea textArea;
     Input::PressResolver resolver;
@@ -66,6 +67,11 @@ void Input::StartTextInput(TextInputArea area) {
 
 void Input::StopTextInput() {
     S().textInput = false;
+    S().composition.clear();
+}
+
+const std::string& Input::Composition() {
+    return S().composition;
 }
 bool Input::TextInputActive() {
     return S().textInput;
@@ -175,7 +181,12 @@ void Input::BeginFrame() {
                 World::Get().NotifyApplicationPause(e.type == InputEvent::Type::FocusLost);
                 break;
             case InputEvent::Type::Text:
+                // Committed text replaces what was being composed.
+                s.composition.clear();
                 if (!e.name.empty()) s.typed.push_back({false, e.name});
+                break;
+            case InputEvent::Type::Composing:
+                s.composition = e.name;
                 break;
             case InputEvent::Type::KeyRepeat:
                 if (IsEditingKey(e.name)) s.typed.push_back({true, EditingKeyOf(e.name)});
@@ -321,6 +332,11 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             at = line.find_first_not_of(" \t", at + 4);
             if (at == std::string::npos) return fail("text needs something to type");
             add(frame, {T::Text, 0, {}, line.substr(at)});
+        } else if (kind == "compose") {
+            size_t at = line.find("compose") + 7;
+            at = line.find_first_not_of(" \t", at);
+            add(frame,
+                {T::Composing, 0, {}, at == std::string::npos ? std::string() : line.substr(at)});
         } else if (kind == "focus-lost" || kind == "focus-gained") {
             add(frame, {kind == "focus-lost" ? T::FocusLost : T::FocusGained, 0, {}, {}});
         } else {

@@ -28,7 +28,8 @@ enum class InputAction { Jump, Back };
 
 struct InputEvent {
     // Text: typed text (UTF-8, in name) while text input is on; KeyRepeat: a held key
-    // repeating, which only text editing hears (a repeat is not a new press).
+    // repeating, which only text editing hears (a repeat is not a new press); Composing: an
+    // input method's text not yet committed (empty when composing ends).
     enum class Type {
         Down,
         Move,
@@ -39,7 +40,8 @@ struct InputEvent {
         FocusGained,
         PressNamed,
         Text,
-        KeyRepeat
+        KeyRepeat,
+        Composing
     };
     Type type = Type::Down;
     int finger = 0;
@@ -102,6 +104,9 @@ public:
     static TextInputArea TextInputAreaNow();
     // The typing of this frame, in order (empty most frames).
     static const std::vector<TextEntry>& TextEntries();
+    // What an input method is composing now (a Korean syllable, Japanese before conversion),
+    // shown at the caret but not yet typed; empty when nothing is composed.
+    static const std::string& Composition();
     // The editing keys a text field understands.
     static bool IsEditingKey(std::string_view key);
 };
@@ -113,6 +118,7 @@ public:
 //   40 press StartButton   taps the centre of the first active, visible UI object named so
 //   50 focus-lost / focus-gained
 //   60 text Hello world    types the rest of the line (spaces kept; '#' still starts a comment)
+//   61 compose 하          an input method composing that text (nothing: composing ends)
 // Frames count logic frames from 0 (the first frame stepped).
 class InputScript {
 public:

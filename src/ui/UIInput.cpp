@@ -194,6 +194,10 @@ void UIInput::Update() {
     const auto& typing = engine::Input::TextEntries();
     if (!typing.empty()) Apply(typing);
     if (!IsSelected()) return;
+    if (engine::Input::Composition() != composing_) {
+        composing_ = engine::Input::Composition();
+        Show();
+    }
     // The caret blinks on real time, so a paused game still shows where typing goes.
     float before = blink_;
     blink_ += engine::Time::UnscaledDeltaTime();
@@ -202,9 +206,14 @@ void UIInput::Update() {
 }
 
 void UIInput::Show() {
+    if (!IsSelected()) composing_.clear();
     if (UILabel* l = label_.Get()) {
-        bool empty = value_.empty();
-        l->SetText(empty ? placeholder_ : value_);
+        // What an input method composes shows at the caret until it is committed (it is not
+        // part of the value, nor held to the limit, until then).
+        std::string shown = value_;
+        shown.insert(ByteOf(value_, caret_at_), Clean(composing_, size_t(limit_)));
+        bool empty = shown.empty();
+        l->SetText(empty ? placeholder_ : shown);
         l->SetColor(empty ? placeholderColor_ : textColor_);
     }
     PlaceCaret();
@@ -217,7 +226,8 @@ void UIInput::PlaceCaret() {
     caret->gameObject().SetActive(on);
     UILabel* l = label_.Get();
     if (!on || !l) return;
-    std::string before = value_.substr(0, ByteOf(value_, caret_at_));
+    std::string before =
+        value_.substr(0, ByteOf(value_, caret_at_)) + Clean(composing_, size_t(limit_));
     float x = l->transform().LocalPosition().x;
     if (!before.empty()) x += engine::TextMetrics::Measure(before, l->FontSize(), 0, l->Bold()).x;
     engine::Vector3 p = caret->transform().LocalPosition();

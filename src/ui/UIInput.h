@@ -17,7 +17,8 @@ class UIWidget;
 // A one-line text field. A tap gives it the focus, which switches the platform's text input on
 // (a phone shows its keyboard, a desktop types into it, an input method composes beside it);
 // the typing of each frame is inserted at the caret, the editing keys edit (Backspace, Delete,
-// Left, Right, Home, End), Return submits. A tap elsewhere, Deselect or disabling the field
+// Left, Right, Home, End), Return submits; what an input method is still composing shows at the
+// caret until it is committed. A tap elsewhere, Deselect or disabling the field
 // ends the focus. The text is always valid UTF-8 without control characters and never longer
 // than the character limit (counted in code points, so a name in any script gets the same room).
 //
@@ -71,6 +72,7 @@ private:
     engine::Ref<UILabel> label_;
     engine::Ref<UIWidget> caret_;
     std::string value_;
+    std::string composing_;  // the input method's, shown at the caret
     std::string placeholder_;
     engine::Color textColor_ = engine::Color::Black();
     engine::Color placeholderColor_ = engine::Color(0.5f, 0.5f, 0.5f, 1);

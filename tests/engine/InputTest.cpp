@@ -44,10 +44,12 @@ TEST_F(InputTest, ScriptParsesEveryEventAndReportsBadLines) {
         "10 key-up escape\n"
         "11 press StartButton\n"
         "12 focus-lost\n"
-        "13 text Ann  Lee # a comment\n");
+        "13 text Ann  Lee # a comment\n"
+        "14 compose 하\n"
+        "15 compose\n");
     ASSERT_TRUE(script);
-    EXPECT_EQ(script->EventCount(), 12u);
-    EXPECT_EQ(script->LastFrame(), 13);
+    EXPECT_EQ(script->EventCount(), 14u);
+    EXPECT_EQ(script->LastFrame(), 15);
 
     const std::pair<const char*, const char*> bad[] = {
         {"x tap 1 2", "line 1: bad frame"},

@@ -118,6 +118,32 @@ TEST_F(TextFieldTest, EditingIsByCodePointAndTheLimitHolds) {
     EXPECT_EQ(field->Caret(), 5u);
 }
 
+// A Korean name typed through an input method: each syllable shows at the caret while it is
+// composed, and only what is committed becomes the field's text.
+TEST_F(TextFieldTest, WhatAnInputMethodComposesShowsAtTheCaretUntilItIsCommitted) {
+    field->SetCharacterLimit(8);
+    Tap(Screen(0, 0));
+    auto script = InputScript::Parse(
+        "0 text A\n1 compose ㅎ\n2 compose 하\n3 compose 한\n4 text 한\n5 compose ㄱ\n6 compose\n");
+    ASSERT_TRUE(script);
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 7; ++frame) {
+        script->Feed(frame);
+        Frame();
+        shown.push_back(label->Text());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"A", "Aㅎ", "A하", "A한", "A한", "A한ㄱ", "A한"}));
+    EXPECT_EQ(field->Value(), "A한");
+    EXPECT_EQ(field->Caret(), 2u);
+    // Focus lost while composing: the half-made syllable goes with it.
+    Input::Queue({InputEvent::Type::Composing, 0, {}, "ㅁ"});
+    Frame();
+    EXPECT_EQ(label->Text(), "A한ㅁ");
+    field->Deselect();
+    EXPECT_EQ(label->Text(), "A한");
+    EXPECT_EQ(Input::Composition(), "");
+}
+
 TEST_F(TextFieldTest, DisablingTheFieldEndsTheTextInput) {
     field->Select();
     EXPECT_TRUE(Input::TextInputActive());

@@ -347,6 +347,9 @@ void SdlBackend::PumpEvents() {
             case SDL_TEXTINPUT:
                 if (textInput_) Input::Queue({T::Text, 0, {}, e.text.text});
                 break;
+            case SDL_TEXTEDITING:
+                if (textInput_) Input::Queue({T::Composing, 0, {}, e.edit.text});
+                break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) {
                     if (textInput_) Input::Queue({T::KeyRepeat, 0, {}, KeyName(e.key.keysym.sym)});
