@@ -2,6 +2,7 @@
 
 #include "data/Util.h"
 #include "engine/World.h"
+#include "lobby/LobyNames.h"
 #include "lobby/UIManagerLobby.h"
 #include "run/Player.h"
 
@@ -28,18 +29,19 @@ void AnimListener::FinishLand() {
 void AnimListener::DoGacha() {
     // The draw was made when the view opened; its burst shows it.
     if (UIManagerLobby* lobby = UIManagerLobby::Instance()) lobby->RevealGacha();
-    if (Util::FindChild(LobbyObject(), "Ingame_Ghatcha")) gameObject().SetActive(false);
+    if (Util::FindChild(LobbyObject(), loby_names::kGachaView)) gameObject().SetActive(false);
 }
 
 void AnimListener::FinishGacha() {
-    if (engine::World::Get().ActiveSceneName() == "Loby") {
+    if (engine::World::Get().ActiveSceneName() == loby_names::kScene) {
         if (UIManagerLobby* lobby = UIManagerLobby::Instance()) lobby->FinishGacha();
     }
     gameObject().SetActive(false);
 }
 
 void AnimListener::FinishDataSaveLoad() {
-    if (auto* success = Util::FindChild(LobbyObject(), "Success")) success->SetActive(false);
+    if (auto* success = Util::FindChild(LobbyObject(), loby_names::kSuccessMark))
+        success->SetActive(false);
 }
 
 bool AnimListener::HandleEvent(std::string_view name) {

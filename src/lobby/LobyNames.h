@@ -37,6 +37,31 @@ inline constexpr std::string_view kBonusTimerRing = "Btn_Setup_Loading";
 // The notice of a character not bought yet: a direct child of the UI root.
 inline constexpr std::string_view kNotPurchasedNotice = "Not_Unpurchased character";
 
+// The cloud part: the save and load dialogs (the load one has a first-time and a later text),
+// the comparisons asked before an exchange that would leave one side with less (each with a
+// card per side), the connecting indicator and the success and failure marks (each playing the
+// clip of its own name; the failure mark says why).
+inline constexpr std::string_view kSaveDialog = "Lobby_Save_Data";
+inline constexpr std::string_view kLoadDialog = "Lobby_Load_Data";
+inline constexpr std::string_view kLoadFirstText = "Text_LoadFirst";
+inline constexpr std::string_view kLoadSecondText = "Text_LoadSecond";
+inline constexpr std::string_view kSaveCompare = "Lobby_Save_Compare";
+inline constexpr std::string_view kLoadCompare = "Lobby_Load_Compare";
+inline constexpr std::string_view kCloudSide = "Label_Cloud";
+inline constexpr std::string_view kDeviceSide = "Label_Device";
+inline constexpr std::string_view kConnecting = "Lobby_Connecting";
+inline constexpr std::string_view kSuccessMark = "Success";
+inline constexpr std::string_view kFailMark = "Fail";
+inline constexpr std::string_view kFailReason = "Label_FailReason";
+// The present boxes' speed-up popup: the time left, the coin price, its close button and the
+// notice of a price the player cannot pay; the gacha view a box opens into.
+inline constexpr std::string_view kSpeedUpPopup = "Popup_Notice_AD";
+inline constexpr std::string_view kSpeedUpTime = "Label_Least_Time";
+inline constexpr std::string_view kSpeedUpPrice = "Label_Coin";
+inline constexpr std::string_view kSpeedUpClose = "Btn_Close";
+inline constexpr std::string_view kNotEnoughCoins = "not enough coins";
+inline constexpr std::string_view kGachaView = "Ingame_Ghatcha";
+
 // Every name UIManagerLobby looks up, each as the chain it follows: every name found anywhere
 // under the one before it, the first under the controller's own object.
 inline std::vector<std::vector<std::string_view>> LookedUp() {
@@ -53,7 +78,22 @@ inline std::vector<std::vector<std::string_view>> LookedUp() {
             {kGhostSwitch, kIconOn},
             {kGhostSwitch, kIconOff},
             {kGhostSwitch, kGhostLabel},
-            {kBonusButton, kBonusTimer, kBonusTimerRing}};
+            {kBonusButton, kBonusTimer, kBonusTimerRing},
+            {kSaveDialog},
+            {kLoadDialog, kLoadFirstText},
+            {kLoadDialog, kLoadSecondText},
+            {kSaveCompare, kCloudSide},
+            {kSaveCompare, kDeviceSide},
+            {kLoadCompare, kCloudSide},
+            {kLoadCompare, kDeviceSide},
+            {kConnecting},
+            {kSuccessMark},
+            {kFailMark, kFailReason},
+            {kSpeedUpPopup, kSpeedUpTime},
+            {kSpeedUpPopup, kSpeedUpPrice},
+            {kSpeedUpPopup, kSpeedUpClose},
+            {kNotEnoughCoins},
+            {kGachaView}};
 }
 
 }  // namespace loby_names

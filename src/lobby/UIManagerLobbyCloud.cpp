@@ -16,11 +16,14 @@
 #include "engine/PreferenceStore.h"
 #include "engine/animation/Animator.h"
 #include "lobby/LobbyText.h"
+#include "lobby/LobyNames.h"
 #include "lobby/UIManagerLobby.h"
 #include "online/GPGSMng.h"
 #include "online/SaveData.h"
 #include "online/Server.h"
 #include "ui/UICamera.h"
+
+namespace names = loby_names;
 
 namespace {
 
@@ -101,23 +104,23 @@ void UIManagerLobby::CloudSignIn() {
 
 void UIManagerLobby::TestSaveGame() {
     if (!CanUseCloud()) return CloudSignIn();
-    Show(Find("Lobby_Save_Data"), true);
+    Show(Find(names::kSaveDialog), true);
     ShowTouchBlocker(true);
 }
 
 void UIManagerLobby::TestLoadGame() {
     if (!CanUseCloud()) return CloudSignIn();
-    engine::GameObject* popup = Find("Lobby_Load_Data");
+    engine::GameObject* popup = Find(names::kLoadDialog);
     Show(popup, true);
     bool seenBefore = PlayerPrefs::HasKey("IsFirstLoad");
-    Show(Util::FindChild(popup, "Text_LoadFirst"), !seenBefore);
-    Show(Util::FindChild(popup, "Text_LoadSecond"), seenBefore);
+    Show(Util::FindChild(popup, names::kLoadFirstText), !seenBefore);
+    Show(Util::FindChild(popup, names::kLoadSecondText), seenBefore);
     if (!seenBefore) PlayerPrefs::SetInt("IsFirstLoad", 1);
     ShowTouchBlocker(true);
 }
 
 void UIManagerLobby::DoSaveData() {
-    Show(Find("Lobby_Save_Data"), false);
+    Show(Find(names::kSaveDialog), false);
     ShowTouchBlocker(false);
     if (!CanUseCloud()) return;
     if (!Server::IsConfigured()) return ShowCloudFailure("Cloud_FailUnreachable");
@@ -125,7 +128,7 @@ void UIManagerLobby::DoSaveData() {
 }
 
 void UIManagerLobby::DoLoadData() {
-    Show(Find("Lobby_Load_Data"), false);
+    Show(Find(names::kLoadDialog), false);
     ShowTouchBlocker(false);
     if (!CanUseCloud()) return;
     if (!Server::IsConfigured()) return ShowCloudFailure("Cloud_FailUnreachable");
@@ -154,7 +157,7 @@ engine::Coroutine UIManagerLobby::SetUserData(std::string accountId) {
     if (held->Filled() && HasLess(device, cloud)) {
         NetWorkBlock(false);
         pendingSaveAccount_ = std::move(accountId);
-        ShowCloudComparison("Lobby_Save_Compare", Describe(cloud), Describe(device));
+        ShowCloudComparison(names::kSaveCompare, Describe(cloud), Describe(device));
         co_return;
     }
     StartCoroutine(SendUserData(std::move(accountId)));
@@ -179,14 +182,14 @@ engine::Coroutine UIManagerLobby::SendUserData(std::string accountId) {
 }
 
 void UIManagerLobby::ConfirmCloudSave() {
-    Show(Find("Lobby_Save_Compare"), false);
+    Show(Find(names::kSaveCompare), false);
     ShowTouchBlocker(false);
     if (pendingSaveAccount_.empty() || !CanUseCloud()) return;
     StartCoroutine(SendUserData(std::exchange(pendingSaveAccount_, {})));
 }
 
 void UIManagerLobby::CancelCloudSave() {
-    Show(Find("Lobby_Save_Compare"), false);
+    Show(Find(names::kSaveCompare), false);
     ShowTouchBlocker(false);
     pendingSaveAccount_.clear();
 }
@@ -194,8 +197,8 @@ void UIManagerLobby::CancelCloudSave() {
 void UIManagerLobby::ShowCloudComparison(std::string_view name, const std::string& cloud,
                                          const std::string& device) {
     engine::GameObject* compare = Find(name);
-    lobby_text::SetText(Util::FindChild(compare, "Label_Cloud"), cloud);
-    lobby_text::SetText(Util::FindChild(compare, "Label_Device"), device);
+    lobby_text::SetText(Util::FindChild(compare, names::kCloudSide), cloud);
+    lobby_text::SetText(Util::FindChild(compare, names::kDeviceSide), device);
     Show(compare, true);
     ShowTouchBlocker(true);
 }
@@ -219,7 +222,7 @@ engine::Coroutine UIManagerLobby::GetUserData(std::string accountId) {
     if (HasLess(cloud, device)) {
         // Less than the device holds: the player decides, seeing both.
         pendingCloudRecord_ = std::move(recordJson);
-        ShowCloudComparison("Lobby_Load_Compare", Describe(cloud), Describe(device));
+        ShowCloudComparison(names::kLoadCompare, Describe(cloud), Describe(device));
         co_return;
     }
     ApplyCloudRecord(recordJson);
@@ -234,7 +237,7 @@ void UIManagerLobby::ApplyCloudRecord(const std::string& recordJson) {
 }
 
 void UIManagerLobby::ConfirmCloudLoad() {
-    Show(Find("Lobby_Load_Compare"), false);
+    Show(Find(names::kLoadCompare), false);
     ShowTouchBlocker(false);
     if (pendingCloudRecord_.empty()) return;
     ApplyCloudRecord(std::exchange(pendingCloudRecord_, {}));
@@ -242,7 +245,7 @@ void UIManagerLobby::ConfirmCloudLoad() {
 }
 
 void UIManagerLobby::CancelCloudLoad() {
-    Show(Find("Lobby_Load_Compare"), false);
+    Show(Find(names::kLoadCompare), false);
     ShowTouchBlocker(false);
     pendingCloudRecord_.clear();
     // The process-wide record holds the cloud's values now; the device's are the truth.
@@ -260,27 +263,27 @@ void UIManagerLobby::OnDestroy() {
 }
 
 void UIManagerLobby::SetNetWorkWaitingUI(bool show) {
-    Show(Find("Lobby_Connecting"), show);
+    Show(Find(names::kConnecting), show);
 }
 
 void UIManagerLobby::ShowSaveLoadDataSuccess() {
-    engine::GameObject* success = Find("Success");
+    engine::GameObject* success = Find(names::kSuccessMark);
     if (!success) return;
     success->SetActive(true);
     if (auto* animator = success->GetComponent<engine::Animator>()) {
         animator->Rebind();
-        animator->Play("Success");
+        animator->Play(names::kSuccessMark);
     }
 }
 
 void UIManagerLobby::ShowCloudFailure(std::string_view reasonTerm) {
-    engine::GameObject* fail = Find("Fail");
+    engine::GameObject* fail = Find(names::kFailMark);
     if (!fail) return;
-    lobby_text::SetTerm(Util::FindChild(fail, "Label_FailReason"), reasonTerm);
+    lobby_text::SetTerm(Util::FindChild(fail, names::kFailReason), reasonTerm);
     fail->SetActive(true);
     if (auto* animator = fail->GetComponent<engine::Animator>()) {
         animator->Rebind();
-        animator->Play("Fail");
+        animator->Play(names::kFailMark);
     }
 }
 

@@ -7,12 +7,15 @@
 #include "lobby/GachaDraw.h"
 #include "lobby/GachaView.h"
 #include "lobby/ListCharacter.h"
+#include "lobby/LobyNames.h"
 #include "lobby/PresentBox.h"
 #include "lobby/UIManagerLobby.h"
 #include "run/RewardManager.h"
 #include "ui/EventDelegate.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
+
+namespace names = loby_names;
 
 namespace {
 PresentBox* BoxOf(const engine::Ref<engine::GameObject>& box) {
@@ -46,12 +49,12 @@ void UIManagerLobby::UpdatePresentBox() {
 }
 
 void UIManagerLobby::ShowPopupOpenBox(engine::Ref<engine::GameObject> box) {
-    engine::GameObject* popup = Find("Popup_Notice_AD");
+    engine::GameObject* popup = Find(names::kSpeedUpPopup);
     if (!popup) return;
     popup->SetActive(true);
     bShownOpenBoxPopup = true;
     OpenBoxPopupOwnerPresentBox = box;
-    if (auto* close = Util::FindChild(popup, "Btn_Close")) {
+    if (auto* close = Util::FindChild(popup, names::kSpeedUpClose)) {
         if (auto* button = close->GetComponent<ui::UIButton>())
             button->onClick = {ui::EventDelegate::Bind(this, &UIManagerLobby::ClosePopupOpenBox)};
     }
@@ -61,12 +64,12 @@ void UIManagerLobby::ShowPopupOpenBox(engine::Ref<engine::GameObject> box) {
 void UIManagerLobby::UpdatePopupOpenBox() {
     if (!bShownOpenBoxPopup) return;
     PresentBox* box = BoxOf(OpenBoxPopupOwnerPresentBox);
-    engine::GameObject* popup = Find("Popup_Notice_AD");
+    engine::GameObject* popup = Find(names::kSpeedUpPopup);
     if (!box || !popup) return;
     std::chrono::seconds remaining = box->RegenRemainTime();
-    SetLabel(Util::FindChild(popup, "Label_Least_Time"),
+    SetLabel(Util::FindChild(popup, names::kSpeedUpTime),
              remaining.count() < 0 ? "0s" : PresentBox::RemainText(remaining));
-    SetLabel(Util::FindChild(popup, "Label_Coin"),
+    SetLabel(Util::FindChild(popup, names::kSpeedUpPrice),
              std::to_string(GetOpenBoxReductionCoinPrice(remaining)));
 }
 
@@ -80,7 +83,7 @@ void UIManagerLobby::DoReductionPresentBoxByCoin() {
     std::chrono::seconds remaining = box->RegenRemainTime();
     int price = GetOpenBoxReductionCoinPrice(remaining);
     if (Util::GetPrefsValueInt("Coin") < price) {
-        if (engine::GameObject* notice = Find("not enough coins")) {
+        if (engine::GameObject* notice = Find(names::kNotEnoughCoins)) {
             notice->SetActive(true);
             if (auto* animator = notice->GetComponent<engine::Animator>()) {
                 animator->Rebind();
@@ -93,14 +96,14 @@ void UIManagerLobby::DoReductionPresentBoxByCoin() {
     if (remaining.count() >= 0) box->ReductionOpenWaitingTime(remaining);
     // Paid for: the box opens now, so no clock change can make the player pay for it again.
     if (box->State == EPresentBoxState::OpenWaiting) box->SetOpenBox();
-    if (engine::GameObject* popup = Find("Popup_Notice_AD")) popup->SetActive(false);
+    if (engine::GameObject* popup = Find(names::kSpeedUpPopup)) popup->SetActive(false);
     UpdateUI();
     OpenBoxPopupOwnerPresentBox = {};
     bShownOpenBoxPopup = false;
 }
 
 void UIManagerLobby::DoReductionPresentBoxByAD() {
-    engine::GameObject* popup = Find("Popup_Notice_AD");
+    engine::GameObject* popup = Find(names::kSpeedUpPopup);
     if (!BoxOf(OpenBoxPopupOwnerPresentBox) || !popup) return;
     popup->SetActive(false);
     ShowADReductionPresentBox();
@@ -114,7 +117,7 @@ void UIManagerLobby::ShowADReductionPresentBox() {
 }
 
 void UIManagerLobby::ClosePopupOpenBox() {
-    if (engine::GameObject* popup = Find("Popup_Notice_AD")) popup->SetActive(false);
+    if (engine::GameObject* popup = Find(names::kSpeedUpPopup)) popup->SetActive(false);
 }
 
 void UIManagerLobby::ShowGacha(engine::Ref<engine::GameObject> box) {
@@ -126,7 +129,7 @@ void UIManagerLobby::ShowGacha(engine::Ref<engine::GameObject> box) {
 
 void UIManagerLobby::OpenGacha() {
     DoGacha();
-    if (engine::GameObject* view = Find("Ingame_Ghatcha")) view->SetActive(true);
+    if (engine::GameObject* view = Find(names::kGachaView)) view->SetActive(true);
 }
 
 void UIManagerLobby::ClosePresentBox(engine::Ref<engine::GameObject> box) {
@@ -159,7 +162,7 @@ void UIManagerLobby::DoGacha() {
 }
 
 void UIManagerLobby::RevealGacha() {
-    if (engine::GameObject* view = Find("Ingame_Ghatcha")) {
+    if (engine::GameObject* view = Find(names::kGachaView)) {
         if (auto* gacha = view->GetComponent<GachaView>()) gacha->MarkRevealed();
     }
     if (unrevealedDraws_.empty()) return;

@@ -10,6 +10,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "lobby/AnimListener.h"
 #include "lobby/LobbyCloudButtons.h"
+#include "lobby/LobyNames.h"
 #include "lobby/UIManagerLobby.h"
 #include "ui/UILabel.h"
 #include "ui/UIPanel.h"
@@ -82,7 +83,7 @@ void BuildButtons(LobbyBuild& b) {
 }
 
 // The comparison asked before a cloud exchange that would leave one side with less than it
-// holds: both sides' progress on two cards ("Label_Cloud", "Label_Device") and the answers.
+// holds: both sides' progress on a card each and the answers.
 void BuildComparison(GameObject* canvas, const char* name, const char* titleKey,
                      const char* textKey, Click yes, const char* yesKey, Click no,
                      const char* noKey) {
@@ -99,38 +100,41 @@ void BuildComparison(GameObject* canvas, const char* name, const char* titleKey,
              side == 0 ? "Cloud_CompareCloud" : "Cloud_CompareDevice", look::kSmallSize,
              look::kText, {.bold = true})
             ->SetDepth(2);
-        Label(side == 0 ? "Label_Cloud" : "Label_Device", body, x, 0, "", look::kSmallSize,
-              look::kText, {})
+        Label(side == 0 ? loby_names::kCloudSide : loby_names::kDeviceSide, body, x, 0, "",
+              look::kSmallSize, look::kText, {})
             ->SetDepth(2);
     }
 }
 
 void BuildDialogs(LobbyBuild& b) {
     UIManagerLobby* lobby = b.controller;
-    GameObject* save =
-        Dialog("Lobby_Save_Data", b.canvas, 460, "Cloud_SaveTitle", Call(lobby, "DoSaveData"),
-               "Cloud_SaveYes", CloseDialog(lobby, "Lobby_Save_Data"), "Cloud_No");
+    GameObject* save = Dialog(loby_names::kSaveDialog.data(), b.canvas, 460, "Cloud_SaveTitle",
+                              Call(lobby, "DoSaveData"), "Cloud_SaveYes",
+                              CloseDialog(lobby, loby_names::kSaveDialog.data()), "Cloud_No");
     Wrapped(Term("Text_Save", Child(save, "Body"), 0, 30, "Cloud_SaveText", look::kBodySize,
                  look::kText),
             520);
 
-    GameObject* load =
-        Dialog("Lobby_Load_Data", b.canvas, 460, "Cloud_LoadTitle", Call(lobby, "DoLoadData"),
-               "Cloud_LoadYes", CloseDialog(lobby, "Lobby_Load_Data"), "Cloud_No");
+    GameObject* load = Dialog(loby_names::kLoadDialog.data(), b.canvas, 460, "Cloud_LoadTitle",
+                              Call(lobby, "DoLoadData"), "Cloud_LoadYes",
+                              CloseDialog(lobby, loby_names::kLoadDialog.data()), "Cloud_No");
     GameObject* body = Child(load, "Body");
-    Wrapped(Term("Text_LoadFirst", body, 0, 30, "Cloud_LoadFirst", look::kBodySize, look::kText),
+    Wrapped(Term(loby_names::kLoadFirstText, body, 0, 30, "Cloud_LoadFirst", look::kBodySize,
+                 look::kText),
             520);
-    Wrapped(Term("Text_LoadSecond", body, 0, 30, "Cloud_LoadSecond", look::kBodySize, look::kText),
+    Wrapped(Term(loby_names::kLoadSecondText, body, 0, 30, "Cloud_LoadSecond", look::kBodySize,
+                 look::kText),
             520);
 
     BuildComparison(
-        b.canvas, "Lobby_Load_Compare", "Cloud_CompareTitle", "Cloud_CompareText",
+        b.canvas, loby_names::kLoadCompare.data(), "Cloud_CompareTitle", "Cloud_CompareText",
         OnLobby(lobby, [](UIManagerLobby& l) { l.ConfirmCloudLoad(); }), "Cloud_CompareLoad",
         OnLobby(lobby, [](UIManagerLobby& l) { l.CancelCloudLoad(); }), "Cloud_CompareKeep");
     BuildComparison(
-        b.canvas, "Lobby_Save_Compare", "Cloud_SaveCompareTitle", "Cloud_SaveCompareText",
-        OnLobby(lobby, [](UIManagerLobby& l) { l.ConfirmCloudSave(); }), "Cloud_SaveCompareSave",
-        OnLobby(lobby, [](UIManagerLobby& l) { l.CancelCloudSave(); }), "Cloud_SaveCompareKeep");
+        b.canvas, loby_names::kSaveCompare.data(), "Cloud_SaveCompareTitle",
+        "Cloud_SaveCompareText", OnLobby(lobby, [](UIManagerLobby& l) { l.ConfirmCloudSave(); }),
+        "Cloud_SaveCompareSave", OnLobby(lobby, [](UIManagerLobby& l) { l.CancelCloudSave(); }),
+        "Cloud_SaveCompareKeep");
 }
 
 // A mark in the middle of the screen that pops in, stays a moment and hides itself; the
@@ -162,7 +166,7 @@ GameObject* Mark(const char* name, GameObject* canvas, Color color, Icon icon, c
 
 void BuildMarks(LobbyBuild& b) {
     // At the screen's centre, so that its shade covers all of it; the pill sits a little above.
-    GameObject* connecting = Node("Lobby_Connecting", b.canvas, 0, 0);
+    GameObject* connecting = Node(loby_names::kConnecting, b.canvas, 0, 0);
     connecting->AddComponent<ui::UIPanel>()->SetDepth(kMarkDepth);
     Shade("Shade", connecting, look::kShadeAlpha);
     Pill("Back", connecting, 0, 60, 420, 110, look::kPanel)->SetDepth(1);
@@ -175,10 +179,11 @@ void BuildMarks(LobbyBuild& b) {
         ->SetDepth(2);
     connecting->SetActive(false);
 
-    Mark("Success", b.canvas, look::kGood, Icon::Check, "Cloud_Success", true);
-    GameObject* fail =
-        Mark("Fail", b.canvas, Color::Hex(0xE0565B), Icon::Close, "Cloud_Failed", false);
-    Term("Label_FailReason", fail, 0, -110, "Cloud_FailUnreachable", look::kSmallSize,
+    Mark(loby_names::kSuccessMark.data(), b.canvas, look::kGood, Icon::Check, "Cloud_Success",
+         true);
+    GameObject* fail = Mark(loby_names::kFailMark.data(), b.canvas, Color::Hex(0xE0565B),
+                            Icon::Close, "Cloud_Failed", false);
+    Term(loby_names::kFailReason, fail, 0, -110, "Cloud_FailUnreachable", look::kSmallSize,
          Color::White(), {.bold = true})
         ->SetDepth(2);
 }

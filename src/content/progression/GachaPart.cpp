@@ -8,6 +8,7 @@
 #include "content/lobby/LobbyParts.h"
 #include "lobby/AnimListener.h"
 #include "lobby/GachaView.h"
+#include "lobby/LobyNames.h"
 #include "ui/UIButton.h"
 #include "ui/UIPanel.h"
 #include "ui/UIRoot.h"
@@ -72,7 +73,7 @@ engine::AnimationClipPtr ViewClip() {
 
 void BuildGachaView(lobby::LobbyBuild& b) {
     ui::UIWidget* holder =
-        Group("Ingame_Ghatcha", b.popupLayer, 0, 0, ui::UIRoot::kWidth, ui::UIRoot::kHeight);
+        Group(loby_names::kGachaView, b.popupLayer, 0, 0, ui::UIRoot::kWidth, ui::UIRoot::kHeight);
     GameObject* view = &holder->gameObject();
     view->AddComponent<ui::UIPanel>()->SetDepth(kViewDepth);
     auto* gacha = view->AddComponent<GachaView>();

@@ -5,6 +5,7 @@
 #include "content/kit/Kit.h"
 #include "content/lobby/LobbyParts.h"
 #include "engine/animation/Animator.h"
+#include "lobby/LobyNames.h"
 #include "lobby/PresentBox.h"
 #include "lobby/UIManagerLobby.h"
 #include "ui/UIPanel.h"
@@ -103,7 +104,7 @@ void BuildBoxes(lobby::LobbyBuild& b) {
 // The red notice of a coin option the player cannot pay: it shakes in and goes away.
 void BuildNotEnoughCoins(GameObject* parent) {
     // Inside the panel, under the two offers.
-    GameObject* notice = Node("not enough coins", parent, 0, -296);
+    GameObject* notice = Node(loby_names::kNotEnoughCoins, parent, 0, -296);
     Rounded("Pill", notice, 0, 0, 440, 68, Color::Hex(0xE5484D), 34, true)->SetDepth(8);
     IconPicture("Icon", notice, -180, 0, 44, Icon::Coin)->SetDepth(9);
     Term("Label", notice, 20, 0, "Run_NotEnoughCoins", 28, Color::White(), {.bold = true})
@@ -117,7 +118,7 @@ void BuildNotEnoughCoins(GameObject* parent) {
 
 void BuildSpeedUpPopup(lobby::LobbyBuild& b) {
     UIManagerLobby* lobby = b.controller;
-    Popup* popup = Popup::Create("Popup_Notice_AD", b.popupLayer, 32);
+    Popup* popup = Popup::Create(loby_names::kSpeedUpPopup, b.popupLayer, 32);
     GameObject* c = popup->Content();
     Panel("Back", c, 0, 0, 560, 700);
     TitleRibbon(c, 0, 342, 400, "Box_SpeedUp_Title");
@@ -126,21 +127,22 @@ void BuildSpeedUpPopup(lobby::LobbyBuild& b) {
     })->SetDepth(2);
     Term("Label_Left", c, 0, 92, "Box_TimeLeft", look::kSmallSize, look::kMuted, {.bold = true})
         ->SetDepth(2);
-    Hero("Label_Least_Time", c, 0, 44, "", 52, look::kSecondary)->SetDepth(3);
+    Hero(loby_names::kSpeedUpTime, c, 0, 44, "", 52, look::kSecondary)->SetDepth(3);
 
     GameObject* coin = Button("Btn_Reduction_Coin", c, 0, -66, 440, 104, ButtonStyle::Gold,
                               {.text = "Open now", .term = "Box_OpenNow", .size = 32},
                               LobbyCall(lobby, &UIManagerLobby::DoReductionPresentBoxByCoin));
     ButtonCaption(coin)->transform().SetLocalPosition({-70, 2, 0});
     IconPicture("Icon_Coin", coin, 86, 0, 50, Icon::Coin)->SetDepth(6);
-    Hero("Label_Coin", coin, 150, 2, "0", 36)->SetDepth(6);
+    Hero(loby_names::kSpeedUpPrice, coin, 150, 2, "0", 36)->SetDepth(6);
 
     GameObject* free = Button(
         "Btn_Reduction_AD", c, 0, -192, 440, 104, ButtonStyle::Secondary,
         {.text = "1 hour sooner, free", .term = "Box_OneHourFree", .icon = Icon::Video, .size = 30},
         LobbyCall(lobby, &UIManagerLobby::DoReductionPresentBoxByAD));
     (void)free;
-    CloseButton("Btn_Close", c, 250, 320, LobbyCall(lobby, &UIManagerLobby::ClosePopupOpenBox));
+    CloseButton(loby_names::kSpeedUpClose, c, 250, 320,
+                LobbyCall(lobby, &UIManagerLobby::ClosePopupOpenBox));
     popup->CloseOnBack(LobbyCall(lobby, &UIManagerLobby::ClosePopupOpenBox));
     BuildNotEnoughCoins(c);
 }
