@@ -9,6 +9,7 @@
 #include "engine/Resources.h"
 #include "engine/World.h"
 #include "lobby/LobbyText.h"
+#include "lobby/LobyNames.h"
 #include "lobby/UIManagerLobby.h"
 #include "ui/UITexture.h"
 
@@ -35,7 +36,8 @@ engine::Bounds ListCharacter::ViewVolume(const engine::GameObject* cameraObject)
     engine::Vector3 position = camera->transform().Position();
     engine::Bounds box(position, {0, 0, 0});
     for (float depth : {camera->NearClipPlane(), camera->FarClipPlane()}) {
-        for (auto [x, y] : std::array<std::pair<float, float>, 4>{{{0, 0}, {0, 1}, {1, 1}, {1, 0}}}) {
+        for (auto [x, y] :
+             std::array<std::pair<float, float>, 4>{{{0, 0}, {0, 1}, {1, 1}, {1, 0}}}) {
             engine::Vector3 offset = camera->ViewportToWorldPoint({x, y, depth}) - position;
             box.Encapsulate(position + offset);
         }
@@ -50,9 +52,9 @@ void ListCharacter::Start() {
         if (widget && texture && texture->IsRenderTexture()) widget->SetMainTexture(texture);
     }
     UpdateUI();
-    if (auto* scenes = engine::World::Get().Find("RenderedSceneLobby"))
+    if (auto* scenes = engine::World::Get().Find(loby_names::kPreviewScenes))
         MyRenderScene = engine::Ref<engine::GameObject>(
-            Util::FindChild(scenes, std::string(ToString(lobyCharacterType)) + "Scene"));
+            Util::FindChild(scenes, loby_names::PreviewScene(ToString(lobyCharacterType))));
     UIManagerLobby* lobby = UIManagerLobby::Instance();
     CameraBounds = ViewVolume(lobby ? lobby->Find("Camera") : nullptr);
     isFirst = true;
@@ -80,9 +82,9 @@ void ListCharacter::UpdateUI() {
         if (auto* coin = Util::FindChild(lock, "CoinRoute_Get")) coin->SetActive(false);
         if (auto* other = Util::FindChild(lock, "OtherRoute_Get")) {
             other->SetActive(true);
-            lobby_text::SetTerm(Util::FindChild(other, "OtherRoute_Label"),
-                                lobyCharacterType == ELobyCharacterType::Pig_02 ? "Achievement"
-                                                                                : "Gacha");
+            lobby_text::SetTerm(
+                Util::FindChild(other, "OtherRoute_Label"),
+                lobyCharacterType == ELobyCharacterType::Pig_02 ? "Achievement" : "Gacha");
         }
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -62,6 +63,22 @@ inline constexpr std::string_view kSpeedUpClose = "Btn_Close";
 inline constexpr std::string_view kNotEnoughCoins = "not enough coins";
 inline constexpr std::string_view kGachaView = "Ingame_Ghatcha";
 
+// The roster: each list entry's name and arrow (its direct children), the centred character's
+// name and levels, the start button, the got-character popup's picture and name, and the
+// root object holding one preview scene per character.
+inline constexpr std::string_view kEntryName = "Char_Name";
+inline constexpr std::string_view kEntryArrow = "Arrow_Img";
+inline constexpr std::string_view kCenterName = "Label_Center_Name";
+inline constexpr std::string_view kCenterLevels = "Label_Center_Levels";
+inline constexpr std::string_view kStartButton = "Btn_Start";
+inline constexpr std::string_view kGotCharacterView = "UITexture_Character";
+inline constexpr std::string_view kGotCharacterName = "Label_Character_Name";
+inline constexpr std::string_view kPreviewScenes = "RenderedSceneLobby";
+// A character's preview scene under kPreviewScenes, named after the character's type.
+inline std::string PreviewScene(std::string_view character) {
+    return std::string(character) + "Scene";
+}
+
 // Every name UIManagerLobby looks up, each as the chain it follows: every name found anywhere
 // under the one before it, the first under the controller's own object.
 inline std::vector<std::vector<std::string_view>> LookedUp() {
@@ -93,7 +110,10 @@ inline std::vector<std::vector<std::string_view>> LookedUp() {
             {kSpeedUpPopup, kSpeedUpPrice},
             {kSpeedUpPopup, kSpeedUpClose},
             {kNotEnoughCoins},
-            {kGachaView}};
+            {kGachaView},
+            {kCenterName},
+            {kCenterLevels},
+            {kStartButton}};
 }
 
 }  // namespace loby_names

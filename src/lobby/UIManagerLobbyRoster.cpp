@@ -7,6 +7,7 @@
 #include "engine/animation/Animator.h"
 #include "lobby/ListCharacter.h"
 #include "lobby/LobbyText.h"
+#include "lobby/LobyNames.h"
 #include "lobby/UIManagerLobby.h"
 #include "lobby/UITextureCharacter.h"
 #include "ui/UIButton.h"
@@ -14,10 +15,12 @@
 #include "ui/UIGrid.h"
 #include "ui/UISprite.h"
 
+namespace names = loby_names;
+
 namespace {
 
 engine::GameObject* Grid(const engine::Ref<engine::GameObject>& scroll) {
-    engine::Transform* grid = scroll ? scroll->transform().Find("Grid") : nullptr;
+    engine::Transform* grid = scroll ? scroll->transform().Find(names::kGrid) : nullptr;
     return grid ? &grid->gameObject() : nullptr;
 }
 
@@ -27,7 +30,7 @@ engine::GameObject* DirectChild(engine::GameObject* o, std::string_view name) {
 }
 
 engine::GameObject* PreviewScene(engine::GameObject* scenes, ELobyCharacterType type) {
-    return Util::FindChild(scenes, std::string(ToString(type)) + "Scene");
+    return Util::FindChild(scenes, names::PreviewScene(ToString(type)));
 }
 
 // The model of a preview scene: its first child.
@@ -62,7 +65,7 @@ void UIManagerLobby::MakeListCharacter() {
         if (auto* list = entry->GetComponent<ListCharacter>()) list->SetLobyCharacterType(type);
         if (ToString(type) == lastName) Center = engine::Ref<engine::GameObject>(entry);
         // The table's display name is also the key of its translations.
-        lobby_text::SetTerm(DirectChild(entry, "Char_Name"),
+        lobby_text::SetTerm(DirectChild(entry, names::kEntryName),
                             DataManager::Instance()->GetUIName(type));
     }
     if (auto* layout = grid->GetComponent<ui::UIGrid>()) layout->Reposition();
@@ -98,9 +101,9 @@ void UIManagerLobby::ScrollBy(int entries) {
 
 void UIManagerLobby::CenterChanged(engine::GameObject* centered) {
     if (!centered || centered == CurrentCenter.Get()) return;
-    engine::GameObject* scenes = engine::World::Get().Find("RenderedSceneLobby");
+    engine::GameObject* scenes = engine::World::Get().Find(names::kPreviewScenes);
     if (engine::GameObject* previous = CurrentCenter.Get()) {
-        Show(DirectChild(previous, "Arrow_Img"), false);
+        Show(DirectChild(previous, names::kEntryArrow), false);
         if (auto* animator = previous->GetComponent<engine::Animator>())
             animator->Play("Lobby_NoneSelect_ANI");
         if (auto* entry = previous->GetComponent<ListCharacter>())
@@ -110,7 +113,7 @@ void UIManagerLobby::CenterChanged(engine::GameObject* centered) {
     // The reset puts the entry back in its first pose (place and arrow included), so the arrow
     // is shown after it and the grid lays the entry out again before the frame is drawn.
     Replay(centered->GetComponent<engine::Animator>(), "Lobby_Select_ANI");
-    Show(DirectChild(centered, "Arrow_Img"), true);
+    Show(DirectChild(centered, names::kEntryArrow), true);
     if (auto* layout =
             Grid(ChracterScroll) ? Grid(ChracterScroll)->GetComponent<ui::UIGrid>() : nullptr)
         layout->SetRepositionNow();
@@ -121,13 +124,13 @@ void UIManagerLobby::CenterChanged(engine::GameObject* centered) {
 
 void UIManagerLobby::ShowGetCharacter(ELobyCharacterType type) {
     if (engine::GameObject* popup = GetCharacterPopUp.Get()) {
-        if (engine::GameObject* view = Util::FindChild(popup, "UITexture_Character")) {
+        if (engine::GameObject* view = Util::FindChild(popup, names::kGotCharacterView)) {
             if (auto* texture = view->GetComponent<UITextureCharacter>())
                 texture->SetLobyCharacterType(type);
-            Show(PreviewScene(engine::World::Get().Find("RenderedSceneLobby"), type), true);
+            Show(PreviewScene(engine::World::Get().Find(names::kPreviewScenes), type), true);
             BlockListCharacterUpdateRenderScene = true;
         }
-        lobby_text::SetTerm(Util::FindChild(popup, "Label_Character_Name"),
+        lobby_text::SetTerm(Util::FindChild(popup, names::kGotCharacterName),
                             DataManager::Instance()->GetUIName(type));
         popup->SetActive(true);
         Replay(popup->GetComponent<engine::Animator>(), "Got_Character");
@@ -146,15 +149,15 @@ void UIManagerLobby::RefreshCenterInfo() {
     if (!entry) return;
     ELobyCharacterType type = entry->LobyCharacterType();
     DataManager* data = DataManager::Instance();
-    lobby_text::SetTerm(Find("Label_Center_Name"), data->GetUIName(type));
+    lobby_text::SetTerm(Find(names::kCenterName), data->GetUIName(type));
     std::string levels = lobby_text::Format(
         "Loby_Levels", std::to_string(data->GetStateValue(EPlayerState::JumpUpSpeed, type)));
     if (auto at = levels.find("{1}"); at != std::string::npos)
         levels.replace(at, 3, std::to_string(data->GetStateValue(EPlayerState::MoveSpeed, type)));
-    lobby_text::SetText(Find("Label_Center_Levels"), levels);
+    lobby_text::SetText(Find(names::kCenterLevels), levels);
     // The start button greys out for a character the player does not have yet. The dimming is
     // the button's own normal colour, so the colour it returns to after a tap stays dimmed.
-    if (engine::GameObject* start = Find("Btn_Start")) {
+    if (engine::GameObject* start = Find(names::kStartButton)) {
         const float alpha = entry->HasCharacter() ? 1.0f : 0.55f;
         if (auto* button = start->GetComponent<ui::UIButton>())
             button->SetDefaultColor(button->DefaultColor().WithAlpha(alpha));

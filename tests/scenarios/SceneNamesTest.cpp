@@ -7,6 +7,7 @@
 #include "SceneTest.h"
 #include "content/gameservices/GameServicesScreen.h"
 #include "content/gameservices/GameServicesScreenNames.h"
+#include "data/ELobyCharacterType.h"
 #include "data/Util.h"
 #include "engine/animation/Animator.h"
 #include "lobby/HousingNames.h"
@@ -132,11 +133,27 @@ TEST_F(SceneNames, LobbyHasEveryNameItsControllerLooksUp) {
     }
     const std::pair<engine::GameObject*, std::string_view> held[] = {
         {lobby->AttendenceCheck.Get(), names::kAttendanceAmount},
-        {lobby->RewardCoin.Get(), names::kRewardCoins}};
+        {lobby->RewardCoin.Get(), names::kRewardCoins},
+        {lobby->GetCharacterPopUp.Get(), names::kGotCharacterView},
+        {lobby->GetCharacterPopUp.Get(), names::kGotCharacterName}};
     for (auto [object, name] : held) EXPECT_NE(Util::FindChild(object, name), nullptr) << name;
     engine::GameObject* scroll = lobby->ChracterScroll.Get();
     ASSERT_NE(scroll, nullptr);
-    EXPECT_NE(scroll->transform().Find(names::kGrid), nullptr);
+    engine::Transform* grid = scroll->transform().Find(names::kGrid);
+    ASSERT_NE(grid, nullptr);
+    // Every list entry's own children, and every character's preview scene.
+    const auto& entries = grid->gameObject().Children();
+    EXPECT_EQ(entries.size(), size_t(kCharacterCount));
+    for (const auto& entry : entries) {
+        for (std::string_view name : {names::kEntryName, names::kEntryArrow})
+            EXPECT_NE(entry->transform().Find(name), nullptr) << entry->Name() << " / " << name;
+    }
+    engine::GameObject* previews = engine::World::Get().Find(names::kPreviewScenes);
+    ASSERT_NE(previews, nullptr);
+    for (int i = 0; i < kCharacterCount; ++i) {
+        std::string scene = names::PreviewScene(ToString(ELobyCharacterType(i)));
+        EXPECT_NE(Util::FindChild(previews, scene), nullptr) << scene;
+    }
     EXPECT_NE(own->transform().Find(names::kNotPurchasedNotice), nullptr);
     ExpectScenes({run_screen_names::kScene, housing_names::kScene});
 }

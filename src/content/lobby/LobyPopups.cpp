@@ -136,14 +136,14 @@ void BuildGotCharacter(LobbyBuild& b) {
     auto turn = NewClip("Turn", true);
     turn->RotationZ("", {{0, 0}, {12, 360}});
     Animate(&rays->gameObject(), {turn});
-    auto* view = Node("UITexture_Character", body, 0, 60)->AddComponent<ui::UITexture>();
+    auto* view = Node(loby_names::kGotCharacterView, body, 0, 60)->AddComponent<ui::UITexture>();
     view->SetSize(300, 300);
     view->SetDepth(3);
     view->gameObject().AddComponent<UITextureCharacter>();
     Rounded("Frame", body, 0, 60, 306, 306, Color::Clear(), 30, false)
         ->SetOutline(8, Color::White());
     ui::UILabel* name =
-        Label("Label_Character_Name", body, 0, -140, "", 40, look::kText, {.bold = true});
+        Label(loby_names::kGotCharacterName, body, 0, -140, "", 40, look::kText, {.bold = true});
     name->gameObject().AddComponent<ui::UILocalize>();
     name->SetDepth(3);
     TermButton("Btn_GotCharacter_OK", body, 0, -250, 260, 100, ButtonStyle::Primary, "Loby_OK",

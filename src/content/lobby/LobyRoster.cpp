@@ -89,7 +89,7 @@ engine::RenderTexturePtr PreviewTarget(ELobyCharacterType type) {
 void MakePreviewScene(GameObject* scenes, ELobyCharacterType type) {
     int t = int(type);
     std::string typeName(ToString(type));
-    GameObject* scene = GameObject::Create(typeName + "Scene", scenes);
+    GameObject* scene = GameObject::Create(loby_names::PreviewScene(typeName), scenes);
     scene->transform().SetLocalPosition({kPreviewSpacing * float(t), 0, 0});
     scene->SetActive(false);  // the list switches on the previews it shows
 
@@ -134,7 +134,7 @@ std::shared_ptr<const AnimationClip> SelectClip() {
     auto clip = NewClip("Lobby_Select_ANI");
     clip->UniformScale("",
                        {{0, 0.8f, Ease::EaseOut}, {0.16f, 0.95f, Ease::EaseInOut}, {0.3f, 0.9f}});
-    clip->PositionY("Arrow_Img", {{0, 222, Ease::EaseInOut}, {0.3f, 210}});
+    clip->PositionY(std::string(loby_names::kEntryArrow), {{0, 222, Ease::EaseInOut}, {0.3f, 210}});
     return clip;
 }
 
@@ -166,13 +166,14 @@ void BuildListCharacter(GameObject& root) {
     frame->SetOutline(6, Color::White());
     frame->SetDepth(2);
 
-    ui::UILabel* name = Label("Char_Name", &root, 0, -128, "", 34, look::kText, {.bold = true});
+    ui::UILabel* name =
+        Label(loby_names::kEntryName, &root, 0, -128, "", 34, look::kText, {.bold = true});
     name->SetOverflow(ui::Overflow::ShrinkContent);
     name->SetSize(226, 46);
     name->SetDepth(3);
     name->gameObject().AddComponent<ui::UILocalize>();
 
-    GameObject* arrowHolder = Node("Arrow_Img", &root, 0, 210);
+    GameObject* arrowHolder = Node(loby_names::kEntryArrow, &root, 0, 210);
     ui::UITexture* arrow = Picture("Arrow", arrowHolder, 0, 0, 64, 64, "lobby/select_arrow",
                                    [] { return content::art::DrawSelectArrow(96); });
     arrow->SetDepth(4);
@@ -209,7 +210,7 @@ const content::TemplateRegistration kListCharacter("UIPrefab/List_Character", &B
 }  // namespace
 
 GameObject* BuildPreviewScenes() {
-    GameObject* scenes = GameObject::Create("RenderedSceneLobby");
+    GameObject* scenes = GameObject::Create(loby_names::kPreviewScenes);
     scenes->transform().SetPosition({kPreviewOrigin, kPreviewOrigin, 0});
     for (int i = 0; i < kCharacterCount; ++i) MakePreviewScene(scenes, ELobyCharacterType(i));
     return scenes;

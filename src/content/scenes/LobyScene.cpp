@@ -104,11 +104,11 @@ void BuildCenterInfo(LobbyBuild& b, UIManagerLobby* lobby) {
     info->AddComponent<FollowLanguage>()->lobby = engine::Ref<UIManagerLobby>(lobby);
     Rounded("Plate", info, 0, 0, 470, 96, look::kPanel, 48, true);
     ui::UILabel* name =
-        Label("Label_Center_Name", info, 0, 16, "", 38, look::kText, {.bold = true});
+        Label(loby_names::kCenterName, info, 0, 16, "", 38, look::kText, {.bold = true});
     name->SetDepth(2);
     name->gameObject().AddComponent<ui::UILocalize>();
     ui::UILabel* levels =
-        Label("Label_Center_Levels", info, 0, -24, "", 24, look::kMuted, {.bold = true});
+        Label(loby_names::kCenterLevels, info, 0, -24, "", 24, look::kMuted, {.bold = true});
     levels->SetDepth(2);
     // Arrows for a mouse or a quick tap either side of the name plate, clear of the list's side
     // cards.
@@ -124,7 +124,7 @@ void BuildActions(LobbyBuild& b, UIManagerLobby* lobby) {
     GameObject* row = Node("Actions", b.uiRoot, 0, kActionY);
     Button("Btn_Upgrade", row, -196, 0, 260, 112, ButtonStyle::Secondary,
            {.text = "UPGRADE", .term = "Loby_Upgrade"}, Call(lobby, "OpenLobbyUpgradeForCenter"));
-    Button("Btn_Start", row, 134, 0, 360, 128, ButtonStyle::Primary,
+    Button(loby_names::kStartButton, row, 134, 0, 360, 128, ButtonStyle::Primary,
            {.text = "PLAY", .term = "Loby_Play", .size = 56}, Call(lobby, "GoToJump"));
 }
 
