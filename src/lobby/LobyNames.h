@@ -79,6 +79,26 @@ inline std::string PreviewScene(std::string_view character) {
     return std::string(character) + "Scene";
 }
 
+// Each present box's children: one per state (closed, locked, waiting, open), the locked box's
+// start button, the waiting box's speed-up button and timer, the open box's open button, and
+// the closed box's macaron count and gauge.
+inline constexpr std::string_view kBoxClosed = "1Close_Box";
+inline constexpr std::string_view kBoxLocked = "2Locked_Box";
+inline constexpr std::string_view kBoxWaiting = "3OpenWaiting";
+inline constexpr std::string_view kBoxOpen = "4OpenBox";
+inline constexpr std::string_view kBoxStartButton = "BOX_Locked";
+inline constexpr std::string_view kBoxSpeedUpButton = "BOX_Open_1";
+inline constexpr std::string_view kBoxTimer = "Label_Regen_Time";
+inline constexpr std::string_view kBoxOpenButton = "3BOX_Open";
+inline constexpr std::string_view kBoxMacarons = "Label_Macaron";
+inline constexpr std::string_view kBoxGauge = "Gage_00";
+
+// Every name a present box looks up under its own object.
+inline std::vector<std::string_view> BoxLookedUp() {
+    return {kBoxClosed,        kBoxLocked, kBoxWaiting,    kBoxOpen,     kBoxStartButton,
+            kBoxSpeedUpButton, kBoxTimer,  kBoxOpenButton, kBoxMacarons, kBoxGauge};
+}
+
 // Every name UIManagerLobby looks up, each as the chain it follows: every name found anywhere
 // under the one before it, the first under the controller's own object.
 inline std::vector<std::vector<std::string_view>> LookedUp() {

@@ -55,10 +55,11 @@ int PresentBox::ReductionCoinPrice(seconds remaining) {
 
 void PresentBox::Init(int index, EPresentBoxState inState) {
     engine::GameObject* self = &gameObject();
-    BindClick(Util::FindChild(self, "BOX_Locked"),
+    BindClick(Util::FindChild(self, loby_names::kBoxStartButton),
               ui::EventDelegate::Bind(this, &PresentBox::OpenLockBox));
     engine::Ref<engine::GameObject> box(self);
-    BindClick(Util::FindChild(self, "BOX_Open_1"), ui::EventDelegate::Bind(self, [box] {
+    BindClick(Util::FindChild(self, loby_names::kBoxSpeedUpButton),
+              ui::EventDelegate::Bind(self, [box] {
                   if (auto* lobby = UIManagerLobby::Instance()) lobby->ShowPopupOpenBox(box);
               }));
     BoxIndex = index;
@@ -77,7 +78,8 @@ void PresentBox::Init(int index, EPresentBoxState inState) {
 void PresentBox::BindOpen() {
     engine::GameObject* self = &gameObject();
     engine::Ref<engine::GameObject> box(self);
-    BindClick(Util::FindChild(self, "3BOX_Open"), ui::EventDelegate::Bind(self, [box] {
+    BindClick(Util::FindChild(self, loby_names::kBoxOpenButton),
+              ui::EventDelegate::Bind(self, [box] {
                   if (auto* lobby = UIManagerLobby::Instance()) lobby->ShowGacha(box);
               }));
 }
@@ -89,7 +91,7 @@ void PresentBox::Update() {
         SetOpenBox();
         return;
     }
-    if (auto* o = Util::FindChild(&gameObject(), "Label_Regen_Time")) {
+    if (auto* o = Util::FindChild(&gameObject(), loby_names::kBoxTimer)) {
         if (auto* label = o->GetComponent<ui::UILabel>()) label->SetText(RemainText(remaining));
     }
 }
@@ -119,11 +121,11 @@ seconds PresentBox::RegenRemainTime() {
 
 void PresentBox::SetMacaronFill(int count, int max) {
     engine::GameObject* self = &gameObject();
-    if (auto* o = Util::FindChild(self, "Label_Macaron")) {
+    if (auto* o = Util::FindChild(self, loby_names::kBoxMacarons)) {
         if (auto* label = o->GetComponent<ui::UILabel>())
             label->SetText(std::to_string(count) + "/" + std::to_string(max));
     }
-    if (auto* o = Util::FindChild(self, "Gage_00")) {
+    if (auto* o = Util::FindChild(self, loby_names::kBoxGauge)) {
         if (auto* sprite = o->GetComponent<ui::UISprite>())
             sprite->SetFillAmount(float(count) / float(max));
     }

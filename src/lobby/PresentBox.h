@@ -6,6 +6,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
+#include "lobby/LobyNames.h"
 #include "lobby/PresentBoxTime.h"
 
 // The stored state of a present box.
@@ -18,8 +19,9 @@ enum class EPresentBoxState { CloseBox = 0, LockBox = 1, OpenWaiting = 2, OpenBo
 class PresentBox : public engine::Behaviour {
 public:
     EPresentBoxState State = EPresentBoxState::CloseBox;
-    std::array<std::string, 4> ChildUINameByState = {"1Close_Box", "2Locked_Box", "3OpenWaiting",
-                                                     "4OpenBox"};
+    std::array<std::string, 4> ChildUINameByState = {
+        std::string(loby_names::kBoxClosed), std::string(loby_names::kBoxLocked),
+        std::string(loby_names::kBoxWaiting), std::string(loby_names::kBoxOpen)};
     int BoxIndex = 0;
     std::string OpenWaitTimeKeyString;
 

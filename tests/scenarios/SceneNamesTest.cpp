@@ -148,6 +148,12 @@ TEST_F(SceneNames, LobbyHasEveryNameItsControllerLooksUp) {
         for (std::string_view name : {names::kEntryName, names::kEntryArrow})
             EXPECT_NE(entry->transform().Find(name), nullptr) << entry->Name() << " / " << name;
     }
+    ASSERT_FALSE(lobby->PresentBoxArray.empty());
+    for (const auto& box : lobby->PresentBoxArray) {
+        ASSERT_NE(box.Get(), nullptr);
+        for (std::string_view name : names::BoxLookedUp())
+            EXPECT_NE(Util::FindChild(box.Get(), name), nullptr) << box->Name() << " / " << name;
+    }
     engine::GameObject* previews = engine::World::Get().Find(names::kPreviewScenes);
     ASSERT_NE(previews, nullptr);
     for (int i = 0; i < kCharacterCount; ++i) {

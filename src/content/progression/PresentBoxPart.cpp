@@ -42,46 +42,49 @@ ui::UITexture* BoxPicture(GameObject* parent, PresentLook look) {
 }
 
 void BuildClosed(GameObject* box) {
-    GameObject* state = Node("1Close_Box", box);
+    GameObject* state = Node(loby_names::kBoxClosed, box);
     BoxPicture(state, PresentLook::Closed);
     Rounded("Gage_Back", state, 0, kControlY, 140, 34, look::kTrack, 17)->SetDepth(3);
-    ui::UISprite* fill = Rounded("Gage_00", state, 0, kControlY, 136, 30, Color::Hex(0xFF8FC7), 15);
+    ui::UISprite* fill =
+        Rounded(loby_names::kBoxGauge, state, 0, kControlY, 136, 30, Color::Hex(0xFF8FC7), 15);
     fill->SetFillDirection(ui::FillDirection::Horizontal);
     fill->SetFillAmount(0);
     fill->SetDepth(4);
     IconPicture("Icon_Macaron", state, -62, kControlY, 46, Icon::Macaron)->SetDepth(6);
-    Label("Label_Macaron", state, 8, kControlY, "0/30", 24, look::kText, {.bold = true})
+    Label(loby_names::kBoxMacarons, state, 8, kControlY, "0/30", 24, look::kText, {.bold = true})
         ->SetDepth(6);
 }
 
 void BuildLocked(GameObject* box, PresentBox* presentBox) {
-    GameObject* state = Node("2Locked_Box", box);
+    GameObject* state = Node(loby_names::kBoxLocked, box);
     ui::UITexture* picture = BoxPicture(state, PresentLook::Locked);
     GameObject* button =
-        Button("BOX_Locked", state, 0, kControlY, 150, 58, ButtonStyle::Primary,
+        Button(loby_names::kBoxStartButton, state, 0, kControlY, 150, 58, ButtonStyle::Primary,
                {.text = "Start", .term = "Box_Start", .size = 28}, Call(presentBox, "OpenLockBox"));
     RelayTaps(&picture->gameObject(), button);
 }
 
 void BuildWaiting(GameObject* box) {
-    GameObject* state = Node("3OpenWaiting", box);
+    GameObject* state = Node(loby_names::kBoxWaiting, box);
     ui::UITexture* picture = BoxPicture(state, PresentLook::Waiting);
     // The remaining time is the control that offers to open the box sooner.
-    GameObject* faster =
-        Button("BOX_Open_1", state, 0, kControlY, 156, 58, ButtonStyle::Secondary, {}, nullptr);
+    GameObject* faster = Button(loby_names::kBoxSpeedUpButton, state, 0, kControlY, 156, 58,
+                                ButtonStyle::Secondary, {}, nullptr);
     RelayTaps(&picture->gameObject(), faster);
     IconPicture("Icon_Clock", faster, -62, 0, 32, Icon::Clock)->SetDepth(6);
-    Label("Label_Regen_Time", faster, 14, 0, "", 22, look::kTextLight, {.bold = true})->SetDepth(6);
+    Label(loby_names::kBoxTimer, faster, 14, 0, "", 22, look::kTextLight, {.bold = true})
+        ->SetDepth(6);
 }
 
 void BuildOpen(GameObject* box) {
-    GameObject* state = Node("4OpenBox", box);
+    GameObject* state = Node(loby_names::kBoxOpen, box);
     ui::UITexture* picture = BoxPicture(state, PresentLook::Open);
     auto bounce = Clip("Ready", true);
     bounce->UniformScale("", {{0, 1, Ease::EaseInOut}, {0.45f, 1.08f, Ease::EaseInOut}, {0.9f, 1}});
     Animate(&picture->gameObject(), {bounce});
-    GameObject* open = Button("3BOX_Open", state, 0, kControlY, 150, 58, ButtonStyle::Gold,
-                              {.text = "Open!", .term = "Box_Open", .size = 28}, nullptr);
+    GameObject* open =
+        Button(loby_names::kBoxOpenButton, state, 0, kControlY, 150, 58, ButtonStyle::Gold,
+               {.text = "Open!", .term = "Box_Open", .size = 28}, nullptr);
     RelayTaps(&picture->gameObject(), open);
 }
 
@@ -95,7 +98,7 @@ void BuildBoxes(lobby::LobbyBuild& b) {
         BuildWaiting(box);
         BuildOpen(box);
         for (const std::string& child : presentBox->ChildUINameByState) {
-            if (GameObject* o = Child(box, child)) o->SetActive(child == "1Close_Box");
+            if (GameObject* o = Child(box, child)) o->SetActive(child == loby_names::kBoxClosed);
         }
         b.controller->PresentBoxArray.emplace_back(box);
     }
