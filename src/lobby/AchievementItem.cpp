@@ -6,6 +6,7 @@
 #include "data/DataManager.h"
 #include "data/ELobyCharacterType.h"
 #include "data/Util.h"
+#include "lobby/LobyNames.h"
 #include "lobby/UIManagerLobby.h"
 
 namespace {
@@ -83,7 +84,7 @@ void AchievementItem::GetAchivement() {
     lobby->UpdateUI();
     Util::SetPrefsValueBool(ReceivedKey(n), true);
     if (auto* panel = lobby->FindOnCanvas("Lobby_Achievement")) panel->SetActive(false);
-    if (auto* touch = lobby->Find("IMG_TOUCH")) touch->SetActive(false);
+    if (auto* touch = lobby->Find(loby_names::kTouchShade)) touch->SetActive(false);
 }
 
 bool AchievementItem::HandleEvent(std::string_view name) {
