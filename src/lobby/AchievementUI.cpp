@@ -7,11 +7,14 @@
 #include "data/Util.h"
 #include "engine/World.h"
 #include "lobby/AchievementItem.h"
+#include "lobby/LobyNames.h"
 #include "ui/UIButton.h"
 #include "ui/UIGrid.h"
 #include "ui/UILabel.h"
 #include "ui/UILocalize.h"
 #include "ui/UISlider.h"
+
+namespace names = loby_names;
 
 namespace {
 void Show(engine::GameObject* o, bool shown) {
@@ -36,7 +39,7 @@ void AchievementUI::OnEnable() {
         UpdateUI();
         return;
     }
-    engine::GameObject* grid = Util::FindChild(&gameObject(), "Content_Achievement_List");
+    engine::GameObject* grid = Util::FindChild(&gameObject(), names::kAchievementList);
     if (!grid) return;
     Grid_Achievement_Obj = engine::Ref<engine::GameObject>(grid);
     const size_t rows = DataManager::Instance()->AchievementData.size();
@@ -60,22 +63,22 @@ void AchievementUI::UpdateUI() {
 
 void AchievementUI::SetAchievement(int n, engine::GameObject* entry) {
     if (!entry) return;
-    engine::GameObject* receive = Util::FindChild(entry, "Btn_Receive");
-    engine::GameObject* dim = receive ? Util::FindChild(receive, "Image_Dim") : nullptr;
+    engine::GameObject* receive = Util::FindChild(entry, names::kAchievementReceive);
+    engine::GameObject* dim = receive ? Util::FindChild(receive, names::kAchievementDim) : nullptr;
     Show(dim, true);
     const bool received = AchievementItem::Received(n);
-    if (received) Show(Util::FindChild(entry, "Success_Achievement"), true);
-    SetTerm(Util::FindChild(entry, "Label_Achievement_Name"), Cell(n, "Label_Achievement_Name"));
-    SetTerm(Util::FindChild(entry, "Label_Achievement_Dsc"), Cell(n, "Label_Achievement_Dsc"));
-    engine::GameObject* box = Util::FindChild(entry, "Reward_Box");
-    engine::GameObject* coin = Util::FindChild(entry, "Reward_Coin");
+    if (received) Show(Util::FindChild(entry, names::kAchievementDone), true);
+    SetTerm(Util::FindChild(entry, names::kAchievementName), Cell(n, "Label_Achievement_Name"));
+    SetTerm(Util::FindChild(entry, names::kAchievementText), Cell(n, "Label_Achievement_Dsc"));
+    engine::GameObject* box = Util::FindChild(entry, names::kAchievementBox);
+    engine::GameObject* coin = Util::FindChild(entry, names::kAchievementCoin);
     Show(box, false);
     Show(coin, false);
     const std::string icon = Cell(n, "IconObject");
     if (icon == "Reward_Box") Show(box, true);
     if (icon == "Reward_Coin") {
         Show(coin, true);
-        SetText(coin ? Util::FindChild(coin, "Coin_Reward_Label") : nullptr,
+        SetText(coin ? Util::FindChild(coin, names::kAchievementCoinLabel) : nullptr,
                 Cell(n, "Coin_Reward_Label"));
     }
     if (n < 1 || n > 4) return;
@@ -83,15 +86,15 @@ void AchievementUI::SetAchievement(int n, engine::GameObject* entry) {
     const int target = AchievementItem::Target(n).value_or(0);
     int p = AchievementItem::Progress(n);
     if (n != 4 && received) p = target;
-    SetText(Util::FindChild(entry, "Label_Achievement_Num"),
+    SetText(Util::FindChild(entry, names::kAchievementProgress),
             std::to_string(std::min(target, p)) + " / " + targetText);
     if (p >= target && AchievementItem::Target(n)) {
         Show(dim, false);
         if (auto* button = receive ? receive->GetComponent<ui::UIButton>() : nullptr)
             button->SetIsEnabled(true);
     }
-    if (auto* gauge = Util::FindChild(entry, "Gage_GameObject")) {
-        if (auto* slider = Util::FindChild(gauge, "Slider")) {
+    if (auto* gauge = Util::FindChild(entry, names::kAchievementGauge)) {
+        if (auto* slider = Util::FindChild(gauge, names::kAchievementSlider)) {
             if (auto* bar = slider->GetComponent<ui::UIProgressBar>())
                 bar->SetValue(target > 0 ? float(p) / float(target) : 1.0f);
         }

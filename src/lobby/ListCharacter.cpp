@@ -73,17 +73,17 @@ void ListCharacter::Update() {
 }
 
 void ListCharacter::UpdateUI() {
-    engine::GameObject* lock = DirectChild(gameObject(), "Lock");
+    engine::GameObject* lock = DirectChild(gameObject(), loby_names::kEntryLock);
     if (!lock) return;
     std::string key = OwnedKey(lobyCharacterType);
     if (!engine::PlayerPrefs::HasKey(key)) Util::SetPrefsValueInt(key, 0);
     lock->SetActive(!HasCharacter());
     if (DataManager::IsNotForSaleCharacter(lobyCharacterType)) {
-        if (auto* coin = Util::FindChild(lock, "CoinRoute_Get")) coin->SetActive(false);
-        if (auto* other = Util::FindChild(lock, "OtherRoute_Get")) {
+        if (auto* coin = Util::FindChild(lock, loby_names::kLockCoinRoute)) coin->SetActive(false);
+        if (auto* other = Util::FindChild(lock, loby_names::kLockOtherRoute)) {
             other->SetActive(true);
             lobby_text::SetTerm(
-                Util::FindChild(other, "OtherRoute_Label"),
+                Util::FindChild(other, loby_names::kLockOtherRouteLabel),
                 lobyCharacterType == ELobyCharacterType::Pig_02 ? "Achievement" : "Gacha");
         }
     }

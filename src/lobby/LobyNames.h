@@ -93,6 +93,40 @@ inline constexpr std::string_view kBoxOpenButton = "3BOX_Open";
 inline constexpr std::string_view kBoxMacarons = "Label_Macaron";
 inline constexpr std::string_view kBoxGauge = "Gage_00";
 
+// A list entry's lock (a direct child) and the two ways it names to get the character.
+inline constexpr std::string_view kEntryLock = "Lock";
+inline constexpr std::string_view kLockCoinRoute = "CoinRoute_Get";
+inline constexpr std::string_view kLockOtherRoute = "OtherRoute_Get";
+inline constexpr std::string_view kLockOtherRouteLabel = "OtherRoute_Label";
+
+// The achievement popup's list, filled with one entry per achievement when it first shows.
+inline constexpr std::string_view kAchievementList = "Content_Achievement_List";
+// An achievement list entry's children: the receive button and its dim, the received stamp,
+// the name, description, reward icons (the coin one with its amount) and the progress gauge.
+inline constexpr std::string_view kAchievementReceive = "Btn_Receive";
+inline constexpr std::string_view kAchievementDim = "Image_Dim";
+inline constexpr std::string_view kAchievementDone = "Success_Achievement";
+inline constexpr std::string_view kAchievementName = "Label_Achievement_Name";
+inline constexpr std::string_view kAchievementText = "Label_Achievement_Dsc";
+inline constexpr std::string_view kAchievementBox = "Reward_Box";
+inline constexpr std::string_view kAchievementCoin = "Reward_Coin";
+inline constexpr std::string_view kAchievementCoinLabel = "Coin_Reward_Label";
+inline constexpr std::string_view kAchievementProgress = "Label_Achievement_Num";
+inline constexpr std::string_view kAchievementGauge = "Gage_GameObject";
+inline constexpr std::string_view kAchievementSlider = "Slider";
+
+// Every chain AchievementUI follows under each entry of its list.
+inline std::vector<std::vector<std::string_view>> AchievementEntryLookedUp() {
+    return {{kAchievementReceive, kAchievementDim},
+            {kAchievementDone},
+            {kAchievementName},
+            {kAchievementText},
+            {kAchievementBox},
+            {kAchievementCoin, kAchievementCoinLabel},
+            {kAchievementProgress},
+            {kAchievementGauge, kAchievementSlider}};
+}
+
 // Every name a present box looks up under its own object.
 inline std::vector<std::string_view> BoxLookedUp() {
     return {kBoxClosed,        kBoxLocked, kBoxWaiting,    kBoxOpen,     kBoxStartButton,

@@ -10,6 +10,7 @@
 #include "data/ELobyCharacterType.h"
 #include "data/Util.h"
 #include "engine/animation/Animator.h"
+#include "lobby/AchievementUI.h"
 #include "lobby/HousingNames.h"
 #include "lobby/LobyNames.h"
 #include "lobby/LoginHelper.h"
@@ -145,8 +146,36 @@ TEST_F(SceneNames, LobbyHasEveryNameItsControllerLooksUp) {
     const auto& entries = grid->gameObject().Children();
     EXPECT_EQ(entries.size(), size_t(kCharacterCount));
     for (const auto& entry : entries) {
-        for (std::string_view name : {names::kEntryName, names::kEntryArrow})
+        for (std::string_view name : {names::kEntryName, names::kEntryArrow, names::kEntryLock})
             EXPECT_NE(entry->transform().Find(name), nullptr) << entry->Name() << " / " << name;
+        engine::Transform* lock = entry->transform().Find(names::kEntryLock);
+        engine::GameObject* other =
+            lock ? Util::FindChild(&lock->gameObject(), names::kLockOtherRoute) : nullptr;
+        EXPECT_NE(other, nullptr) << entry->Name();
+        EXPECT_NE(Util::FindChild(other, names::kLockOtherRouteLabel), nullptr) << entry->Name();
+        EXPECT_NE(lock ? Util::FindChild(&lock->gameObject(), names::kLockCoinRoute) : nullptr,
+                  nullptr)
+            << entry->Name();
+    }
+    auto* achievements =
+        engine::World::Get().FindObjectOfType<AchievementUI>(/*includeInactive=*/true);
+    ASSERT_NE(achievements, nullptr);
+    // The list fills itself the first time the popup shows, as the player opens it.
+    achievements->gameObject().SetActive(true);
+    engine::GameObject* list = achievements->Grid_Achievement_Obj.Get();
+    EXPECT_EQ(list, Util::FindChild(&achievements->gameObject(), names::kAchievementList));
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->Children().empty());
+    for (const auto& entry : list->Children()) {
+        for (const auto& chain : names::AchievementEntryLookedUp()) {
+            engine::GameObject* at = entry.get();
+            std::string followed = entry->Name();
+            for (std::string_view name : chain) {
+                followed += " / " + std::string(name);
+                at = Util::FindChild(at, name);
+            }
+            EXPECT_NE(at, nullptr) << followed;
+        }
     }
     ASSERT_FALSE(lobby->PresentBoxArray.empty());
     for (const auto& box : lobby->PresentBoxArray) {

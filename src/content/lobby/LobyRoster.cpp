@@ -180,21 +180,21 @@ void BuildListCharacter(GameObject& root) {
     Animate(&arrow->gameObject(), {ArrowBob()});
     arrowHolder->SetActive(false);
 
-    GameObject* lock = Node("Lock", &root, 0, 0);
+    GameObject* lock = Node(loby_names::kEntryLock, &root, 0, 0);
     ui::UISprite* veil =
         Rounded("Veil", lock, 0, 0, 250, 370, Color::Hex(0x2A2D45, 0.62f), 30, false);
     veil->SetDepth(5);
     veil->SetRaycastTarget(false);
     IconPicture("Icon_Lock", lock, 0, 60, 110, content::art::Icon::Lock)->SetDepth(6);
-    GameObject* coinRoute = Node("CoinRoute_Get", lock, 0, -40);
+    GameObject* coinRoute = Node(loby_names::kLockCoinRoute, lock, 0, -40);
     IconPicture("Icon_Coin", coinRoute, -60, 0, 46, content::art::Icon::Coin)->SetDepth(6);
     Term("Label_Buy", coinRoute, 14, 0, "Loby_Route_Coin", 28, Color::White(), {.bold = true})
         ->SetDepth(6);
-    GameObject* otherRoute = Node("OtherRoute_Get", lock, 0, -40);
+    GameObject* otherRoute = Node(loby_names::kLockOtherRoute, lock, 0, -40);
     ui::UISprite* pill = Rounded("Pill", otherRoute, 0, 0, 200, 54, look::kGold, 27, false);
     pill->SetDepth(6);
-    ui::UILabel* route =
-        Label("OtherRoute_Label", otherRoute, 0, 1, "", 28, look::kOutline, {.bold = true});
+    ui::UILabel* route = Label(loby_names::kLockOtherRouteLabel, otherRoute, 0, 1, "", 28,
+                               look::kOutline, {.bold = true});
     route->SetDepth(7);
     route->SetOverflow(ui::Overflow::ShrinkContent);
     route->SetSize(186, 44);

@@ -34,19 +34,21 @@ void BuildEntry(GameObject* entry) {
 
     GameObject* icon = Node("IconObject", entry, -232, 10);
     Disc("Icon_Back", icon, 0, 0, 104, Color::Hex(0xFFF1C9))->SetDepth(2);
-    GameObject* box = &IconPicture("Reward_Box", icon, 0, 0, 84, Icon::Star)->gameObject();
+    GameObject* box =
+        &IconPicture(loby_names::kAchievementBox, icon, 0, 0, 84, Icon::Star)->gameObject();
     box->GetComponent<ui::UITexture>()->SetMainTexture(CachedTexture("lobby/present_3", [] {
         return content::art::DrawPresentBox(art::PresentLook::Open, 160);
     }));
     box->GetComponent<ui::UIWidget>()->SetDepth(3);
-    GameObject* coin = &IconPicture("Reward_Coin", icon, 0, 8, 70, Icon::Coin)->gameObject();
+    GameObject* coin =
+        &IconPicture(loby_names::kAchievementCoin, icon, 0, 8, 70, Icon::Coin)->gameObject();
     coin->GetComponent<ui::UIWidget>()->SetDepth(3);
-    Hero("Coin_Reward_Label", coin, 0, -52, "", 26, look::kGold, 3)->SetDepth(4);
+    Hero(loby_names::kAchievementCoinLabel, coin, 0, -52, "", 26, look::kGold, 3)->SetDepth(4);
 
-    Term("Label_Achievement_Name", entry, -164, 48, "", 30, look::kText,
+    Term(loby_names::kAchievementName, entry, -164, 48, "", 30, look::kText,
          {.bold = true, .pivot = ui::Pivot::Left})
         ->SetDepth(3);
-    ui::UILabel* dsc = Term("Label_Achievement_Dsc", entry, -164, 6, "", 22, look::kMuted,
+    ui::UILabel* dsc = Term(loby_names::kAchievementText, entry, -164, 6, "", 22, look::kMuted,
                             {.pivot = ui::Pivot::Left});
     dsc->SetDepth(3);
     // Long descriptions (and other languages) take a second line before they shrink, in the
@@ -55,8 +57,9 @@ void BuildEntry(GameObject* entry) {
     dsc->SetSize(290, 54);
     dsc->SetAlignment(engine::TextAlign::Left);
 
-    GameObject* gauge = Node("Gage_GameObject", entry, -40, -44);
-    ui::UISprite* track = Rounded("Slider", gauge, 0, 0, 248, 30, look::kTrack, 15);
+    GameObject* gauge = Node(loby_names::kAchievementGauge, entry, -40, -44);
+    ui::UISprite* track =
+        Rounded(loby_names::kAchievementSlider, gauge, 0, 0, 248, 30, look::kTrack, 15);
     track->SetDepth(3);
     // The fill grows from the track's left end.
     ui::UISprite* fill = Rounded("Fill", &track->gameObject(), -122, 0, 244, 26, look::kGood, 13);
@@ -64,12 +67,12 @@ void BuildEntry(GameObject* entry) {
     fill->SetDepth(4);
     auto* bar = track->gameObject().AddComponent<ui::UIProgressBar>();
     bar->SetForeground(fill);
-    Label("Label_Achievement_Num", gauge, 0, 0, "0 / 0", 22, look::kText, {.bold = true})
+    Label(loby_names::kAchievementProgress, gauge, 0, 0, "0 / 0", 22, look::kText, {.bold = true})
         ->SetDepth(5);
 
     engine::Ref<AchievementItem> self(item);
     GameObject* receive =
-        Button("Btn_Receive", entry, 206, -8, 150, 84, ButtonStyle::Primary,
+        Button(loby_names::kAchievementReceive, entry, 206, -8, 150, 84, ButtonStyle::Primary,
                {.text = "Get", .term = "Achievement_Receive", .size = 30}, [self] {
                    if (AchievementItem* i = self.Get()) i->GetAchivement();
                });
@@ -79,12 +82,12 @@ void BuildEntry(GameObject* entry) {
     ButtonCaption(receive)->SetDepth(7);
     // Locked: the button is covered (its caption does not show through) by the disabled grey
     // with a lock.
-    ui::UISprite* dim =
-        Rounded("Image_Dim", receive, 0, 0, 150, 84, look::kDisabled, look::kButtonRadius);
+    ui::UISprite* dim = Rounded(loby_names::kAchievementDim, receive, 0, 0, 150, 84,
+                                look::kDisabled, look::kButtonRadius);
     dim->SetDepth(8);
     IconPicture("Icon_Lock", &dim->gameObject(), 0, 0, 44, Icon::Lock)->SetDepth(9);
 
-    GameObject* done = Node("Success_Achievement", entry, 206, -8);
+    GameObject* done = Node(loby_names::kAchievementDone, entry, 206, -8);
     Rounded("Stamp", done, 0, 0, 156, 90, look::kGood, look::kButtonRadius, true)->SetDepth(10);
     IconPicture("Icon_Check", done, -44, 0, 44, Icon::Check)->SetDepth(11);
     Term("Label_Done", done, 16, 0, "Achievement_Done", 26, Color::White(), {.bold = true})
@@ -108,7 +111,7 @@ void BuildPanel(lobby::LobbyBuild& b) {
     };
     CloseButton("Btn_Achievement_Close", c, 290, 440, close);
     popup->CloseOnBack(close);
-    GameObject* list = Node("Content_Achievement_List", c, 0, 300);
+    GameObject* list = Node(loby_names::kAchievementList, c, 0, 300);
     auto* grid = list->AddComponent<ui::UIGrid>();
     grid->SetArrangement(ui::UIGrid::Arrangement::Vertical);
     grid->SetCellSize(kEntryWidth, kEntryHeight + 16);
