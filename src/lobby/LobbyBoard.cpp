@@ -10,6 +10,7 @@
 #include "lobby/BoardName.h"
 #include "lobby/BoardSync.h"
 #include "lobby/LobbyText.h"
+#include "lobby/LobyNames.h"
 #include "lobby/UIManagerLobby.h"
 #include "online/GPGSMng.h"
 #include "replay/Ghosts.h"
@@ -85,8 +86,8 @@ void LobbyBoard::SelectTab(int tab) {
     tab_ = std::clamp(tab, 0, 3);
     for (int i = 0; i < 4; ++i) {
         if (engine::GameObject* t = tabs[size_t(i)].Get()) {
-            // The chosen tab stands out; the builder gives each tab a "Selected" child.
-            if (engine::GameObject* selected = Util::FindChild(t, "Selected")) {
+            // The chosen tab stands out; the builder gives each tab a mark under it.
+            if (engine::GameObject* selected = Util::FindChild(t, loby_names::kBoardTabSelected)) {
                 selected->SetActive(i == tab_);
             }
         }

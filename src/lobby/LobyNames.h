@@ -133,6 +133,9 @@ inline std::vector<std::string_view> BoxLookedUp() {
             kBoxSpeedUpButton, kBoxTimer,  kBoxOpenButton, kBoxMacarons, kBoxGauge};
 }
 
+// The mark under the shared board's chosen tab (a child of each tab).
+inline constexpr std::string_view kBoardTabSelected = "Selected";
+
 // Every name UIManagerLobby looks up, each as the chain it follows: every name found anywhere
 // under the one before it, the first under the controller's own object.
 inline std::vector<std::vector<std::string_view>> LookedUp() {

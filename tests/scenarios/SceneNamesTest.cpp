@@ -12,6 +12,7 @@
 #include "engine/animation/Animator.h"
 #include "lobby/AchievementUI.h"
 #include "lobby/HousingNames.h"
+#include "lobby/LobbyBoard.h"
 #include "lobby/LobyNames.h"
 #include "lobby/LoginHelper.h"
 #include "lobby/LoginNames.h"
@@ -183,6 +184,10 @@ TEST_F(SceneNames, LobbyHasEveryNameItsControllerLooksUp) {
         for (std::string_view name : names::BoxLookedUp())
             EXPECT_NE(Util::FindChild(box.Get(), name), nullptr) << box->Name() << " / " << name;
     }
+    auto* board = engine::World::Get().FindObjectOfType<LobbyBoard>(/*includeInactive=*/true);
+    ASSERT_NE(board, nullptr);
+    for (const auto& tab : board->tabs)
+        EXPECT_NE(Util::FindChild(tab.Get(), names::kBoardTabSelected), nullptr);
     engine::GameObject* previews = engine::World::Get().Find(names::kPreviewScenes);
     ASSERT_NE(previews, nullptr);
     for (int i = 0; i < kCharacterCount; ++i) {

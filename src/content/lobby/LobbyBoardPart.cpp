@@ -7,6 +7,7 @@
 #include "lobby/BoardName.h"
 #include "lobby/LobbyBoard.h"
 #include "lobby/LobbyDaily.h"
+#include "lobby/LobyNames.h"
 #include "lobby/UIManagerLobby.h"
 #include "online/Server.h"
 #include "ui/Localization.h"
@@ -217,7 +218,7 @@ GameObject* BuildBoardPopup(GameObject* parent, int depth) {
                    64, ButtonStyle::Secondary, {.term = kTabTerms[i], .size = 24}, [self, i] {
                        if (LobbyBoard* l = self.Get()) l->SelectTab(i);
                    });
-        Rounded("Selected", tab, 0, -40, 120, 8, look::kPrimary, 4)->SetDepth(8);
+        Rounded(loby_names::kBoardTabSelected, tab, 0, -40, 120, 8, look::kPrimary, 4)->SetDepth(8);
         board->tabs[size_t(i)] = tab;
     }
     // Behind the list's top, shown while the list is pulled down.

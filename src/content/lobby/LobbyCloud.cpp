@@ -63,7 +63,7 @@ GameObject* Dialog(const char* name, GameObject* canvas, float h, const char* ti
 Click CloseDialog(UIManagerLobby* lobby, const char* name) {
     return OnLobby(lobby, [name](UIManagerLobby& l) {
         if (auto* o = l.Find(name)) o->SetActive(false);
-        if (auto* o = l.Find("IMG_TOUCH")) o->SetActive(false);
+        if (auto* o = l.Find(loby_names::kTouchShade)) o->SetActive(false);
     });
 }
 
