@@ -3,8 +3,6 @@
 // run that plays exactly the same with a ghost as without one.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,6 +26,7 @@
 #include "run/RunInput.h"
 #include "run/TestGameStarter.h"
 #include "scenarios/RunSceneFixture.h"
+#include "scenarios/TestFolder.h"
 #include "ui/UITexture.h"
 
 namespace fs = std::filesystem;
@@ -136,10 +135,7 @@ protected:
         RunScene::SetUp();
         RunInput::Reset();
         Ghosts::ClearRace();
-        folder = fs::path(::testing::TempDir()) /
-                 ("ghost-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                  "-" + std::to_string(::getpid()));
+        folder = TestFolder("ghost-");
         fs::remove_all(folder);
         replay::Replays::Install(folder);
         prefs.Store().SetInt("ShowTutorial", 1);

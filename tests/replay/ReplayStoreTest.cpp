@@ -1,14 +1,13 @@
 // The stored runs: the last twenty and the best, written whole, a damaged file skipped.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "replay/BuildId.h"
 #include "replay/ReplayStore.h"
+#include "scenarios/TestFolder.h"
 
 namespace fs = std::filesystem;
 using replay::Replay;
@@ -19,10 +18,7 @@ namespace {
 class ReplayStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::path(::testing::TempDir()) /
-                 ("replay-store-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                  "-" + std::to_string(::getpid()));
+        folder = TestFolder("replay-store-");
         fs::remove_all(folder);
     }
     void TearDown() override { fs::remove_all(folder); }

@@ -3,8 +3,6 @@
 // through pauses, and writes nothing the player keeps: the preference store and the runs folder
 // are byte for byte as they were. Back and Escape return where the viewer was opened from; a
 // replay it cannot play says so instead.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -26,6 +24,7 @@
 #include "replay/ReplayViewer.h"
 #include "replay/Replays.h"
 #include "scenarios/RunSceneFixture.h"
+#include "scenarios/TestFolder.h"
 #include "ui/Localization.h"
 
 namespace fs = std::filesystem;
@@ -39,10 +38,7 @@ class ReplayViewerTest : public RunScene {
 protected:
     void SetUp() override {
         RunScene::SetUp();
-        folder = fs::path(::testing::TempDir()) /
-                 ("replay-viewer-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                  "-" + std::to_string(::getpid()));
+        folder = TestFolder("replay-viewer-");
         fs::remove_all(folder);
         fs::create_directories(folder);
         // The player's own store, on disk as in the game.
